@@ -1,0 +1,61 @@
+#include "app/KestruneApp.h"
+
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/socket.h>
+
+#include "app/CommandLine.h"
+#include "gui/GuiUiRequests.h"
+#include "gui/ProgramIcon.h"
+
+namespace {
+GuiUiRequests guiRequests;
+}
+
+KestruneApp::KestruneApp() { DebugLog::setApplicationLog(&debugLog); }
+
+KestruneApp::~KestruneApp() {
+  DebugLog::setApplicationLog(nullptr);
+  installUiRequests(nullptr);
+}
+
+void KestruneApp::prepareToolkit() {
+  wxInitAllImageHandlers();
+  // Workers open connections later; the socket layer must be set up here,
+  // on the GUI thread, before any of them exists.
+  wxSocketBase::Initialize();
+  installUiRequests(&guiRequests);
+}
+
+bool KestruneApp::loadIcons() {
+  // The loader's reports of a missing icon go to standard error: the GUI log
+  // would raise a window, and without write.ico start-up must end without one.
+  wxLogStderr toStderr;
+  wxLog* previous = wxLog::SetActiveTarget(&toStderr);
+  renewalIcon.LoadFile("./icons/renewal.ico", wxBITMAP_TYPE_ICO);
+  tabIcon.LoadFile("./icons/tab.ico", wxBITMAP_TYPE_ICO);
+  const bool loaded = writeIcon.LoadFile("./icons/write.ico", wxBITMAP_TYPE_ICO);
+  wxLog::SetActiveTarget(previous);
+  return loaded;
+}
+
+bool KestruneApp::OnInit() {
+  prepareToolkit();
+  // The toolkit's own command-line handling (usage text, standard options)
+  // is replaced entirely by ours.
+  applyCommandLine(wxArrayString(argv.GetArguments()), debugLog);
+  if (!loadIcons()) return false;
+  startUserInterface();
+  return true;
+}
+
+void KestruneApp::startUserInterface() {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("板＆スレッドリスト - Kestrune"));
+  frame->SetIcons(programIcons());
+  SetTopWindow(frame);
+  frame->Show();
+}
+
+int KestruneApp::OnExit() { return 0; }
+
+KestruneApp& ksGetApp() { return *static_cast<KestruneApp*>(wxApp::GetInstance()); }

@@ -1,0 +1,22 @@
+#include "app/Settings.h"
+
+#include <cstdlib>
+
+namespace Settings {
+
+wxString menuServerHost() {
+  const char* value = std::getenv("KESTRUNE_MENU_HOST");
+  if (value != nullptr && *value != '\0') return wxString::FromUTF8(value);
+  return "menu.2ch.net";
+}
+
+unsigned short httpPort() {
+  const char* value = std::getenv("KESTRUNE_HTTP_PORT");
+  if (value == nullptr || *value == '\0') return 80;
+  char* end = nullptr;
+  const long port = std::strtol(value, &end, 10);
+  if (*end != '\0' || port < 1 || port > 65535) return 80;
+  return static_cast<unsigned short>(port);
+}
+
+}  // namespace Settings

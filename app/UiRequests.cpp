@@ -1,0 +1,35 @@
+#include "app/UiRequests.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+// Without a GUI nobody can answer a box, so the request is only reported.
+class StderrUiRequests final : public UiRequests {
+ public:
+  void showMessage(const wxString& text, const wxString& caption) override {
+    std::fprintf(stderr, "[%s] %s\n", caption.utf8_str().data(), text.utf8_str().data());
+  }
+  void showError(const wxString& cause, const wxString& message, const wxString& className,
+                 const wxString& operation, const wxString& line) override {
+    std::fprintf(stderr, "error: %s @ %s::%s (%s): %s\n", cause.utf8_str().data(),
+                 className.utf8_str().data(), operation.utf8_str().data(), line.utf8_str().data(),
+                 message.utf8_str().data());
+  }
+  void openInBrowser(const wxString& url) override {
+    std::fprintf(stderr, "open: %s\n", url.utf8_str().data());
+  }
+};
+
+StderrUiRequests stderrRequests;
+std::atomic<UiRequests*> installed{nullptr};
+
+}  // namespace
+
+UiRequests& uiRequests() {
+  UiRequests* current = installed.load();
+  return current != nullptr ? *current : stderrRequests;
+}
+
+UiRequests* installUiRequests(UiRequests* requests) { return installed.exchange(requests); }

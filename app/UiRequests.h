@@ -1,0 +1,28 @@
+#pragma once
+// The one way code without windows reaches the user: message boxes, the error
+// report and the web browser. Board access runs on worker threads, and GTK
+// must only be touched from the GUI thread, so the program installs an
+// implementation that marshals each request there and waits until the user
+// has dismissed it. Tests install a recorder instead.
+
+#include <wx/string.h>
+
+class UiRequests {
+ public:
+  virtual ~UiRequests() = default;
+
+  // A modal box with a single OK button, centred, without a parent window.
+  virtual void showMessage(const wxString& text, const wxString& caption) = 0;
+  // The error report dialog; returns when the user has dismissed it.
+  virtual void showError(const wxString& cause, const wxString& message, const wxString& className,
+                         const wxString& operation, const wxString& line) = 0;
+  // Hands an address to the system's web browser.
+  virtual void openInBrowser(const wxString& url) = 0;
+};
+
+// The installed implementation; until one is installed, requests are written
+// to standard error.
+UiRequests& uiRequests();
+// Installs an implementation (not owned) and returns the previous one, or
+// null when none was installed. Pass null to go back to standard error.
+UiRequests* installUiRequests(UiRequests* requests);

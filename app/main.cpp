@@ -1,0 +1,3 @@
+#include "app/KestruneApp.h"
+
+wxIMPLEMENT_APP(KestruneApp);

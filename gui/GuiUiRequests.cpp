@@ -1,0 +1,37 @@
+#include "gui/GuiUiRequests.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+void GuiUiRequests::runOnGuiThread(const std::function<void()>& task) {
+  if (wxIsMainThread() || wxTheApp == nullptr) {
+    task();
+    return;
+  }
+  wxSemaphore done;
+  wxTheApp->CallAfter([&task, &done] {
+    task();
+    done.Post();
+  });
+  done.Wait();
+}
+
+void GuiUiRequests::showMessage(const wxString& text, const wxString& caption) {
+  runOnGuiThread([&] { wxMessageBox(text, caption, wxOK | wxCENTRE, nullptr); });
+}
+
+void GuiUiRequests::showError(const wxString& cause, const wxString& message,
+                              const wxString& className, const wxString& operation,
+                              const wxString& line) {
+  // Until the error dialog exists the report is shown as a plain box.
+  runOnGuiThread([&] {
+    wxMessageBox(cause + "\n@ " + className + "::" + operation + " (" + line + ")\n" + message,
+                 wxString::FromUTF8("えらー！"), wxOK | wxCENTRE, nullptr);
+  });
+}
+
+void GuiUiRequests::openInBrowser(const wxString& url) {
+  runOnGuiThread([&] { wxLaunchDefaultBrowser(url); });
+}

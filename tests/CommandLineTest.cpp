@@ -1,0 +1,63 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "app/DebugLog.h"
+#include "support/RecordingUiRequests.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CommandLineCase {
+  std::vector<const char*> args;  // without the program name
+  bool boxShown;
+  bool logOn;
+};
+
+class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, ShowsTheBoxOrOpensTheLog) {
+  const CommandLineCase& c = GetParam();
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  DebugLog log;
+  wxArrayString args;
+  args.push_back("kestrune");
+  for (const char* a : c.args) args.push_back(a);
+
+  applyCommandLine(args, log);
+
+  if (c.boxShown) {
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "不正な引数です。。。");
+    EXPECT_EQ(ui.messages[0].caption, "えらー");
+  } else {
+    EXPECT_TRUE(ui.messages.empty());
+  }
+  EXPECT_EQ(log.isEnabled(), c.logOn);
+  EXPECT_EQ(fileExists(wd.file("kestrune.log")), c.logOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineTest,
+    testing::Values(CommandLineCase{{}, false, false},
+                    CommandLineCase{{"-l", "thread"}, false, true},
+                    CommandLineCase{{"/l", "thread"}, false, true},
+                    CommandLineCase{{"--print-log", "thread"}, false, true},
+                    CommandLineCase{{"-l"}, false, true},
+                    CommandLineCase{{"-p", "thread"}, false, false},
+                    CommandLineCase{{"--enable-plugin", "thread"}, false, false},
+                    CommandLineCase{{"--enable-for-dev=1", "thread"}, false, false},
+                    CommandLineCase{{"--enable-for-dev"}, true, false},
+                    CommandLineCase{{"--enable-for-dev", "1", "thread"}, true, false},
+                    CommandLineCase{{"-x", "-l", "thread"}, true, false},
+                    CommandLineCase{{"-h"}, true, false}, CommandLineCase{{"--help"}, true, false},
+                    CommandLineCase{{"-l", "one", "two"}, true, false}));
+
+TEST(CommandLineParse, NoArgumentsBuildsNoParser) {
+  wxArrayString args;
+  args.push_back("kestrune");
+  EXPECT_EQ(parseCommandLine(args), CommandLineResult::noArguments);
+}
+
+}  // namespace

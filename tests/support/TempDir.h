@@ -1,0 +1,40 @@
+#pragma once
+// A fresh folder that is removed with everything in it at the end of a test.
+// WorkingDirectory also makes it the process's current directory, since the
+// program names all its files relative to it.
+
+#include <string>
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return root; }
+  std::string file(const std::string& relative) const { return root + "/" + relative; }
+
+ private:
+  std::string root;
+};
+
+class WorkingDirectory {
+ public:
+  WorkingDirectory();
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  const std::string& path() const { return dir.path(); }
+  std::string file(const std::string& relative) const { return dir.file(relative); }
+
+ private:
+  TempDir dir;
+  std::string previous;
+};
+
+// Whole-file helpers for fixtures.
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);

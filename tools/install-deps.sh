@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs whatever Debian packages the build, the tests and the demo need and
+# the machine does not have yet. Run as root.
+set -e
+packages="build-essential cmake pkg-config libwxgtk3.2-dev libsqlite3-dev zlib1g-dev \
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils \
+clang libclang-rt-14-dev"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends $missing
+fi
