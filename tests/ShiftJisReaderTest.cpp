@@ -32,7 +32,7 @@ TEST(ShiftJisReader, InvalidBytesCostOnlyTheirOwnCharacter) {
        "b",
        "aあ\xEF\xBF\xBD"
        "b"},
-      X                              // lead byte with an ASCII trail
+      {"\x82 a", "\xEF\xBF\xBD a"},  // a lead byte without its trail byte
       {"ab\x82", "ab\xEF\xBF\xBD"},  // truncated at the end
       {"", ""},
   };
