@@ -5,6 +5,8 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "gui/ksErrorDialog.h"
+
 void GuiUiRequests::runOnGuiThread(const std::function<void()>& task) {
   if (wxIsMainThread() || wxTheApp == nullptr) {
     task();
@@ -25,11 +27,7 @@ void GuiUiRequests::showMessage(const wxString& text, const wxString& caption) {
 void GuiUiRequests::showError(const wxString& cause, const wxString& message,
                               const wxString& className, const wxString& operation,
                               const wxString& line) {
-  // Until the error dialog exists the report is shown as a plain box.
-  runOnGuiThread([&] {
-    wxMessageBox(cause + "\n@ " + className + "::" + operation + " (" + line + ")\n" + message,
-                 wxString::FromUTF8("えらー！"), wxOK | wxCENTRE, nullptr);
-  });
+  runOnGuiThread([&] { ksErrorDialog::ShowError(cause, message, className, operation, line); });
 }
 
 void GuiUiRequests::openInBrowser(const wxString& url) {

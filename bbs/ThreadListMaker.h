@@ -1,0 +1,28 @@
+#pragma once
+// Reads a board's "subject.txt" (one "key.dat<>title (count)" line per
+// thread, Shift_JIS) into thread records, and finds a thread's key by title.
+
+#include <wx/string.h>
+
+#include <vector>
+
+#include "bbs/ThreadInfo.h"
+
+namespace BBS::ListMaker {
+
+class ThreadListMaker {
+ public:
+  // Appends one record per line of the file at path to this maker's list and
+  // returns the whole list. Lines that do not parse are shown in a message
+  // box; their missing fields stay empty.
+  std::vector<ThreadInfo> readList(const wxString& path);
+  // The key of the first thread whose title is exactly title or, when no
+  // title is, of the first line that contains title; empty when none does.
+  wxString findThreadKey(const wxString& path, const wxString& title);
+
+ private:
+  wxString key;
+  std::vector<ThreadInfo> threadList;
+};
+
+}  // namespace BBS::ListMaker

@@ -1,0 +1,120 @@
+#include "bbs/ThreadListMaker.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "support/RecordingUiRequests.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using BBS::ListMaker::ThreadInfo;
+using BBS::ListMaker::ThreadListMaker;
+
+std::string sjis(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2 + 1, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* dst = out.data();
+  size_t outLeft = out.size();
+  const size_t result = iconv(cd, &in, &inLeft, &dst, &outLeft);
+  iconv_close(cd);
+  EXPECT_NE(result, static_cast<size_t>(-1)) << utf8;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
+
+// Each thread as "title|count", with the five columns nobody fills checked
+// to be empty.
+std::vector<std::string> rows(const std::vector<ThreadInfo>& threads) {
+  std::vector<std::string> out;
+  for (const ThreadInfo& t : threads) {
+    EXPECT_TRUE(t.lastFetched.empty() && t.lastPost.empty() && t.newCount.empty() &&
+                t.newTime.empty() && t.momentum.empty());
+    out.push_back(utf8(t.title) + "|" + utf8(t.count));
+  }
+  return out;
+}
+
+const std::string subject =
+    "1234567890.dat<>普通のスレ (12)\n"
+    "1234567891.dat<>Part (2) のスレ (345)\r\n"
+    "1234567892.dat<>括弧なし\n"
+    "1234567893.dat<>(5)\n"
+    "1234567894.dat<>件数が数字でない (abc)\n";
+
+TEST(ThreadListMakerReadList, ParsesTitleAndCountOfEachLine) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), sjis(subject));
+  EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")),
+            (std::vector<std::string>{"普通のスレ |12", "Part (2) のスレ |345", "|", "|5",
+                                      "件数が数字でない |"}));
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                       {"えらー", "1234567892.dat<>括弧なし"},
+                       {"えらー", "1234567892.dat<>括弧なし"},
+                       {"えらー", "1234567894.dat<>件数が数字でない (abc)"}}));
+}
+
+TEST(ThreadListMakerReadList, EmptyOrMissingFileGivesNoThreads) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), "");
+  EXPECT_TRUE(ThreadListMaker().readList("subject.txt").empty());
+  EXPECT_TRUE(ThreadListMaker().readList("missing.txt").empty());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ThreadListMakerReadList, SecondReadOnOneMakerAppendsAgain) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), sjis("1.dat<>一 (1)\n2.dat<>二 (2)\n"));
+  ThreadListMaker maker;
+  EXPECT_EQ(rows(maker.readList("subject.txt")), (std::vector<std::string>{"一 |1", "二 |2"}));
+  EXPECT_EQ(rows(maker.readList("subject.txt")),
+            (std::vector<std::string>{"一 |1", "二 |2", "一 |1", "二 |2"}));
+}
+
+TEST(ThreadListMakerFindThreadKey, FindsTheKeyOfTheThreadWithTheTitle) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), sjis("100.dat<>雑談スレ Part2 (10)\n"
+                                              "200.dat<>雑談スレ (20)\n"
+                                              "300.dat<>Part (2) のスレ (30)\n"
+                                              "鍵なし (3)\n"));
+  const struct {
+    std::string title, key;
+  } cases[] = {
+      {"雑談スレ ", "200"},  // exact, though an earlier, longer title contains it
+      {"雑談スレ Part2 ", "100"},
+      {"Part (2) のスレ ", "300"},
+      {"スレ", "100"},  // no exact title: the first line containing it
+      {"無いスレ ", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8(ThreadListMaker().findThreadKey("subject.txt", wxString::FromUTF8(c.title))),
+              c.key)
+        << c.title;
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ThreadListMakerFindThreadKey, LineWithoutKeyIsShownAndGivesNoKey) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), sjis("100.dat<>別のスレ (1)\n鍵なし<>鍵のないスレ (3)\n"));
+  EXPECT_EQ(
+      utf8(ThreadListMaker().findThreadKey("subject.txt", wxString::FromUTF8("鍵のないスレ "))),
+      "");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "えらー！");
+  EXPECT_EQ(ui.messages[0].text, "鍵なし<>鍵のないスレ (3)");
+  EXPECT_EQ(utf8(ThreadListMaker().findThreadKey("missing.txt", "x")), "");
+}
+
+}  // namespace
