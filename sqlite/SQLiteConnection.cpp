@@ -1,0 +1,51 @@
+#include "sqlite/SQLiteConnection.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "sqlite/SQLiteException.h"
+
+namespace SQLite {
+
+void SQLiteConnection::Closer::operator()(sqlite3* handle) const {
+  // The _v2 form also releases the handle when a statement outlives it, as
+  // soon as that statement is finalised.
+  sqlite3_close_v2(handle);
+}
+
+SQLiteConnection::SQLiteConnection() = default;
+
+SQLiteConnection::~SQLiteConnection() = default;
+
+void SQLiteConnection::open(const char* utf8Path) {
+  handle.reset();
+  sqlite3* opened = nullptr;
+  const int result = sqlite3_open(utf8Path, &opened);
+  // SQLite hands back a handle even when opening fails, to carry its message.
+  handle.reset(opened);
+  if (result != SQLITE_OK) {
+    throw ConnectionException(
+        std::string("SQLiteConnection::open() : ") +
+        (opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(result)));
+  }
+  sqlite3_busy_timeout(opened, busyTimeoutMilliseconds);
+}
+
+std::unique_ptr<SQLiteStatement> SQLiteConnection::createStatement(const char* utf8Sql) {
+  sqlite3_stmt* prepared = nullptr;
+  // The _v2 form prepares the statement again when another connection has
+  // changed the schema since, instead of failing the step.
+  const int result = sqlite3_prepare_v2(handle.get(), utf8Sql, -1, &prepared, nullptr);
+  SQLiteStatement::Handle owned(prepared);
+  if (result != SQLITE_OK) {
+    // A connection never opened has no handle, and SQLite's message for a
+    // null handle ("out of memory") would mislead.
+    throw QueryException(std::string("SQLiteConnection::createStatement() : ") +
+                             (handle ? sqlite3_errmsg(handle.get()) : sqlite3_errstr(result)),
+                         result);
+  }
+  return std::make_unique<SQLiteStatement>(utf8Sql, std::move(owned), handle.get());
+}
+
+}  // namespace SQLite

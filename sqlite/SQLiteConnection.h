@@ -1,0 +1,48 @@
+#pragma once
+// One connection to a database file, owning SQLite's database handle.
+//
+// A connection is not shared between threads: each worker that writes the
+// index opens its own. Two connections on one file wait for each other's
+// locks for a few seconds (the busy timeout) rather than failing at once, so
+// that two downloads finishing together both get their index rows.
+
+#include <memory>
+
+#include "sqlite/SQLiteStatement.h"
+
+struct sqlite3;
+
+namespace SQLite {
+
+class SQLiteConnection {
+ public:
+  // How long a statement waits for another connection's lock on the file.
+  static constexpr int busyTimeoutMilliseconds = 5000;
+
+  // Created closed.
+  SQLiteConnection();
+  virtual ~SQLiteConnection();
+  SQLiteConnection(const SQLiteConnection&) = delete;
+  SQLiteConnection& operator=(const SQLiteConnection&) = delete;
+
+  // Opens (and creates when missing) the database file at a UTF-8 path, read
+  // and write, closing a handle opened before. Throws ConnectionException
+  // with "SQLiteConnection::open() : " and SQLite's message. After a failure
+  // the connection keeps SQLite's handle, on which every later statement
+  // fails with its own exception; the destructor closes it.
+  void open(const char* utf8Path);
+
+  // Prepares one statement from UTF-8 SQL text with "?" for each parameter.
+  // Throws QueryException with "SQLiteConnection::createStatement() : ",
+  // SQLite's message and the result code. The statement must be destroyed
+  // before the connection.
+  std::unique_ptr<SQLiteStatement> createStatement(const char* utf8Sql);
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* handle) const;
+  };
+  std::unique_ptr<sqlite3, Closer> handle;
+};
+
+}  // namespace SQLite

@@ -1,0 +1,39 @@
+#pragma once
+// Reads the rows of a statement one step at a time. It owns nothing: the
+// statement it reads must outlive it.
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace SQLite {
+
+class SQLiteCursor {
+ public:
+  SQLiteCursor(sqlite3* database, sqlite3_stmt* statement);
+  virtual ~SQLiteCursor();
+  SQLiteCursor(const SQLiteCursor&) = delete;
+  SQLiteCursor& operator=(const SQLiteCursor&) = delete;
+
+  // Moves to the next row and gives true, or gives false when the rows have
+  // run out or the step failed; a failure ends the rows quietly and leaves
+  // endReached() false.
+  bool next();
+  // The current row's column (counting from 0) as UTF-8 text, valid until
+  // the next step; null for a NULL value, a column out of range or when there
+  // is no current row.
+  const char* getString(int column) const;
+
+  bool endReached() const { return end; }
+  int rowsRead() const { return rows; }
+  int columnCount() const { return columns; }
+
+ private:
+  bool end;
+  int rows;
+  int columns;
+  // Kept with the statement for diagnostics; the cursor itself reports nothing.
+  [[maybe_unused]] sqlite3* database;
+  sqlite3_stmt* statement;
+};
+
+}  // namespace SQLite

@@ -1,0 +1,42 @@
+#include "sqlite/SQLiteStatement.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <utility>
+
+#include "sqlite/SQLiteException.h"
+
+namespace SQLite {
+
+void SQLiteStatement::Finalizer::operator()(sqlite3_stmt* handle) const {
+  sqlite3_finalize(handle);
+}
+
+SQLiteStatement::SQLiteStatement(std::string sql, Handle handle, sqlite3* database)
+    : sql(std::move(sql)), handle(std::move(handle)), database(database) {}
+
+SQLiteStatement::~SQLiteStatement() = default;
+
+void SQLiteStatement::setString(int index, const char* utf8Text) {
+  // A null text binds NULL, which the index's NOT NULL columns then refuse.
+  const int length = utf8Text != nullptr ? static_cast<int>(std::strlen(utf8Text)) : 0;
+  checkResult(sqlite3_bind_text(handle.get(), index, utf8Text, length, SQLITE_TRANSIENT));
+}
+
+void SQLiteStatement::executeUpdate() {
+  const int result = sqlite3_step(handle.get());
+  if (result != SQLITE_ROW && result != SQLITE_DONE) checkResult(result);
+}
+
+void SQLiteStatement::checkResult(int resultCode) {
+  if (resultCode == SQLITE_OK) return;
+  throw QueryException(std::string("SQLiteStatement::checkResult() : ") + sqlite3_errmsg(database),
+                       resultCode);
+}
+
+std::unique_ptr<SQLiteCursor> SQLiteStatement::executeQuery() {
+  return std::make_unique<SQLiteCursor>(database, handle.get());
+}
+
+}  // namespace SQLite
