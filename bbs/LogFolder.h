@@ -1,0 +1,36 @@
+#pragma once
+// Where downloaded files live, relative to the working directory, and the
+// checks a key or host name from a downloaded page must pass before it may
+// name a request or a folder.
+//
+// The path functions only join names with the platform's separator; a caller
+// that takes keys from the service checks them first, so that no key can
+// reach outside the "Log" tree.
+
+#include <wx/string.h>
+
+namespace BBS {
+namespace LogFolder {
+
+// "BoardList.htm": the board-list page as received.
+wxString boardListPagePath();
+// "Log" + SEP + service domain + SEP + boardKey.
+wxString boardFolder(const wxString& boardKey);
+// The board's thread list, "subject.txt" in its folder.
+wxString subjectPath(const wxString& boardKey);
+// The thread's dat file, in a folder named after the first four characters
+// of its key (the whole key when it is shorter).
+wxString datPath(const wxString& boardKey, const wxString& threadKey);
+// The board's download index, "log_idx.db" in its folder.
+wxString indexPath(const wxString& boardKey);
+
+// A board key is ASCII letters, digits, "_", "-" and "." and neither empty,
+// "." nor "..".
+bool isSafeBoardKey(const wxString& boardKey);
+// A thread key is one or more ASCII digits.
+bool isSafeThreadKey(const wxString& threadKey);
+// A host name is one or more ASCII letters, digits, "-" and ".".
+bool isSafeHostName(const wxString& host);
+
+}  // namespace LogFolder
+}  // namespace BBS

@@ -1,0 +1,38 @@
+#pragma once
+// A response body as the response frames it. A socket stream reports a
+// connection that the server closes early as a normal end, so this stream
+// counts the bytes against "Content-Length" itself: it ends after exactly that
+// many, and reports a read error when the connection ends before them, when
+// the socket fails, or when the header is not a number. Without the header the
+// body runs to the orderly end of the connection.
+
+#include <wx/stream.h>
+
+#include <cstdint>
+
+namespace BBS {
+namespace TCP_IP {
+
+class BodyLengthInputStream : public wxFilterInputStream {
+ public:
+  // Reads from source (not owned); contentLength is the header's value,
+  // empty when the response has none.
+  BodyLengthInputStream(wxInputStream& source, const wxString& contentLength);
+
+  // Reads and drops the rest of the body; true when it ended where the
+  // response said it would.
+  bool skipToEnd();
+
+ protected:
+  size_t OnSysRead(void* buffer, size_t size) override;
+
+ private:
+  bool lengthKnown = false;
+  bool lengthValid = true;
+  bool failed = false;
+  std::uint64_t declared = 0;
+  std::uint64_t received = 0;
+};
+
+}  // namespace TCP_IP
+}  // namespace BBS

@@ -1,0 +1,39 @@
+#pragma once
+// One download from a board service: a connection is made for one request,
+// performs one of the download operations and is destroyed. Failures are
+// reported through the returned status only; nothing here throws or shows a
+// message.
+
+#include <memory>
+
+#include "bbs/RequestInfo.h"
+#include "bbs/tcp_ip/ResponseInfo.h"
+
+class wxInputStream;
+
+namespace BBS {
+namespace TCP_IP {
+
+class ConnectionMgr {
+ public:
+  explicit ConnectionMgr(const BBS::RequestInfo& request);
+  virtual ~ConnectionMgr();
+  ConnectionMgr(const ConnectionMgr&) = delete;
+  ConnectionMgr& operator=(const ConnectionMgr&) = delete;
+
+  // Each stores the body of a complete 200 response in its file and leaves the
+  // stored file as it was otherwise.
+  virtual ResponseInfo downloadBoardList() = 0;
+  virtual ResponseInfo downloadThreadList() = 0;
+  virtual ResponseInfo downloadThread() = 0;
+  // Sends one GET for path and returns the decoded body, or null when no
+  // response with a body came. The stream reads from this connection: release
+  // it before the connection.
+  virtual std::unique_ptr<wxInputStream> openStream(const wxString& path) = 0;
+
+ protected:
+  const BBS::RequestInfo request;
+};
+
+}  // namespace TCP_IP
+}  // namespace BBS

@@ -1,0 +1,64 @@
+#include "bbs/tcp_ip/ReplacementFile.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <atomic>
+
+namespace BBS {
+namespace TCP_IP {
+
+namespace {
+
+std::atomic<unsigned> nextSuffix{0};
+
+// Unique per process and per replacement, so that two downloads of the same
+// file at once each write their own.
+wxString temporaryName(const wxString& target) {
+  return wxString::Format("%s.%lu-%u.part", target, wxGetProcessId(), nextSuffix++);
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
+  const wxString folder = wxFileName(target).GetPath();
+  // A second try covers another download creating the same folders meanwhile.
+  for (int attempt = 0; attempt < 2 && !folder.empty() && !wxFileName::DirExists(folder);
+       ++attempt) {
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  }
+  if (!folder.empty() && !wxFileName::DirExists(folder)) return;
+  for (int attempt = 0; attempt < 16 && !file; ++attempt) {
+    const wxString name = temporaryName(target);
+    if (wxFileName::Exists(name)) continue;
+    auto created = std::make_unique<wxFile>();
+    // Created exclusively, with the same permissions a plain create would give.
+    if (created->Create(name, false, wxS_DEFAULT)) {
+      temporary = name;
+      file = std::move(created);
+    }
+  }
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (committed) return;
+  if (file) file->Close();
+  if (!temporary.empty()) wxRemoveFile(temporary);
+}
+
+bool ReplacementFile::isOpen() const { return file && file->IsOpened(); }
+
+bool ReplacementFile::write(const void* data, size_t size) {
+  return isOpen() && file->Write(data, size) == size;
+}
+
+bool ReplacementFile::commit() {
+  if (!isOpen() || !file->Close()) return false;
+  committed = wxRenameFile(temporary, target, true);
+  return committed;
+}
+
+}  // namespace TCP_IP
+}  // namespace BBS

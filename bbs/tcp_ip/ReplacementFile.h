@@ -1,0 +1,37 @@
+#pragma once
+// A new content for a stored file, written to a fresh file beside it and
+// renamed over it by commit(). Until then the stored file is untouched, and a
+// replacement that is never committed is removed, so a stored file changes
+// only as a whole. Missing folders of the target are created.
+
+#include <wx/string.h>
+
+#include <memory>
+
+class wxFile;
+
+namespace BBS {
+namespace TCP_IP {
+
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const wxString& target);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // False when the folder or the temporary file could not be created.
+  bool isOpen() const;
+  bool write(const void* data, size_t size);
+  // Closes the new content and puts it in the target's place.
+  bool commit();
+
+ private:
+  wxString target;
+  wxString temporary;
+  std::unique_ptr<wxFile> file;
+  bool committed = false;
+};
+
+}  // namespace TCP_IP
+}  // namespace BBS

@@ -1,0 +1,19 @@
+#pragma once
+// The result of one download.
+
+#include <wx/string.h>
+
+namespace BBS {
+namespace TCP_IP {
+
+struct ResponseInfo {
+  wxString lastMod;  // the response's "Last-Modified", empty when absent
+  wxString eTag;     // the response's "ETag", empty when absent
+  // The HTTP status; 0 when no status line came, when the request was refused
+  // before sending, and when a 200's body did not arrive whole or could not be
+  // stored. Only 200 means the stored file was replaced.
+  int status = 0;
+};
+
+}  // namespace TCP_IP
+}  // namespace BBS

@@ -1,0 +1,513 @@
+#include "bbs/tcp_ip/Connect2ch.h"
+
+#include <gtest/gtest.h>
+#include <wx/stream.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "app/Settings.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using BBS::RequestInfo;
+using BBS::TCP_IP::Connect2ch;
+using BBS::TCP_IP::ResponseInfo;
+
+enum class Kind { BoardList, ThreadList, Thread };
+
+std::string kindName(Kind kind) {
+  switch (kind) {
+    case Kind::BoardList:
+      return "BoardList";
+    case Kind::ThreadList:
+      return "ThreadList";
+    case Kind::Thread:
+      return "Thread";
+  }
+  return "";
+}
+
+ResponseInfo download(Kind kind, const RequestInfo& request) {
+  Connect2ch connection(request);
+  switch (kind) {
+    case Kind::BoardList:
+      return connection.downloadBoardList();
+    case Kind::ThreadList:
+      return connection.downloadThreadList();
+    case Kind::Thread:
+      return connection.downloadThread();
+  }
+  return ResponseInfo();
+}
+
+RequestInfo requestFor(Kind kind, const wxString& boardKey = "news",
+                       const wxString& threadKey = "1234567890") {
+  switch (kind) {
+    case Kind::BoardList:
+      return {"127.0.0.1", "", ""};
+    case Kind::ThreadList:
+      return {"127.0.0.1", boardKey, ""};
+    case Kind::Thread:
+      return {"127.0.0.1", boardKey, threadKey};
+  }
+  return {};
+}
+
+std::string storedPath(Kind kind) {
+  switch (kind) {
+    case Kind::BoardList:
+      return "BoardList.htm";
+    case Kind::ThreadList:
+      return "Log/2ch.net/news/subject.txt";
+    case Kind::Thread:
+      return "Log/2ch.net/news/1234/1234567890.dat";
+  }
+  return "";
+}
+
+std::string utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+
+struct CapturedRequest {
+  std::string requestLine;
+  std::vector<std::string> headerLines;  // sorted: the client's order carries no meaning
+  std::string afterHead;
+};
+
+CapturedRequest parseRequest(const std::string& bytes) {
+  CapturedRequest parsed;
+  const size_t headEnd = bytes.find("\r\n\r\n");
+  const std::string head = bytes.substr(0, headEnd);
+  parsed.afterHead = headEnd == std::string::npos ? "<no end>" : bytes.substr(headEnd + 4);
+  size_t start = 0;
+  bool first = true;
+  while (start <= head.size()) {
+    size_t end = head.find("\r\n", start);
+    if (end == std::string::npos) end = head.size();
+    const std::string line = head.substr(start, end - start);
+    if (first) {
+      parsed.requestLine = line;
+      first = false;
+    } else {
+      parsed.headerLines.push_back(line);
+    }
+    start = end + 2;
+  }
+  std::sort(parsed.headerLines.begin(), parsed.headerLines.end());
+  return parsed;
+}
+
+// Every file below the working directory, so a test can see that nothing but
+// the stored file is left behind.
+std::vector<std::string> filesBelow(const std::string& root) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files.push_back(std::filesystem::relative(entry.path(), root).string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class Connect2chTest : public testing::Test {
+ protected:
+  // Answers every request with whatever `reply` holds when it arrives.
+  LoopbackHttpServer server{[this](const std::string&) { return reply; }};
+  WorkingDirectory dir;
+  ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(server.port())};
+  ScopedEnvironmentVariable menuHost{"KESTRUNE_MENU_HOST", "127.0.0.1"};
+  LoopbackHttpServer::Reply reply = httpReply("200 OK", "", "body");
+};
+
+class Connect2chKindTest : public Connect2chTest, public testing::WithParamInterface<Kind> {};
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, Connect2chKindTest,
+                         testing::Values(Kind::BoardList, Kind::ThreadList, Kind::Thread),
+                         [](const testing::TestParamInfo<Kind>& info) {
+                           return kindName(info.param);
+                         });
+
+// --- What goes on the wire -------------------------------------------------
+
+TEST_P(Connect2chKindTest, SendsTheRequestLineAndSevenHeadersExactly) {
+  download(GetParam(), requestFor(GetParam()));
+
+  const std::string portText = std::to_string(server.port());
+  const std::map<Kind, std::pair<std::string, std::string>> lineAndReferer = {
+      {Kind::BoardList, {"GET /bbstable.html HTTP/1.0", "http://127.0.0.1/"}},
+      {Kind::ThreadList, {"GET /news/subject.txt HTTP/1.0", "http://127.0.0.1/news/"}},
+      {Kind::Thread,
+       {"GET /news/dat/1234567890.dat HTTP/1.0",
+        "http://127.0.0.1/test/read.cgi/news/1234567890/"}},
+  };
+  std::vector<std::string> expectedHeaders = {
+      "Accept-Encoding: gzip", "Host: 127.0.0.1:" + portText,
+      "Accept: */*",           "Referer: " + lineAndReferer.at(GetParam()).second,
+      "Accept-Language: ja",   "User-Agent: Monazilla/1.0(Kestrune/1.00RC3)",
+      "Connection: close",
+  };
+  std::sort(expectedHeaders.begin(), expectedHeaders.end());
+
+  const std::vector<std::string> requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const CapturedRequest sent = parseRequest(requests[0]);
+  EXPECT_EQ(sent.requestLine, lineAndReferer.at(GetParam()).first);
+  EXPECT_EQ(sent.headerLines, expectedHeaders);
+  EXPECT_EQ(sent.afterHead, "");
+}
+
+// --- Storing a complete 200 ------------------------------------------------
+
+TEST_P(Connect2chKindTest, StoresTheBodyAndReturnsTheValidators) {
+  reply =
+      httpReply("200 OK", "ETag: \"5f-abc\"\r\nLast-Modified: Wed, 01 May 2024 12:00:00 GMT\r\n",
+                "first line\nsecond line\n");
+
+  const ResponseInfo result = download(GetParam(), requestFor(GetParam()));
+
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.eTag, "\"5f-abc\"");
+  EXPECT_EQ(result.lastMod, "Wed, 01 May 2024 12:00:00 GMT");
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(GetParam()))), "first line\nsecond line\n");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(GetParam())});
+}
+
+TEST_P(Connect2chKindTest, ReplacesAStoredFileWithTheNewBody) {
+  writeFileBytes(dir.file(storedPath(GetParam())), "old content that is longer than the new");
+  reply = httpReply("200 OK", "", "new");
+
+  EXPECT_EQ(download(GetParam(), requestFor(GetParam())).status, 200);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(GetParam()))), "new");
+}
+
+TEST_P(Connect2chKindTest, LeavesTheStoredFileAloneOnA404) {
+  writeFileBytes(dir.file(storedPath(GetParam())), "stored");
+  reply =
+      httpReply("404 Not Found", "ETag: \"e\"\r\nLast-Modified: Wed, 01 May 2024 12:00:00 GMT\r\n",
+                "<html>not here</html>");
+
+  const ResponseInfo result = download(GetParam(), requestFor(GetParam()));
+
+  EXPECT_EQ(result.status, 404);
+  EXPECT_EQ(result.eTag, "");
+  EXPECT_EQ(result.lastMod, "");
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(GetParam()))), "stored");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(GetParam())});
+}
+
+struct EncodingCase {
+  const char* contentEncoding;
+  bool decoded;
+};
+
+TEST_F(Connect2chTest, DecodesTheBodyOnlyWhenTheCodingIsExactlyGzip) {
+  const std::string text = "1<>sage<>2024/05/01 ID:abc<> hello <br> world <>title\n";
+  const std::string compressed = gzipBytes(text);
+  const EncodingCase cases[] = {{"gzip", true}, {"GZIP", false}, {"deflate", false}};
+  for (const EncodingCase& c : cases) {
+    reply = httpReply("200 OK", std::string("Content-Encoding: ") + c.contentEncoding + "\r\n",
+                      compressed);
+    EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200) << c.contentEncoding;
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), c.decoded ? text : compressed)
+        << c.contentEncoding;
+  }
+}
+
+TEST_F(Connect2chTest, GivesEmptyValidatorsWhenTheResponseHasNone) {
+  reply = httpReply("200 OK", "", "body");
+
+  const ResponseInfo result = download(Kind::ThreadList, requestFor(Kind::ThreadList));
+
+  EXPECT_EQ(result.status, 200);
+  EXPECT_TRUE(result.eTag.empty());
+  EXPECT_TRUE(result.lastMod.empty());
+}
+
+TEST_F(Connect2chTest, NamesTheFolderOfAShortThreadKeyAfterTheWholeKey) {
+  reply = httpReply("200 OK", "", "short");
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread, "news", "12")).status, 200);
+  EXPECT_EQ(readFileBytes(dir.file("Log/2ch.net/news/12/12.dat")), "short");
+  EXPECT_EQ(parseRequest(server.requests().at(0)).requestLine, "GET /news/dat/12.dat HTTP/1.0");
+}
+
+TEST_F(Connect2chTest, ReadsABodyWithoutLengthToTheEndOfTheConnection) {
+  reply.head = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+  reply.body = "until the server closes";
+
+  EXPECT_EQ(download(Kind::ThreadList, requestFor(Kind::ThreadList)).status, 200);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "until the server closes");
+}
+
+TEST_F(Connect2chTest, StoresALargeBodyWhole) {
+  reply.head = "HTTP/1.1 200 OK\r\nContent-Length: 5000000\r\n\r\n";
+  reply.body = std::string(65536, 'x') + "boundary";
+  reply.bodyLength = 5000000;
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200);
+  EXPECT_EQ(std::filesystem::file_size(dir.file(storedPath(Kind::Thread))), 5000000u);
+}
+
+// --- Responses that must leave the stored file as it was -------------------
+
+struct FailureCase {
+  const char* name;
+  LoopbackHttpServer::Reply reply;
+  int status;
+  bool validators;  // whether the response's validators are reported
+};
+
+const char* const validatorHeaders =
+    "ETag: \"v1\"\r\nLast-Modified: Wed, 01 May 2024 12:00:00 GMT\r\n";
+
+std::vector<FailureCase> failureCases() {
+  const std::string text(3000, 'a');
+  const std::string compressed = gzipBytes(text);
+  std::string badChecksum = compressed;
+  badChecksum[badChecksum.size() - 6] ^= 0x55;  // inside the CRC-32 of the trailer
+  const std::string gzipHeader = std::string("Content-Encoding: gzip\r\n") + validatorHeaders;
+
+  std::vector<FailureCase> cases = {
+      {"NotFound", httpReply("404 Not Found", validatorHeaders, "missing"), 404, false},
+      {"ServerError", httpReply("500 Internal Server Error", "", "oops"), 500, false},
+      {"RedirectWithBody",
+       httpReply("302 Found",
+                 std::string("Location: http://127.0.0.1/elsewhere\r\n") + validatorHeaders,
+                 "<html>moved</html>"),
+       302, true},
+      {"NotModifiedWithBody", httpReply("304 Not Modified", validatorHeaders, "stale body"), 304,
+       true},
+      {"BadGzip", httpReply("200 OK", gzipHeader, "this is not gzip data at all"), 0, false},
+      {"GzipWithBadChecksum", httpReply("200 OK", gzipHeader, badChecksum), 0, false},
+      {"MalformedContentLength", {}, 0, false},
+      {"TruncatedBody", {}, 0, false},
+      {"TruncatedGzip", {}, 0, false},
+      {"GzipEndsBeforeTheAnnouncedLength", {}, 0, false},
+      {"ResetMidBodyWithoutLength", {}, 0, false},
+      {"ClosedBeforeTheStatusLine", {}, 0, false},
+      {"NoStatusLine", {}, 0, false},
+      {"StatusWithoutCode", {}, 0, false},
+  };
+  for (FailureCase& c : cases) {
+    const std::string name = c.name;
+    if (name == "MalformedContentLength") {
+      c.reply.head = "HTTP/1.1 200 OK\r\nContent-Length: 12abc\r\n\r\n";
+      c.reply.body = "twelve bytes";
+    } else if (name == "TruncatedBody") {
+      c.reply.head =
+          std::string("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n") + validatorHeaders + "\r\n";
+      c.reply.body = "only the first part";
+    } else if (name == "TruncatedGzip") {
+      const std::string half = compressed.substr(0, compressed.size() / 2);
+      c.reply = httpReply("200 OK", gzipHeader, half);
+    } else if (name == "GzipEndsBeforeTheAnnouncedLength") {
+      c.reply.head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                     std::to_string(compressed.size() + 100) + "\r\n\r\n";
+      c.reply.body = compressed;
+    } else if (name == "ResetMidBodyWithoutLength") {
+      c.reply.head = "HTTP/1.0 200 OK\r\n\r\n";
+      c.reply.body = std::string(20000, 'b');
+      c.reply.reset = true;
+    } else if (name == "ClosedBeforeTheStatusLine") {
+      c.reply.head = "";
+    } else if (name == "NoStatusLine") {
+      c.reply.head = "not http at all\r\n\r\n";
+      c.reply.body = "body";
+    } else if (name == "StatusWithoutCode") {
+      c.reply.head = "HTTP/1.1 abc\r\n\r\n";
+      c.reply.body = "body";
+    }
+  }
+  return cases;
+}
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class Connect2chFailureTest : public Connect2chTest,
+                              public testing::WithParamInterface<FailureCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Responses, Connect2chFailureTest, testing::ValuesIn(failureCases()),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_P(Connect2chFailureTest, KeepsTheStoredFileAndReportsTheStatus) {
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+  reply = GetParam().reply;
+
+  const ResponseInfo result = download(Kind::Thread, requestFor(Kind::Thread));
+
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(utf8(result.eTag), GetParam().validators ? "\"v1\"" : "");
+  EXPECT_EQ(utf8(result.lastMod), GetParam().validators ? "Wed, 01 May 2024 12:00:00 GMT" : "");
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+}
+
+TEST_F(Connect2chTest, CreatesNoFolderForAFailedDownload) {
+  reply = httpReply("404 Not Found", "", "missing");
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 404);
+  EXPECT_FALSE(fileExists(dir.file("Log")));
+}
+
+// --- The size limit --------------------------------------------------------
+
+TEST_F(Connect2chTest, StoresADecodedBodyOfExactlyTheLimit) {
+  reply = httpReply("200 OK", "Content-Encoding: gzip\r\n",
+                    gzipBytes(std::string(Settings::maxBodyBytes, '\0')));
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200);
+  EXPECT_EQ(std::filesystem::file_size(dir.file(storedPath(Kind::Thread))), Settings::maxBodyBytes);
+}
+
+TEST_F(Connect2chTest, AbandonsADecodedBodyOverTheLimit) {
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+  reply = httpReply("200 OK", "Content-Encoding: gzip\r\n",
+                    gzipBytes(std::string(Settings::maxBodyBytes + 1, '\0')));
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 0);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+}
+
+TEST_F(Connect2chTest, AbandonsAPlainBodyOverTheLimit) {
+  writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored list");
+  const std::uint64_t length = Settings::maxBodyBytes + 1;
+  reply.head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+  reply.body = std::string(65536, 's');
+  reply.bodyLength = length;
+
+  EXPECT_EQ(download(Kind::ThreadList, requestFor(Kind::ThreadList)).status, 0);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored list");
+}
+
+// --- Refused before anything is sent ---------------------------------------
+
+struct RefusedCase {
+  Kind kind;
+  const char* host;
+  const char* board;
+  const char* thread;
+};
+
+TEST_F(Connect2chTest, RefusesUnsafeKeysWithoutARequest) {
+  const RefusedCase cases[] = {
+      {Kind::ThreadList, "127.0.0.1", "..", ""},
+      {Kind::ThreadList, "127.0.0.1", ".", ""},
+      {Kind::ThreadList, "127.0.0.1", "", ""},
+      {Kind::ThreadList, "127.0.0.1", "../../etc", ""},
+      {Kind::ThreadList, "127.0.0.1", "news/../..", ""},
+      {Kind::ThreadList, "127.0.0.1", "news board", ""},
+      {Kind::ThreadList, "127.0.0.1", "news\r\nX-Injected: 1", ""},
+      {Kind::ThreadList, "127.0.0.1", "news\n", ""},
+      {Kind::Thread, "127.0.0.1", "..", "1234567890"},
+      {Kind::Thread, "127.0.0.1", "news", ".."},
+      {Kind::Thread, "127.0.0.1", "news", "../../1234"},
+      {Kind::Thread, "127.0.0.1", "news", "12/34"},
+      {Kind::Thread, "127.0.0.1", "news", "1234 5678"},
+      {Kind::Thread, "127.0.0.1", "news", "1234\n"},
+      {Kind::Thread, "127.0.0.1", "news", ""},
+      {Kind::Thread, "127.0.0.1", "news", "12ab"},
+      {Kind::BoardList, "127.0.0.1\r\nX-Injected: 1", "", ""},
+      {Kind::BoardList, "127.0.0.1/..", "", ""},
+      {Kind::BoardList, "", "", ""},
+      {Kind::ThreadList, "bad host", "news", ""},
+      {Kind::Thread, "127.0.0.1:80", "news", "1234567890"},
+  };
+  for (const RefusedCase& c : cases) {
+    const RequestInfo request{wxString::FromUTF8(c.host), wxString::FromUTF8(c.board),
+                              wxString::FromUTF8(c.thread)};
+    const ResponseInfo result = download(c.kind, request);
+    EXPECT_EQ(result.status, 0) << kindName(c.kind) << " [" << c.host << "] [" << c.board << "] ["
+                                << c.thread << "]";
+    EXPECT_TRUE(result.eTag.empty() && result.lastMod.empty());
+  }
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(filesBelow(dir.path()).empty());
+  EXPECT_FALSE(fileExists(dir.file("Log")));
+}
+
+TEST_F(Connect2chTest, RefusesABoardListWhenTheMenuHostIsUnsafe) {
+  ScopedEnvironmentVariable unsafe{"KESTRUNE_MENU_HOST", "menu.example\r\nX-Injected: 1"};
+
+  EXPECT_EQ(download(Kind::BoardList, requestFor(Kind::BoardList)).status, 0);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+// --- Network failures ------------------------------------------------------
+
+TEST_F(Connect2chTest, ReportsARefusedConnectionAsStatusZero) {
+  RefusingPort refusing;
+  ScopedEnvironmentVariable refusedPort{"KESTRUNE_HTTP_PORT", std::to_string(refusing.port())};
+  writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored list");
+
+  const ResponseInfo result = download(Kind::ThreadList, requestFor(Kind::ThreadList));
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.eTag.empty() && result.lastMod.empty());
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored list");
+}
+
+// --- Worker threads --------------------------------------------------------
+
+TEST_F(Connect2chTest, DownloadsFromSeveralWorkerThreadsAtOnce) {
+  // Threads 0-3 fetch threads of their own; 4 and 5 fetch the same one, each
+  // replacing it whole.
+  LoopbackHttpServer echo([](const std::string& request) {
+    const size_t start = request.find("/dat/") + 5;
+    const std::string key = request.substr(start, request.find(".dat") - start);
+    return httpReply("200 OK", "", "thread " + key + "\n" + std::string(300000, 'k'));
+  });
+  ScopedEnvironmentVariable echoPort{"KESTRUNE_HTTP_PORT", std::to_string(echo.port())};
+  const std::vector<std::string> keys = {"1000000001", "1000000002", "2000000003",
+                                         "2000000004", "3000000005", "3000000005"};
+  std::vector<int> statuses(keys.size());
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    workers.emplace_back([&, i] {
+      statuses[i] = download(Kind::Thread, {"127.0.0.1", "news", keys[i]}).status;
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(statuses[i], 200) << keys[i];
+    const std::string path = "Log/2ch.net/news/" + keys[i].substr(0, 4) + "/" + keys[i] + ".dat";
+    EXPECT_TRUE(readFileBytes(dir.file(path)) ==
+                "thread " + keys[i] + "\n" + std::string(300000, 'k'))
+        << path;
+  }
+  EXPECT_EQ(filesBelow(dir.path()).size(), 5u);
+}
+
+// --- The stream on its own -------------------------------------------------
+
+TEST_F(Connect2chTest, OpenStreamYieldsTheDecodedBodyThenTheEnd) {
+  reply = httpReply("200 OK", "Content-Encoding: gzip\r\n", gzipBytes("decoded body"));
+  Connect2ch connection(requestFor(Kind::BoardList));
+
+  std::unique_ptr<wxInputStream> body = connection.openStream("/any/path.txt");
+
+  ASSERT_NE(body, nullptr);
+  char buffer[64] = {};
+  body->Read(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, body->LastRead()), "decoded body");
+  EXPECT_TRUE(body->Eof());
+  EXPECT_EQ(parseRequest(server.requests().at(0)).requestLine, "GET /any/path.txt HTTP/1.0");
+}
+
+TEST_F(Connect2chTest, OpenStreamGivesNothingForA404) {
+  reply = httpReply("404 Not Found", "", "missing");
+  Connect2ch connection(requestFor(Kind::BoardList));
+
+  EXPECT_EQ(connection.openStream("/missing"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "bbs/LogFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace BBS;
+
+struct PathCase {
+  const char* description;
+  wxString actual;
+  const char* expected;
+};
+
+TEST(LogFolderLayout, NamesEveryFileRelativeToTheWorkingDirectory) {
+  const PathCase cases[] = {
+      {"board-list page", LogFolder::boardListPagePath(), "BoardList.htm"},
+      {"board folder", LogFolder::boardFolder("news"), "Log/2ch.net/news"},
+      {"thread list", LogFolder::subjectPath("news"), "Log/2ch.net/news/subject.txt"},
+      {"thread", LogFolder::datPath("news", "1234567890"), "Log/2ch.net/news/1234/1234567890.dat"},
+      {"thread key of four", LogFolder::datPath("news", "1234"), "Log/2ch.net/news/1234/1234.dat"},
+      {"short thread key", LogFolder::datPath("news", "12"), "Log/2ch.net/news/12/12.dat"},
+      {"index", LogFolder::indexPath("news"), "Log/2ch.net/news/log_idx.db"},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(c.actual, c.expected) << c.description;
+  }
+}
+
+struct KeyCase {
+  const char* key;
+  bool boardKey;
+  bool threadKey;
+  bool hostName;
+};
+
+// One table for the three checks: the same text may be fine as one and not
+// as another.
+const KeyCase keyCases[] = {
+    {"news", true, false, true},
+    {"news4vip", true, false, true},
+    {"test_board-1.x", true, false, false},
+    {"1234567890", true, true, true},
+    {"127.0.0.1", true, false, true},
+    {"menu.2ch.net", true, false, true},
+    {"my-host.example", true, false, true},
+    {"", false, false, false},
+    {".", false, false, true},
+    {"..", false, false, true},
+    {"...", true, false, true},
+    {"../news", false, false, false},
+    {"a/b", false, false, false},
+    {"a\\b", false, false, false},
+    {"a b", false, false, false},
+    {"a\nb", false, false, false},
+    {"a\r\nX-Injected: 1", false, false, false},
+    {"news%2f", false, false, false},
+    {"127.0.0.1:80", false, false, false},
+    {"12a", true, false, true},
+    {"-12", true, false, true},
+};
+
+TEST(LogFolderChecks, AcceptOnlyTheirOwnCharacters) {
+  for (const KeyCase& c : keyCases) {
+    const wxString key = wxString::FromUTF8(c.key);
+    EXPECT_EQ(LogFolder::isSafeBoardKey(key), c.boardKey) << "board key [" << c.key << "]";
+    EXPECT_EQ(LogFolder::isSafeThreadKey(key), c.threadKey) << "thread key [" << c.key << "]";
+    EXPECT_EQ(LogFolder::isSafeHostName(key), c.hostName) << "host name [" << c.key << "]";
+  }
+}
+
+TEST(LogFolderChecks, RefuseLettersAndDigitsBeyondAscii) {
+  const wxString outside[] = {wxString::FromUTF8("ニュース"), wxString::FromUTF8("１２３"),
+                              wxString::FromUTF8("caf\xC3\xA9"), wxString(L"12\u0663")};
+  for (const wxString& key : outside) {
+    EXPECT_FALSE(LogFolder::isSafeBoardKey(key)) << key;
+    EXPECT_FALSE(LogFolder::isSafeThreadKey(key)) << key;
+    EXPECT_FALSE(LogFolder::isSafeHostName(key)) << key;
+  }
+  EXPECT_FALSE(LogFolder::isSafeBoardKey(wxString("ab\0cd", 5)));
+}
+
+}  // namespace

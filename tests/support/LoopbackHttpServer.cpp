@@ -1,0 +1,183 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr size_t maxRequestBytes = 64 * 1024;
+
+sockaddr_in loopbackAddress(unsigned short port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+unsigned short boundPortOf(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("getsockname failed");
+  }
+  return ntohs(address.sin_port);
+}
+
+int boundLoopbackSocket() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  const sockaddr_in address = loopbackAddress(0);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    throw std::runtime_error("bind failed");
+  }
+  return fd;
+}
+
+bool sendAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+// Reads up to the empty line that ends a request's head.
+std::string readRequest(int fd) {
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < maxRequestBytes) {
+    const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
+    if (count <= 0) break;
+    request.append(buffer, static_cast<size_t>(count));
+  }
+  return request;
+}
+
+void sendBody(int fd, const LoopbackHttpServer::Reply& reply) {
+  if (reply.bodyLength <= reply.body.size() || reply.body.empty()) {
+    sendAll(fd, reply.body.data(), reply.body.size());
+    return;
+  }
+  std::uint64_t left = reply.bodyLength;
+  while (left > 0) {
+    const size_t part = static_cast<size_t>(std::min<std::uint64_t>(left, reply.body.size()));
+    if (!sendAll(fd, reply.body.data(), part)) return;
+    left -= part;
+  }
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler(std::move(handler)) {
+  listener = boundLoopbackSocket();
+  if (listen(listener, 16) != 0) {
+    close(listener);
+    throw std::runtime_error("listen failed");
+  }
+  listeningPort = boundPortOf(listener);
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    close(listener);
+    throw std::runtime_error("pipe failed");
+  }
+  wakeRead = pipeEnds[0];
+  wakeWrite = pipeEnds[1];
+  acceptor = std::thread([this] { acceptLoop(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  stopping = true;
+  const char wake = 'x';
+  if (write(wakeWrite, &wake, 1) < 0) {
+    // The acceptor also stops at its next poll timeout.
+  }
+  acceptor.join();
+  for (std::thread& worker : workers) worker.join();
+  close(listener);
+  close(wakeRead);
+  close(wakeWrite);
+}
+
+std::vector<std::string> LoopbackHttpServer::requests() const {
+  std::lock_guard<std::mutex> guard(lock);
+  return received;
+}
+
+void LoopbackHttpServer::acceptLoop() {
+  while (!stopping) {
+    pollfd watched[2] = {{listener, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    if (poll(watched, 2, 1000) <= 0 || (watched[0].revents & POLLIN) == 0) continue;
+    const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    std::lock_guard<std::mutex> guard(lock);
+    workers.emplace_back([this, connection] { serve(connection); });
+  }
+}
+
+void LoopbackHttpServer::serve(int connection) {
+  // A client that never finishes its request must not keep the test waiting.
+  timeval limit{10, 0};
+  setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  const std::string request = readRequest(connection);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    received.push_back(request);
+  }
+  const Reply reply = handler(request);
+  if (sendAll(connection, reply.head.data(), reply.head.size())) sendBody(connection, reply);
+  if (reply.reset) {
+    linger abort{1, 0};
+    setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  } else {
+    shutdown(connection, SHUT_WR);
+    // Wait for the client to close, so it reads everything before the socket goes.
+    char scratch[256];
+    while (recv(connection, scratch, sizeof scratch, 0) > 0) {
+    }
+  }
+  close(connection);
+}
+
+LoopbackHttpServer::Reply httpReply(const std::string& status, const std::string& extraHeaders,
+                                    const std::string& body) {
+  LoopbackHttpServer::Reply reply;
+  reply.head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n" + extraHeaders + "\r\n";
+  reply.body = body;
+  return reply;
+}
+
+RefusingPort::RefusingPort() : socketFd(boundLoopbackSocket()), boundPort(boundPortOf(socketFd)) {}
+
+RefusingPort::~RefusingPort() { close(socketFd); }
+
+std::string gzipBytes(const std::string& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  return out;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// An HTTP server on 127.0.0.1 for tests and benchmarks: it keeps the bytes of
+// every request it receives and answers each with what the test's handler
+// returns, byte for byte, so a test can also send broken responses. Each
+// connection is served on a thread of its own; all are joined when the server
+// goes. Needs no display and no test framework.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackHttpServer {
+ public:
+  struct Reply {
+    // Sent first, as is: normally the status line, the header lines and the
+    // empty line, each ended by CR LF.
+    std::string head;
+    std::string body;
+    // When larger than body, the body is sent repeated up to this many bytes,
+    // so large bodies need no memory of their size.
+    std::uint64_t bodyLength = 0;
+    // Ends the connection with a reset instead of an orderly close.
+    bool reset = false;
+  };
+  using Handler = std::function<Reply(const std::string& request)>;
+
+  explicit LoopbackHttpServer(Handler handler);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  unsigned short port() const { return listeningPort; }
+  // Every request received so far, as raw bytes up to the empty line.
+  std::vector<std::string> requests() const;
+
+ private:
+  void acceptLoop();
+  void serve(int connection);
+
+  Handler handler;
+  int listener = -1;
+  int wakeRead = -1, wakeWrite = -1;
+  unsigned short listeningPort = 0;
+  std::atomic<bool> stopping{false};
+  std::thread acceptor;
+  mutable std::mutex lock;
+  std::vector<std::string> received;
+  std::vector<std::thread> workers;
+};
+
+// A response of the given status line ("200 OK") with a Content-Length, the
+// extra header lines (each ended by CR LF) and the body.
+LoopbackHttpServer::Reply httpReply(const std::string& status, const std::string& extraHeaders,
+                                    const std::string& body);
+
+// A port on 127.0.0.1 where nothing listens: held bound, so no other socket
+// takes it, and refusing every connection for as long as the object lives.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  unsigned short port() const { return boundPort; }
+
+ private:
+  int socketFd = -1;
+  unsigned short boundPort = 0;
+};
+
+// The gzip form of bytes, as a server would send it.
+std::string gzipBytes(const std::string& bytes);
