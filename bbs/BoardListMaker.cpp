@@ -17,86 +17,80 @@ namespace BBS::ListMaker {
 
 namespace {
 
-bool allowedInXml(wxUniChar c) {
-  const wxUniChar::value_type v = c.GetValue();
-  return v == 0x9 || v == 0xA || v == 0xD || (v >= 0x20 && v <= 0xD7FF) ||
-         (v >= 0xE000 && v <= 0xFFFD) || (v >= 0x10000 && v <= 0x10FFFF);
+bool allowedInXml(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// An attribute value that reads back as it was written: "&", "<" and the
-// double quote become references, a tab a character reference (a parser
-// would turn a literal one into a space), and characters XML cannot hold at
-// all become U+FFFD. For a board name this is the "&" to "&amp;" the file
-// has always had, so a name holding "&amp;" in the page reads back so.
-wxString attributeValue(const wxString& value) {
-  wxString escaped;
-  escaped.reserve(value.length() + 8);
-  for (wxString::const_iterator it = value.begin(); it != value.end(); ++it) {
-    const wxUniChar c = *it;
+void appendUtf8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Appends an attribute value, in UTF-8, that reads back as it was written:
+// "&", "<" and the double quote become references, a tab a character
+// reference (a parser would turn a literal one into a space), and characters
+// XML cannot hold at all become U+FFFD. For a board name this is the "&" to
+// "&amp;" the file has always had, so a name holding "&amp;" in the page
+// reads back so.
+void appendAttribute(std::string& out, const wxString& value) {
+  const wchar_t* const text = value.wc_str();
+  for (size_t i = 0, n = value.length(); i < n; ++i) {
+    const auto c = static_cast<unsigned long>(text[i]);
     if (c == '&') {
-      escaped += "&amp;";
+      out += "&amp;";
     } else if (c == '<') {
-      escaped += "&lt;";
+      out += "&lt;";
     } else if (c == '"') {
-      escaped += "&quot;";
+      out += "&quot;";
     } else if (c == '\t') {
-      escaped += "&#9;";
-    } else if (!allowedInXml(c)) {
-      escaped += wxUniChar(0xFFFD);
+      out += "&#9;";
     } else {
-      escaped += c;
+      appendUtf8(out, allowedInXml(c) ? c : 0xFFFD);
     }
   }
-  return escaped;
 }
 
-// Finds the first match of pattern in line. The caller names the part of
-// the line where that match lies if the plain search found its start; the
-// whole line is searched only when the match is not there.
-bool firstMatch(const wxRegEx& pattern, const wxString& line, size_t start, size_t length,
-                wxString& match) {
-  const wxString part = line.substr(start, length);
-  if (pattern.Matches(part)) {
-    match = pattern.GetMatch(part);
-    return true;
-  }
-  if (start == 0 && length >= line.length()) return false;
+// Runs pattern where a plain search has shown that it can match.
+bool wholeMatch(const wxRegEx& pattern, const wxString& line, wxString& match) {
   if (!pattern.Matches(line)) return false;
-  match = pattern.GetMatch(line);
+  size_t start = 0, length = 0;
+  pattern.GetMatch(&start, &length);
+  match.assign(line, start, length);
   return true;
 }
 
-size_t endOrNpos(size_t position, size_t length) {
-  return position == wxString::npos ? length : position;
-}
-
-// "http://([^>]+)/": a match starts at an "http://" and ends at the last "/"
-// before the next ">".
+// "http://([^>]+)/" needs an "http://" on the line.
 bool findAddress(const wxRegEx& pattern, const wxString& line, wxString& url) {
-  const size_t start = line.find("http://");
-  if (start == wxString::npos) return false;
-  const size_t end = endOrNpos(line.find('>', start + 7), line.length());
-  return firstMatch(pattern, line, start, end - start, url);
+  return line.find(L"http://") != wxString::npos && wholeMatch(pattern, line, url);
 }
 
-// ">([^>]+)</A>": a match ends with an "</A>" and starts at the last ">"
-// before it.
+// ">([^>]+)</A>" needs an "</A>" after the line's first character.
 bool findName(const wxRegEx& pattern, const wxString& line, wxString& name) {
-  const size_t close = line.find("</A>");
-  if (close == wxString::npos || close == 0) return false;
-  const size_t open = line.rfind('>', close - 1);
-  const size_t start = open == wxString::npos ? 0 : open;
-  if (!firstMatch(pattern, line, start, close + 4 - start, name)) return false;
-  name.Replace(">", "");
-  name.Replace("</A", "");
+  const size_t close = line.find(L"</A>");
+  if (close == wxString::npos || close == 0 || !wholeMatch(pattern, line, name)) return false;
+  name.Replace(L">", wxEmptyString);
+  name.Replace(L"</A", wxEmptyString);
   return true;
 }
 
 bool findCategory(const wxRegEx& pattern, const wxString& line, wxString& category) {
-  if (!pattern.Matches(line)) return false;
-  category = pattern.GetMatch(line);
-  category.Replace("<B>", "");
-  category.Replace("</B>", "");
+  if (!wholeMatch(pattern, line, category)) return false;
+  category.Replace(L"<B>", wxEmptyString);
+  category.Replace(L"</B>", wxEmptyString);
   return true;
 }
 
@@ -122,7 +116,8 @@ void BoardListMaker::makeList(const wxString& path) {
                               wxString(Settings::chatHost) +
                               wxString::FromUTF8("/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>");
 
-  wxString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BoardList>\n";
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BoardList>\n";
+  text.reserve(lines.size() * 128);
   bool firstCategory = true;
   unsigned boardId = 0;
   for (const wxString& line : lines) {
@@ -137,11 +132,13 @@ void BoardListMaker::makeList(const wxString& path) {
     if (!started) continue;
 
     // A line that begins a category also carries its first board.
-    if (line.find("<B>") != wxString::npos) {
+    if (line.find(L"<B>") != wxString::npos) {
       wxString category;
       if (findCategory(categoryPattern, line, category)) {
         if (!firstCategory) text += "    </category>\n";
-        text += "    <category name=\"" + attributeValue(category) + "\">\n";
+        text += "    <category name=\"";
+        appendAttribute(text, category);
+        text += "\">\n";
         firstCategory = false;
       } else {
         uiRequests().showMessage(line, wxString::FromUTF8("エラー1"));
@@ -154,14 +151,18 @@ void BoardListMaker::makeList(const wxString& path) {
     if (!hasName) uiRequests().showMessage(line, wxString::FromUTF8("エラー3"));
     // A line that names no board writes none, and the ids stay consecutive.
     if (!hasUrl || !hasName) continue;
-    text += "        <board Url=\"" + attributeValue(url) + "\" Name=\"" + attributeValue(name) +
-            "\" Id=\"" + wxString::Format("%u", boardId) + "\"/>\n";
+    text += "        <board Url=\"";
+    appendAttribute(text, url);
+    text += "\" Name=\"";
+    appendAttribute(text, name);
+    text += "\" Id=\"";
+    text += std::to_string(boardId);
+    text += "\"/>\n";
     ++boardId;
   }
   text += firstCategory ? "</BoardList>" : "    </category></BoardList>";
 
-  const wxScopedCharBuffer utf8 = text.utf8_str();
-  if (!FileReplacer::replace(path, std::string(utf8.data(), utf8.length()))) {
+  if (!FileReplacer::replace(path, text)) {
     uiRequests().showError("can't open / find / delete file.", "you have not report this log...",
                            "BoardListMaker", "makeList", "34");
   }

@@ -12,9 +12,8 @@ namespace {
 bool isDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 // The patterns of a "subject.txt" line, compiled once per file. Each is run
-// only where a plain search shows it can match, and on the part of the line
-// where its match must lie, which gives the same match as a search of the
-// whole line at a fraction of the cost.
+// only where a plain search shows it can match; the count, which must be the
+// last match rather than the first, is searched for from the line's end.
 class SubjectLineParser {
  public:
   SubjectLineParser()
@@ -25,44 +24,54 @@ class SubjectLineParser {
   // The title runs from the first "<>" to the last "(" of the line, both
   // left out, so a title holding parentheses is kept whole.
   bool title(const wxString& line, wxString& title) const {
-    const size_t open = line.find("<>");
+    const size_t open = line.find(L"<>");
     if (open == wxString::npos) return false;
-    const size_t paren = line.rfind('(');
-    if (paren == wxString::npos || paren < open + 2) return false;
-    const wxString candidate = line.substr(open, paren - open + 1);
-    if (!titlePattern.Matches(candidate)) return false;
+    const size_t paren = line.rfind(L'(');
+    if (paren == wxString::npos || paren < open + 2 || !titlePattern.Matches(line)) return false;
+    // The match ends with its last "(", which is cut off with the "<>".
     size_t start = 0, length = 0;
     titlePattern.GetMatch(&start, &length);
-    title = candidate.substr(start, length).substr(2);
-    title.Truncate(title.rfind('('));
+    title.assign(line, start + 2, length - 3);
     return true;
   }
 
   // The count is the last parenthesised group of digits: the one after the
   // title, which may hold such groups of its own ("Part (2)").
   bool count(const wxString& line, wxString& count) const {
-    for (size_t paren = line.rfind('('); paren != wxString::npos;
-         paren = paren == 0 ? wxString::npos : line.rfind('(', paren - 1)) {
-      const size_t close = line.find(')', paren);
+    const size_t last = line.rfind(L'(');
+    if (last == wxString::npos) return false;
+    // With one "(" on the line the first match is also the last, and the
+    // whole line can be searched as it is.
+    if (last == 0 || line.rfind(L'(', last - 1) == wxString::npos) {
+      return last + 1 < line.length() && isDigit(line[last + 1]) && takeCount(line, count);
+    }
+    for (size_t paren = last; paren != wxString::npos;
+         paren = paren == 0 ? wxString::npos : line.rfind(L'(', paren - 1)) {
+      const size_t close = line.find(L')', paren);
       if (close == wxString::npos || close < paren + 2 || !isDigit(line[paren + 1])) continue;
-      const wxString candidate = line.substr(paren, close - paren + 1);
-      if (!countPattern.Matches(candidate)) continue;
-      count = countPattern.GetMatch(candidate);
-      count.Replace("(", "");
-      count.Replace(")", "");
-      return true;
+      if (takeCount(line.substr(paren, close - paren + 1), count)) return true;
     }
     return false;
   }
 
   bool key(const wxString& line, wxString& key) const {
-    if (line.find(".dat<>") == wxString::npos || !keyPattern.Matches(line)) return false;
-    key = keyPattern.GetMatch(line);
-    key.Replace(".dat<>", "");
+    if (line.find(L".dat<>") == wxString::npos || !keyPattern.Matches(line)) return false;
+    size_t start = 0, length = 0;
+    keyPattern.GetMatch(&start, &length);
+    key.assign(line, start, length - 6);  // without its ".dat<>"
     return true;
   }
 
  private:
+  // The match without its "(" and ")".
+  bool takeCount(const wxString& text, wxString& count) const {
+    if (!countPattern.Matches(text)) return false;
+    size_t start = 0, length = 0;
+    countPattern.GetMatch(&start, &length);
+    count.assign(text, start + 1, length - 2);
+    return true;
+  }
+
   wxRegEx titlePattern;
   wxRegEx countPattern;
   wxRegEx keyPattern;
@@ -73,11 +82,13 @@ class SubjectLineParser {
 std::vector<ThreadInfo> ThreadListMaker::readList(const wxString& path) {
   const SubjectLineParser parser;
   const wxString caption = wxString::FromUTF8("えらー");
-  for (const wxString& line : ShiftJisReader::readLines(path)) {
-    ThreadInfo thread;
+  const std::vector<wxString> lines = ShiftJisReader::readLines(path);
+  // The toolkit's strings are copied, not moved, when a vector grows.
+  threadList.reserve(threadList.size() + lines.size());
+  for (const wxString& line : lines) {
+    ThreadInfo& thread = threadList.emplace_back();
     if (!parser.title(line, thread.title)) uiRequests().showMessage(line, caption);
     if (!parser.count(line, thread.count)) uiRequests().showMessage(line, caption);
-    threadList.push_back(std::move(thread));
   }
   return threadList;
 }

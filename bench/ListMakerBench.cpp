@@ -1,0 +1,143 @@
+// Reading a board's thread list and making the board-list file, each against
+// the iconv baseline of decoding the same bytes. Each case reports "xIconv":
+// its time per iteration divided by the baseline's, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bbs/BoardListMaker.h"
+#include "bbs/ThreadListMaker.h"
+#include "bench/IconvBaseline.h"
+#include "support/RecordingUiRequests.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string sjis(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2 + 1, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* dst = out.data();
+  size_t outLeft = out.size();
+  const size_t result = iconv(cd, &in, &inLeft, &dst, &outLeft);
+  iconv_close(cd);
+  if (result == static_cast<size_t>(-1)) throw std::runtime_error("not CP932: " + utf8);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Shift_JIS hiragana.
+std::string hiragana(int count, int seed) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += '\x82';
+    text += static_cast<char>(0x9F + (seed + i * 7) % 83);
+  }
+  return text;
+}
+
+// A subject.txt of the given number of threads; every tenth title holds a
+// parenthesised part number of its own.
+std::string generateSubject(int threads) {
+  std::string text;
+  for (int i = 0; i < threads; ++i) {
+    text += std::to_string(1700000000 + i) + ".dat<>" + hiragana(18, i);
+    if (i % 10 == 0) text += " Part(" + std::to_string(i / 10 + 1) + ")";
+    text += " (" + std::to_string(1 + i % 1000) + ")\n";
+  }
+  return text;
+}
+
+// A board-list page of the given number of boards, twenty to a category,
+// with the surrounding lines the service's page has.
+std::string generateBoardListPage(int boards) {
+  std::string page = sjis(
+      "<HTML>\n<HEAD><TITLE>BBS MENU</TITLE></HEAD>\n<BODY>\n<FONT SIZE=2>\n"
+      "<A HREF=http://info.2ch.net/guide/>2ch総合案内</A>\n");
+  for (int i = 0; i < boards; ++i) {
+    const std::string host = "http://host" + std::to_string(i % 37) + ".2ch.net/board";
+    // A category's first board shares the line of its name.
+    page += i % 20 == 0 ? "<BR><B>" + hiragana(4, i) + "</B><BR>" : std::string();
+    page += "<A HREF=" + host + std::to_string(i) + "/>" + hiragana(6, i) + "</A><br>\n";
+  }
+  page += sjis(
+      "<BR><BR>【<B>チャット</B>】<A HREF=http://irc.2ch.net/ TARGET=_blank>"
+      "２ｃｈ＠ＩＲＣ</A>\n</FONT></BODY></HTML>\n");
+  return page;
+}
+
+double baselineSeconds(const std::string& bytes) {
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  iconv.decode(bytes, out);  // the output buffer is then reused, as in its own case
+  constexpr int rounds = 50;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(iconv.decode(bytes, out));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+template <typename Run>
+void measure(benchmark::State& state, const std::string& bytes, Run run) {
+  const double baseline = baselineSeconds(bytes);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) run();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.counters["xIconv"] = seconds / state.iterations() / baseline;
+  state.counters["inputKB"] = bytes.size() / 1024.0;
+}
+
+void BM_SubjectIconvBaseline(benchmark::State& state) {
+  const std::string bytes = generateSubject(static_cast<int>(state.range(0)));
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(bytes, out));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_ReadThreadList(benchmark::State& state) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  const std::string bytes = generateSubject(static_cast<int>(state.range(0)));
+  writeFileBytes(wd.file("subject.txt"), bytes);
+  measure(state, bytes, [] {
+    benchmark::DoNotOptimize(BBS::ListMaker::ThreadListMaker().readList("subject.txt"));
+  });
+  if (!ui.messages.empty()) state.SkipWithError("the generated subject.txt did not parse");
+}
+
+void BM_BoardListIconvBaseline(benchmark::State& state) {
+  const std::string bytes = generateBoardListPage(static_cast<int>(state.range(0)));
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(bytes, out));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_MakeBoardList(benchmark::State& state) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  const int boards = static_cast<int>(state.range(0));
+  const std::string bytes = generateBoardListPage(boards);
+  writeFileBytes(wd.file("BoardList.htm"), bytes);
+  measure(state, bytes, [] { BBS::ListMaker::BoardListMaker().makeList("2ch.brd"); });
+  if (!ui.messages.empty()) state.SkipWithError("the generated page did not parse");
+  const auto list = BBS::ListMaker::BoardListMaker().readList("2ch.brd");
+  size_t written = 0;
+  for (const auto& category : list) written += category.size() - 1;
+  if (written != static_cast<size_t>(boards)) state.SkipWithError("boards missing from 2ch.brd");
+}
+
+BENCHMARK(BM_SubjectIconvBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThreadList)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardListIconvBaseline)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeBoardList)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
