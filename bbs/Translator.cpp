@@ -1,13 +1,16 @@
 #include "bbs/Translator.h"
 
+#include <wx/filename.h>
+#include <algorithm>
 #include <array>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Settings.h"
 #include "bbs/ReplyAnchorRemover.h"
-#include "bbs/ShiftJisReader.h"
+#include "bbs/ShiftJisBlockReader.h"
 
 namespace BBS::Coe {
 
@@ -32,14 +35,31 @@ std::wstring widen(const char* ascii) {
   return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
+// Finds short markup in message text. Its first character is found with
+// wmemchr and the rest compared in place, which is several times faster than a
+// general search where "<" is frequent (every "<br>").
+std::size_t find(std::wstring_view text, std::wstring_view what, std::size_t from = 0) {
+  const wchar_t* const end = text.data() + text.size();
+  const wchar_t* at = text.data() + std::min(from, text.size());
+  while (static_cast<std::size_t>(end - at) >= what.size()) {
+    at = std::wmemchr(at, what[0], static_cast<std::size_t>(end - at) - what.size() + 1);
+    if (at == nullptr) return none;
+    std::size_t i = 1;
+    while (i < what.size() && at[i] == what[i]) ++i;
+    if (i == what.size()) return static_cast<std::size_t>(at - text.data());
+    ++at;
+  }
+  return none;
+}
+
 // The text without any occurrence of what; text itself when there is none,
 // otherwise a view of scratch.
 std::wstring_view removeAll(std::wstring_view text, std::wstring_view what, wxString& scratch) {
-  std::size_t found = text.find(what);
+  std::size_t found = find(text, what);
   if (found == none) return text;
   scratch.clear();
   std::size_t copied = 0;
-  for (; found != none; found = text.find(what, copied)) {
+  for (; found != none; found = find(text, what, copied)) {
     append(scratch, text.substr(copied, found - copied));
     copied = found + what.size();
   }
@@ -112,14 +132,14 @@ const wchar_t* fontOpening(UrlClass urlClass) {
 // text already inside a link made here is never looked at again.
 void appendLinked(std::wstring_view text, wxString& out) {
   std::size_t copied = 0;
-  std::size_t at = text.find(L"://");
+  std::size_t at = find(text, L"://");
   while (at != none) {
     std::size_t start = 0;
     bool lacksH = false;
     std::size_t end = at + 3;
     while (end < text.size() && isAddressCharacter(text[end])) ++end;
     if (!findAddressStart(text, at, start, lacksH) || start < copied || end == at + 3) {
-      at = text.find(L"://", at + 3);
+      at = find(text, L"://", at + 3);
       continue;
     }
     const std::wstring_view url = text.substr(start, end - start);
@@ -133,7 +153,7 @@ void appendLinked(std::wstring_view text, wxString& out) {
     if (urlClass != UrlClass::other) out.append(L"</font>");
     out.append(L"</a>");
     copied = end;
-    at = text.find(L"://", end);
+    at = find(text, L"://", end);
   }
   append(out, text.substr(copied));
 }
@@ -141,7 +161,7 @@ void appendLinked(std::wstring_view text, wxString& out) {
 // Everything one translate call reuses from line to line.
 struct LineRenderer {
   ReplyAnchorRemover anchors;
-  wxString withoutBoldEnd, withoutBold, withoutAnchors, styled;
+  wxString withoutBoldEnd, withoutBold, withoutAnchors, mail;
   std::vector<std::size_t> separators;
 
   // Appends the rendered message; a line with fewer than three separators
@@ -152,29 +172,37 @@ struct LineRenderer {
     line = anchors.remove(line, withoutAnchors);
 
     separators.clear();
-    for (std::size_t at = line.find(separator); at != none;
-         at = line.find(separator, at + separator.size())) {
+    for (std::size_t at = find(line, separator); at != none;
+         at = find(line, separator, at + separator.size())) {
       separators.push_back(at);
     }
     if (separators.size() < 3) return;
 
-    styled.clear();
-    styled.append(L"<b><font color=\"#006600\">");
+    // The fields are linked one by one: the text put between them holds no
+    // address and ends any address before it, except the "]" after the mail
+    // field, which an address there takes in as it would in the whole line.
+    page.append(L"<b><font color=\"#006600\">");
     std::size_t fieldStart = 0;
     for (std::size_t i = 0; i < separators.size(); ++i) {
-      append(styled, line.substr(fieldStart, separators[i] - fieldStart));
-      if (i == 0) {
-        styled.append(L"</font></b> [");
+      const std::wstring_view field = line.substr(fieldStart, separators[i] - fieldStart);
+      if (i == 1) {
+        mail.clear();
+        append(mail, field);
+        mail.append(L"]");
+        appendLinked(view(mail), page);
       } else {
-        if (i == 1) styled.append(L"]");
-        if (i == 2) styled.append(L"<br>");
-        if (i == separators.size() - 1) styled.append(L"<br><br>");
-        styled.append(L" ");
+        appendLinked(field, page);
+      }
+      if (i == 0) {
+        page.append(L"</font></b> [");
+      } else {
+        if (i == 2) page.append(L"<br>");
+        if (i == separators.size() - 1) page.append(L"<br><br>");
+        page.append(L" ");
       }
       fieldStart = separators[i] + separator.size();
     }
-    append(styled, line.substr(fieldStart));
-    appendLinked(view(styled), page);
+    appendLinked(line.substr(fieldStart), page);
   }
 };
 
@@ -185,24 +213,36 @@ Translator::Translator() = default;
 Translator::~Translator() = default;
 
 const wxString& Translator::translate(const wxString& datPath, wxString& page) {
-  const std::vector<wxString> lines = ShiftJisReader::readLines(datPath);
   title.clear();
   page.clear();
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.length();
-  page.reserve(size + size / 2 + 1024);
   page.append(pageHead);
-
+  ShiftJisBlockReader reader(datPath);
+  // Room for the usual page, a quarter larger than the file, so that it is
+  // seldom copied while it grows.
+  if (const wxULongLong size = wxFileName::GetSize(datPath); size != wxInvalidSize) {
+    const auto bytes = static_cast<std::size_t>(size.GetValue());
+    page.reserve(bytes + bytes / 4 + 1024);
+  }
   LineRenderer renderer;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::wstring_view line = view(lines[i]);
-    if (i == 0) {
-      const std::size_t last = line.rfind(separator);
-      if (last != none) append(title, line.substr(last + separator.size()));
-      page.append(title);
-      page.append(headEnd);
+  std::vector<wxString> lines;
+  bool first = true;
+  while (reader.next(lines)) {
+    for (const auto& text : lines) {
+      const std::wstring_view line = view(text);
+      if (first) {
+        first = false;
+        const std::size_t last = line.rfind(separator);
+        if (last != none) append(title, line.substr(last + separator.size()));
+        page.append(title);
+        page.append(headEnd);
+      }
+      renderer.render(line, page);
     }
-    renderer.render(line, page);
+  }
+  if (reader.failed()) {
+    // What was read before the failure is no thread: show none.
+    title.clear();
+    page = pageHead;
   }
   page.append(pageTail);
   return title;

@@ -1,0 +1,115 @@
+// Translating a generated thread against the iconv baseline of decoding the
+// same bytes. Each translation case reports "xIconv": its time per iteration
+// divided by the baseline's, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bbs/Translator.h"
+#include "bench/IconvBaseline.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Shift_JIS text: hiragana runs and a few kanji.
+std::string hiragana(int count, int seed) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += '\x82';
+    text += static_cast<char>(0x9F + (seed + i * 7) % 83);
+  }
+  return text;
+}
+
+const std::string nanashi = "\x96\xbc\x96\xb3\x82\xb5\x82\xb3\x82\xf1";  // 名無しさん
+
+std::string reply(int board, int number) {
+  return "<a href=\"../test/read.cgi/news" + std::string(board % 2 ? "" : "plus") + "/1234567890/" +
+         std::to_string(number) + "\" target=\"_blank\">&gt;&gt;" + std::to_string(number) + "</a>";
+}
+
+// A thread of the given number of messages, about 400 bytes each; every
+// fifth message answers an earlier one and carries addresses.
+std::string generateThread(int messages) {
+  std::string dat;
+  for (int i = 0; i < messages; ++i) {
+    std::string body = " ";
+    if (i % 5 == 4) {
+      body += reply(i, i / 2 + 1) + " <br> ";
+      body += hiragana(20, i) + " http://hayabusa.2ch.net/test/read.cgi/news/1234567890/" +
+              std::to_string(i) + " <br> ";
+      body += "ttp://i.example.com/" + std::to_string(i) + ".jpg <br> ";
+      body += "https://www.youtube.com/watch?v=abc" + std::to_string(i) + " <br> ";
+      body += hiragana(30, i + 1);
+    } else {
+      for (int line = 0; line < 4; ++line) body += hiragana(35, i + line) + " <br> ";
+      body += hiragana(25, i) + " &gt; " + hiragana(10, i);
+    }
+    dat += nanashi + "<>sage<>2024/01/02(\x89\xce) 03:04:" + std::to_string(10 + i % 50) +
+           ".67 ID:AbCd" + std::to_string(i % 1000) + "<>" + body + " <>";
+    if (i == 0) dat += hiragana(16, 3) + " Part" + std::to_string(messages);
+    dat += "\n";
+  }
+  return dat;
+}
+
+// One message whose body holds the given number of addresses and anchors.
+std::string generateCrowdedLine(int addresses) {
+  std::string body;
+  for (int i = 0; i < addresses; ++i) {
+    body += " http://a.example/" + std::to_string(i) + " ttp://i.example.com/" + std::to_string(i) +
+            ".png " + reply(1, i) + " <br>";
+  }
+  return nanashi + "<><>2024/01/02<>" + body + " <>title\n";
+}
+
+double baselineSeconds(const std::string& bytes) {
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  constexpr int rounds = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(iconv.decode(bytes, out));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+void runTranslation(benchmark::State& state, const std::string& dat) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file("thread.dat"), dat);
+  const double baseline = baselineSeconds(dat);
+  wxString page;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    BBS::Coe::Translator translator;
+    benchmark::DoNotOptimize(translator.translate("thread.dat", page));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dat.size()));
+  state.counters["xIconv"] = seconds / state.iterations() / baseline;
+  state.counters["inputKB"] = dat.size() / 1024.0;
+}
+
+void BM_TranslatorIconvBaseline(benchmark::State& state) {
+  const std::string dat = generateThread(static_cast<int>(state.range(0)));
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(dat, out));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dat.size()));
+}
+
+void BM_TranslateThread(benchmark::State& state) {
+  runTranslation(state, generateThread(static_cast<int>(state.range(0))));
+}
+
+void BM_TranslateCrowdedLine(benchmark::State& state) {
+  runTranslation(state, generateCrowdedLine(static_cast<int>(state.range(0))));
+}
+
+BENCHMARK(BM_TranslatorIconvBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateThread)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateCrowdedLine)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
