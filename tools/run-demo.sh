@@ -18,7 +18,7 @@ trap cleanup EXIT
 
 if [ -x build/kestrune_sample_service ]; then
   port=${KESTRUNE_HTTP_PORT:-8080}
-  build/kestrune_sample_service --port "$port" --data "$root/tools/sample_data" &
+  build/kestrune_sample_service --port "$port" &
   pids+=($!)
   export KESTRUNE_HTTP_PORT=$port KESTRUNE_MENU_HOST=127.0.0.1
   sleep 1

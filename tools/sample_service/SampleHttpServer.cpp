@@ -1,0 +1,316 @@
+#include "tools/sample_service/SampleHttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <stdexcept>
+
+#include "tools/sample_service/SampleSite.h"
+
+namespace SampleService {
+
+namespace {
+
+constexpr size_t maxHeadBytes = 16 * 1024;
+constexpr int idleSeconds = 15;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+int listenOn(const std::string& address, unsigned short port) {
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(port);
+  if (inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) return -1;
+  // Loopback only: 127.0.0.0/8.
+  if ((ntohl(where.sin_addr.s_addr) >> 24) != 127) return -1;
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      listen(fd, 64) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t sent = send(fd, data, left, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    left -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+struct Request {
+  std::string method, target, version;
+  std::map<std::string, std::string> headers;  // names in lower case
+};
+
+bool parseRequest(const std::string& head, Request& request) {
+  size_t lineEnd = head.find("\r\n");
+  const std::string requestLine = head.substr(0, lineEnd);
+  const size_t firstSpace = requestLine.find(' ');
+  const size_t lastSpace = requestLine.rfind(' ');
+  if (firstSpace == std::string::npos || firstSpace == lastSpace) return false;
+  request.method = requestLine.substr(0, firstSpace);
+  request.target = requestLine.substr(firstSpace + 1, lastSpace - firstSpace - 1);
+  request.version = requestLine.substr(lastSpace + 1);
+  size_t start = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
+  while (start < head.size()) {
+    lineEnd = head.find("\r\n", start);
+    if (lineEnd == std::string::npos) lineEnd = head.size();
+    const std::string line = head.substr(start, lineEnd - start);
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    request.headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
+    start = lineEnd + 2;
+  }
+  return true;
+}
+
+std::string header(const Request& request, const std::string& name) {
+  const auto found = request.headers.find(name);
+  return found == request.headers.end() ? "" : found->second;
+}
+
+// True when the request lists gzip (or x-gzip) without q=0.
+bool acceptsGzip(const std::string& acceptEncoding) {
+  size_t start = 0;
+  while (start <= acceptEncoding.size()) {
+    size_t end = acceptEncoding.find(',', start);
+    if (end == std::string::npos) end = acceptEncoding.size();
+    const std::string item = lower(acceptEncoding.substr(start, end - start));
+    const size_t semicolon = item.find(';');
+    const std::string coding = trim(item.substr(0, semicolon));
+    if (coding == "gzip" || coding == "x-gzip") {
+      if (semicolon == std::string::npos) return true;
+      const std::string parameter = trim(item.substr(semicolon + 1));
+      if (parameter.rfind("q=", 0) != 0) return true;
+      return std::strtod(parameter.c_str() + 2, nullptr) > 0;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// The path of an origin-form or absolute-form target, without its query.
+std::string pathOf(std::string target) {
+  if (target.rfind("http://", 0) == 0) {
+    const size_t slash = target.find('/', 7);
+    target = slash == std::string::npos ? "/" : target.substr(slash);
+  }
+  return target.substr(0, target.find('?'));
+}
+
+std::string statusText(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 505:
+      return "HTTP Version Not Supported";
+  }
+  return "Error";
+}
+
+std::string errorPage(int status) {
+  return "<html><head><title>" + std::to_string(status) + " " + statusText(status) +
+         "</title></head><body><h1>" + std::to_string(status) + " " + statusText(status) +
+         "</h1></body></html>\n";
+}
+
+}  // namespace
+
+SampleHttpServer::SampleHttpServer(const SampleSite& site,
+                                   const std::vector<std::string>& addresses, unsigned short port,
+                                   bool logRequests)
+    : site(site), logRequests(logRequests) {
+  for (const std::string& address : addresses) {
+    const int fd = listenOn(address, listeningPort != 0 ? listeningPort : port);
+    if (fd < 0) {
+      if (listeners.empty()) throw std::runtime_error("cannot listen on " + address);
+      std::fprintf(stderr,
+                   "kestrune_sample_service: cannot listen on %s; its boards are not served\n",
+                   address.c_str());
+      continue;
+    }
+    if (listeningPort == 0) {
+      sockaddr_in bound{};
+      socklen_t length = sizeof bound;
+      getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+      listeningPort = ntohs(bound.sin_port);
+    }
+    listeners.push_back(fd);
+    listening.push_back(address);
+  }
+  if (listeners.empty()) throw std::runtime_error("no address to listen on");
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+  acceptor = std::thread([this] { acceptLoop(); });
+}
+
+SampleHttpServer::~SampleHttpServer() {
+  stopping = true;
+  const char wake = 'x';
+  if (write(wakeWrite, &wake, 1) < 0) {
+    // The acceptor also looks at the flag once a second.
+  }
+  acceptor.join();
+  std::unique_lock<std::mutex> guard(lock);
+  for (const int connection : open) shutdown(connection, SHUT_RDWR);
+  allClosed.wait(guard, [this] { return open.empty(); });
+  guard.unlock();
+  for (const int fd : listeners) close(fd);
+  close(wakeRead);
+  close(wakeWrite);
+}
+
+void SampleHttpServer::acceptLoop() {
+  std::vector<pollfd> watched;
+  for (const int fd : listeners) watched.push_back({fd, POLLIN, 0});
+  watched.push_back({wakeRead, POLLIN, 0});
+  while (!stopping) {
+    if (poll(watched.data(), watched.size(), 1000) <= 0) continue;
+    for (size_t i = 0; i + 1 < watched.size(); ++i) {
+      if ((watched[i].revents & POLLIN) == 0) continue;
+      const int connection = accept4(watched[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) continue;
+      std::lock_guard<std::mutex> guard(lock);
+      if (stopping) {
+        close(connection);
+        continue;
+      }
+      open.insert(connection);
+      std::thread([this, connection] { serveConnection(connection); }).detach();
+    }
+  }
+}
+
+void SampleHttpServer::serveConnection(int connection) {
+  timeval idle{idleSeconds, 0};
+  setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
+  std::string pending;
+  char buffer[4096];
+  bool keepOpen = true;
+  while (keepOpen) {
+    size_t headEnd;
+    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos &&
+           pending.size() < maxHeadBytes) {
+      const ssize_t count = recv(connection, buffer, sizeof buffer, 0);
+      if (count <= 0) break;
+      pending.append(buffer, static_cast<size_t>(count));
+    }
+    if (headEnd == std::string::npos) {
+      if (pending.size() >= maxHeadBytes) answer(connection, "");  // 400, then close
+      break;
+    }
+    const std::string head = pending.substr(0, headEnd);
+    pending.erase(0, headEnd + 4);
+    keepOpen = answer(connection, head);
+  }
+  shutdown(connection, SHUT_WR);
+  close(connection);
+  std::lock_guard<std::mutex> guard(lock);
+  open.erase(connection);
+  allClosed.notify_all();
+}
+
+bool SampleHttpServer::answer(int connection, const std::string& head) {
+  Request request;
+  int status = 200;
+  if (!parseRequest(head, request)) {
+    status = 400;
+  } else if (request.version != "HTTP/1.0" && request.version != "HTTP/1.1") {
+    status = 505;
+  } else if (request.method != "GET" && request.method != "HEAD") {
+    status = 405;
+  }
+  const bool http11 = request.version == "HTTP/1.1";
+
+  const SampleDocument* document = status == 200 ? site.find(pathOf(request.target)) : nullptr;
+  if (status == 200 && document == nullptr) status = 404;
+  const bool gzip = document != nullptr && acceptsGzip(header(request, "accept-encoding"));
+  std::string eTag;
+  if (document != nullptr) {
+    // The gzip form is another representation, so it has a tag of its own.
+    eTag = gzip ? document->eTag.substr(0, document->eTag.size() - 1) + "-gzip\"" : document->eTag;
+    const std::string ifNoneMatch = header(request, "if-none-match");
+    if (!ifNoneMatch.empty() &&
+        (ifNoneMatch == "*" || ifNoneMatch.find(eTag) != std::string::npos)) {
+      status = 304;
+    }
+  }
+
+  // HTTP/1.1 keeps the connection unless asked not to; after a refused request
+  // its body, if any, was never read, so the connection closes.
+  const bool keepAlive = http11 && (status == 200 || status == 304 || status == 404) &&
+                         lower(header(request, "connection")).find("close") == std::string::npos;
+  const std::string body = status == 200   ? (gzip ? document->gzipBody : document->body)
+                           : status == 304 ? std::string()
+                                           : errorPage(status);
+  std::string response = (http11 ? "HTTP/1.1 " : "HTTP/1.0 ") + std::to_string(status) + " " +
+                         statusText(status) + "\r\n";
+  response += "Date: " + httpDate(std::time(nullptr)) + "\r\n";
+  response += "Server: kestrune_sample_service\r\n";
+  if (document != nullptr) {
+    response += "Last-Modified: " + document->lastModified + "\r\n";
+    response += "ETag: " + eTag + "\r\n";
+    response += "Vary: Accept-Encoding\r\n";
+  }
+  if (status == 405) response += "Allow: GET, HEAD\r\n";
+  if (status != 304) {
+    response +=
+        "Content-Type: " +
+        (status == 200 ? document->contentType : std::string("text/html; charset=US-ASCII")) +
+        "\r\n";
+    if (status == 200 && gzip) response += "Content-Encoding: gzip\r\n";
+    response += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  }
+  response += std::string("Connection: ") + (keepAlive ? "keep-alive" : "close") + "\r\n\r\n";
+  if (request.method != "HEAD") response += body;
+
+  if (logRequests) {
+    std::printf("%s %s %d%s %zu\n", request.method.c_str(), request.target.c_str(), status,
+                gzip && status == 200 ? " gzip" : "", body.size());
+    std::fflush(stdout);
+  }
+  return sendAll(connection, response) && keepAlive;
+}
+
+}  // namespace SampleService

@@ -1,0 +1,136 @@
+#include "tools/sample_service/SampleSite.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "tools/sample_service/SampleBoards.h"
+#include "tools/sample_service/SampleThreadMaker.h"
+#include "tools/sample_service/ShiftJisEncoder.h"
+
+namespace SampleService {
+
+namespace {
+
+// The board-list page's own date: 2024-05-01 00:00:00 UTC.
+constexpr long long boardListTime = 1714521600;
+
+// Hosts named only in the page's two marker lines; nothing ever contacts them.
+constexpr const char* guideHost = "info.2ch.net";
+constexpr const char* chatHost = "irc.2ch.net";
+
+std::string gzip(const std::string& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  return out;
+}
+
+// FNV-1a: stable across runs, so a browser's cached copy stays valid.
+std::string entityTag(const std::string& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  char text[24];
+  std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The service's menu page: the guide link starts the list, each category line
+// carries its name in bold and its first board, one board link per line, and
+// the chat link ends it. Board addresses name the host without a port.
+std::string boardListPage() {
+  std::string page =
+      "<HTML>\n<HEAD>\n"
+      "<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n"
+      "<TITLE>BBS MENU for Kestrune サンプル</TITLE>\n"
+      "<BASE TARGET=\"cont\">\n</HEAD>\n"
+      "<BODY TEXT=\"#CC3300\" BGCOLOR=\"#FFFFFF\" link=\"#0000FF\" alink=\"#ff0000\" "
+      "vlink=\"#660099\">\n"
+      "<font size=2>\n"
+      "<B>Kestrune サンプル掲示板</B><BR>\n"
+      "Kestrune の試験のために作った架空の掲示板です。書き込みはすべて作り物です。<BR><BR>\n";
+  page += std::string("<A HREF=http://") + guideHost + "/guide/>2ch総合案内</A>\n";
+  for (const SampleCategory& category : sampleCategories()) {
+    bool first = true;
+    for (const SampleBoard& board : category.boards) {
+      if (first) page += "<BR><BR><B>" + category.name + "</B><BR>";
+      page += "<A HREF=http://" + board.host + "/" + board.key + "/>" + board.name + "</A><br>\n";
+      first = false;
+    }
+  }
+  page += std::string("<BR><BR>【<B>チャット</B>】<A HREF=http://") + chatHost +
+          "/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>\n";
+  page += "<BR><BR>更新日 2024/05/01<BR>\n</font>\n</BODY>\n</HTML>\n";
+  return page;
+}
+
+}  // namespace
+
+std::string httpDate(long long secondsSince1970) {
+  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t time = static_cast<std::time_t>(secondsSince1970);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[parts.tm_wday],
+                parts.tm_mday, months[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
+                parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+SampleSite::SampleSite() {
+  add("/bbstable.html", "text/html; charset=Shift_JIS", boardListPage(), boardListTime);
+  int boardIndex = 0;
+  for (const SampleCategory& category : sampleCategories()) {
+    for (const SampleBoard& board : category.boards) {
+      const std::vector<SampleThread> threads = makeSampleThreads(board, boardIndex++);
+      std::string subject;
+      for (const SampleThread& thread : threads) {
+        subject += thread.key + ".dat<>" + thread.title + " (" +
+                   std::to_string(thread.lines.size()) + ")\n";
+        std::string dat;
+        for (const std::string& line : thread.lines) dat += line + "\n";
+        add("/" + board.key + "/dat/" + thread.key + ".dat", "text/plain; charset=Shift_JIS", dat,
+            thread.lastPostTime);
+      }
+      add("/" + board.key + "/subject.txt", "text/plain; charset=Shift_JIS", subject,
+          threads.front().lastPostTime);
+    }
+  }
+}
+
+void SampleSite::add(const std::string& path, const std::string& contentType,
+                     const std::string& utf8, long long lastModified) {
+  SampleDocument document;
+  document.contentType = contentType;
+  document.body = toShiftJis(utf8);
+  document.gzipBody = gzip(document.body);
+  document.lastModified = httpDate(lastModified);
+  document.eTag = entityTag(document.body);
+  byPath[path] = std::move(document);
+}
+
+const SampleDocument* SampleSite::find(const std::string& path) const {
+  const auto found = byPath.find(path == "/" ? "/bbstable.html" : path);
+  return found == byPath.end() ? nullptr : &found->second;
+}
+
+}  // namespace SampleService

@@ -1,0 +1,38 @@
+#pragma once
+// Everything the sample service serves, made once at start-up: the board-list
+// page "/bbstable.html", each board's "/<board>/subject.txt" and each thread's
+// "/<board>/dat/<key>.dat", in Shift_JIS, with their gzip form, validators
+// and content type.
+
+#include <map>
+#include <string>
+
+namespace SampleService {
+
+struct SampleDocument {
+  std::string contentType;
+  std::string body;  // Shift_JIS
+  std::string gzipBody;
+  std::string lastModified;  // an HTTP date
+  std::string eTag;          // of the plain body, quoted
+};
+
+class SampleSite {
+ public:
+  SampleSite();
+
+  // The document at path ("/" is the board list), or null.
+  const SampleDocument* find(const std::string& path) const;
+  const std::map<std::string, SampleDocument>& documents() const { return byPath; }
+
+ private:
+  void add(const std::string& path, const std::string& contentType, const std::string& utf8,
+           long long lastModified);
+
+  std::map<std::string, SampleDocument> byPath;
+};
+
+// "Wed, 01 May 2024 12:00:00 GMT".
+std::string httpDate(long long secondsSince1970);
+
+}  // namespace SampleService
