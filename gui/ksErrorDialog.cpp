@@ -19,11 +19,13 @@ wxBEGIN_EVENT_TABLE(ksErrorDialog, wxDialog) wxEND_EVENT_TABLE()
   // dismissed with its own button.
   Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "id");
   SetClientSize(wxSize(384, 229));
-  Button1 = new wxButton(this, ID_BUTTON1, wxGetTranslation(wxString::FromUTF8("OK(&O)")),
-                         wxPoint(304, 200), wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON1");
+  // Under GTK the copy button's default width reaches past the OK button's
+  // place; made first, it lies beneath, so OK stays whole and clickable.
   Button2 = new wxButton(this, ID_BUTTON2,
                          wxGetTranslation(wxString::FromUTF8("クリップボードにコピー(&C)")),
                          wxPoint(168, 200), wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON2");
+  Button1 = new wxButton(this, ID_BUTTON1, wxGetTranslation(wxString::FromUTF8("OK(&O)")),
+                         wxPoint(304, 200), wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON1");
   HtmlWindow1 = new wxHtmlWindow(this, ID_HTMLWINDOW1, wxPoint(8, 8), wxSize(368, 176),
                                  wxHW_SCROLLBAR_AUTO, "ID_HTMLWINDOW1");
   StaticLine1 = new wxStaticLine(this, ID_STATICLINE1, wxPoint(8, 192), wxSize(368, 2),

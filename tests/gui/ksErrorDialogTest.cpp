@@ -106,6 +106,10 @@ TEST(ksErrorDialogLayout, ControlsHaveTheirNamesPlacesAndSizes) {
   EXPECT_EQ(utf8(wxWindow::FindWindowByName("ID_BUTTON2", &dialog)->GetLabel()),
             "クリップボードにコピー(&C)");
   EXPECT_EQ(utf8(wxWindow::FindWindowByName("ID_BUTTON1", &dialog)->GetLabel()), "OK(&O)");
+  // The copy button is wider than the gap before OK; OK must stay on top.
+  wxWindow* ok = wxWindow::FindWindowByName("ID_BUTTON1", &dialog);
+  wxTheApp->Yield();
+  EXPECT_EQ(wxFindWindowAtPoint(ok->GetScreenRect().GetPosition() + wxPoint(4, 4)), ok);
   // Identifiers are drawn once, so a second dialog has the same ones.
   ksErrorDialog second(nullptr, -1);
   EXPECT_EQ(wxWindow::FindWindowByName("ID_BUTTON1", &second)->GetId(), ksErrorDialog::ID_BUTTON1);
