@@ -120,6 +120,26 @@ TEST(TranslatorReading, EveryLineTerminatorEndsAMessage) {
   EXPECT_EQ(translateBytes("n<>m<>d<>one<>T\rn<>m<>d<>two<>").page, expected);
 }
 
+TEST(TranslatorReading, LargeFilesAreReadWhole) {
+  // Files are read in blocks of 64 KiB: the first terminator is put across
+  // the first block's end, and one line spans several blocks.
+  const std::string firstLine = "n<>m<>d<>" + std::string(65535 - 12, 'a') + "<>T";
+  ASSERT_EQ(firstLine.size(), 65535u);
+  for (const std::string terminator : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(terminator));
+    std::string dat = firstLine + terminator;
+    std::string expected = message("n", "m", "d", std::string(65535 - 12, 'a'), "T");
+    for (int i = 0; i < 300; ++i) {
+      std::string text = std::to_string(i);
+      for (int k = 0; k < i * 5; ++k) text += "あ";
+      if (i == 150) text += std::string(200000, 'x');
+      dat += shiftJis("n<>m<>d<>" + text + "<>") + terminator;
+      expected += message("n", "m", "d", text, "");
+    }
+    EXPECT_TRUE(body(translateBytes(dat).page) == expected);
+  }
+}
+
 TEST(TranslatorReading, AnInvalidByteCostsOnlyItsOwnCharacter) {
   // 0xFF is no Shift_JIS byte; 0x82 at the end of the body lacks its second byte.
   const Translation result =
