@@ -293,6 +293,8 @@ std::vector<FailureCase> failureCases() {
       {"ClosedBeforeTheStatusLine", {}, 0, false},
       {"NoStatusLine", {}, 0, false},
       {"StatusWithoutCode", {}, 0, false},
+      {"StatusLineEndsAfterTheVersion", {}, 0, false},
+      {"InformationalStatus", {}, 100, false},
   };
   for (FailureCase& c : cases) {
     const std::string name = c.name;
@@ -322,6 +324,12 @@ std::vector<FailureCase> failureCases() {
     } else if (name == "StatusWithoutCode") {
       c.reply.head = "HTTP/1.1 abc\r\n\r\n";
       c.reply.body = "body";
+    } else if (name == "StatusLineEndsAfterTheVersion") {
+      c.reply.head = "HTTP/1.1\r\n\r\n";
+      c.reply.body = "body";
+    } else if (name == "InformationalStatus") {
+      c.reply.head = "HTTP/1.1 100 Continue\r\n\r\n";
+      c.reply.body = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody";
     }
   }
   return cases;
