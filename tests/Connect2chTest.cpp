@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -440,6 +441,22 @@ TEST_F(Connect2chTest, RefusesUnsafeKeysWithoutARequest) {
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(filesBelow(dir.path()).empty());
   EXPECT_FALSE(fileExists(dir.file("Log")));
+}
+
+TEST_F(Connect2chTest, NotesARefusalInTheDebugLogOnOneLine) {
+  DebugLog log;
+  log.Open();
+  DebugLog::setApplicationLog(&log);
+
+  download(Kind::ThreadList, {"127.0.0.1", "news\r\nX-Injected: 1", ""});
+  DebugLog::setApplicationLog(nullptr);
+
+  const std::string written = readFileBytes(dir.file("kestrune.log"));
+  const size_t note = written.find("@Connect2ch::downloadThreadList");
+  ASSERT_NE(note, std::string::npos) << written;
+  const std::string noteLine = written.substr(note, written.find("\r\n", note) - note);
+  EXPECT_NE(noteLine.find("[news??X-Injected: 1]"), std::string::npos) << written;
+  EXPECT_EQ(written.find("\r\nX-Injected"), std::string::npos);
 }
 
 TEST_F(Connect2chTest, RefusesABoardListWhenTheMenuHostIsUnsafe) {

@@ -20,8 +20,19 @@ namespace {
 
 constexpr size_t chunkBytes = 64 * 1024;
 
-ResponseInfo refused(int line, const wxString& what) {
-  DebugLog::application().Write(wxString::Format("@Connect2ch::download%d : ", line) + what);
+// Keys are written to the debug log with anything unprintable masked, so a
+// key holding a line break cannot add lines of its own.
+wxString printable(const wxString& text) {
+  wxString shown;
+  for (const wxUniChar c : text) shown += (c < 0x20 || c == 0x7F) ? wxUniChar('?') : c;
+  return shown;
+}
+
+ResponseInfo refused(const char* operation, int line, const BBS::RequestInfo& request) {
+  DebugLog::application().Write(wxString::Format("@Connect2ch::%s%d : ", operation, line) +
+                                "refused unsafe host or key: [" + printable(request.hostKey) +
+                                "] [" + printable(request.boardKey) + "] [" +
+                                printable(request.threadKey) + "]");
   return ResponseInfo();
 }
 
@@ -63,7 +74,7 @@ Connect2ch::~Connect2ch() = default;
 ResponseInfo Connect2ch::downloadBoardList() {
   if (!LogFolder::isSafeHostName(request.hostKey) ||
       !LogFolder::isSafeHostName(Settings::menuServerHost())) {
-    return refused(__LINE__, "refused host name: " + request.hostKey);
+    return refused("downloadBoardList", __LINE__, request);
   }
   return download(&ResponseHeader::setBoardListHeaders, "/bbstable.html",
                   LogFolder::boardListPagePath());
@@ -71,7 +82,7 @@ ResponseInfo Connect2ch::downloadBoardList() {
 
 ResponseInfo Connect2ch::downloadThreadList() {
   if (!LogFolder::isSafeHostName(request.hostKey) || !LogFolder::isSafeBoardKey(request.boardKey)) {
-    return refused(__LINE__, "refused key: " + request.hostKey + " " + request.boardKey);
+    return refused("downloadThreadList", __LINE__, request);
   }
   return download(&ResponseHeader::setThreadListHeaders, "/" + request.boardKey + "/subject.txt",
                   LogFolder::subjectPath(request.boardKey));
@@ -80,8 +91,7 @@ ResponseInfo Connect2ch::downloadThreadList() {
 ResponseInfo Connect2ch::downloadThread() {
   if (!LogFolder::isSafeHostName(request.hostKey) || !LogFolder::isSafeBoardKey(request.boardKey) ||
       !LogFolder::isSafeThreadKey(request.threadKey)) {
-    return refused(__LINE__, "refused key: " + request.hostKey + " " + request.boardKey + " " +
-                                 request.threadKey);
+    return refused("downloadThread", __LINE__, request);
   }
   return download(&ResponseHeader::setThreadHeaders,
                   "/" + request.boardKey + "/dat/" + request.threadKey + ".dat",
