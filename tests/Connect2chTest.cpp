@@ -366,6 +366,23 @@ TEST_F(Connect2chTest, CreatesNoFolderForAFailedDownload) {
   EXPECT_FALSE(fileExists(dir.file("Log")));
 }
 
+TEST_F(Connect2chTest, ReportsABodyThatCannotBeStoredAsAFailure) {
+  reply = httpReply("200 OK", validatorHeaders, "body");
+  // A file where the log tree needs a folder, and a folder where the page goes.
+  writeFileBytes(dir.file("Log"), "not a folder");
+  std::filesystem::create_directory(dir.file("BoardList.htm"));
+
+  const ResponseInfo list = download(Kind::ThreadList, requestFor(Kind::ThreadList));
+  const ResponseInfo page = download(Kind::BoardList, requestFor(Kind::BoardList));
+
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(page.status, 0);
+  EXPECT_TRUE(list.eTag.empty() && page.eTag.empty());
+  EXPECT_EQ(readFileBytes(dir.file("Log")), "not a folder");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("BoardList.htm")));
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{"Log"});
+}
+
 // --- The size limit --------------------------------------------------------
 
 TEST_F(Connect2chTest, StoresADecodedBodyOfExactlyTheLimit) {

@@ -56,7 +56,9 @@ bool ReplacementFile::write(const void* data, size_t size) {
 
 bool ReplacementFile::commit() {
   if (!isOpen() || !file->Close()) return false;
-  committed = wxRenameFile(temporary, target, true);
+  // rename(2) puts the new file in place in one step. The toolkit's
+  // wxRenameFile would fall back to copying over the target, which is not.
+  committed = wxRename(temporary, target) == 0;
   return committed;
 }
 
