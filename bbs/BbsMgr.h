@@ -1,0 +1,56 @@
+#pragma once
+// The board manager: the one entry through which the user interface asks for
+// the board list, a board's thread list or a thread. Each request gets a
+// manager of its own, on a worker thread.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bbs/BoardInfo.h"
+#include "bbs/RequestInfo.h"
+#include "bbs/ThreadInfo.h"
+
+namespace BBS {
+
+namespace TCP_IP {
+class ConnectionMgr;
+}
+
+}  // namespace BBS
+
+namespace SQLite {
+class SQLMgr;
+}
+
+namespace BBS {
+
+class BbsMgr {
+ public:
+  BbsMgr();
+  virtual ~BbsMgr();
+  BbsMgr(const BbsMgr&) = delete;
+  BbsMgr& operator=(const BbsMgr&) = delete;
+
+  // (title, HTML page) of one thread.
+  virtual std::pair<std::wstring, std::wstring> getThread(const RequestInfo& request,
+                                                          bool localOnly) = 0;
+  // The threads of one board, in the order of its subject.txt.
+  virtual std::vector<ListMaker::ThreadInfo> getThreadList(const RequestInfo& request,
+                                                           bool localOnly) = 0;
+  // The categories of the board list, each beginning with its own entry.
+  virtual ListMaker::BoardList getBoardList(const RequestInfo& request, bool localOnly) = 0;
+  // Reserved for writing and logging in; they only open and close a
+  // connection and return 0.
+  virtual int checkConnection(const RequestInfo& request) = 0;
+  virtual int checkWriteConnection(const RequestInfo& request) = 0;
+
+ protected:
+  // The connection of the download in progress, empty between operations.
+  std::unique_ptr<TCP_IP::ConnectionMgr> connection;
+  // The board's log index; its database is opened after a successful download.
+  std::unique_ptr<SQLite::SQLMgr> logIndex;
+};
+
+}  // namespace BBS

@@ -1,0 +1,309 @@
+#include "bbs/Mgr2ch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <filesystem>
+#include <memory>
+
+#include "bbs/LogFolder.h"
+#include "sqlite/SQLiteConnection.h"
+#include "sqlite/SQLiteCursor.h"
+#include "sqlite/SQLiteException.h"
+#include "sqlite/SQLiteStatement.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingUiRequests.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TempDir.h"
+#include "tools/sample_service/SampleBoards.h"
+#include "tools/sample_service/SampleHttpServer.h"
+#include "tools/sample_service/SampleSite.h"
+
+namespace {
+
+using BBS::Mgr2ch;
+using BBS::RequestInfo;
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string communicationError = "通信えらー！再試行してくだはい。。。";
+
+std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
+std::string utf8(const std::wstring& s) { return utf8(wxString(s)); }
+
+// Every row of a table of a board's log index, or nothing when it has none.
+Rows indexRows(const wxString& boardKey, const char* table) {
+  Rows rows;
+  const wxString path = BBS::LogFolder::indexPath(boardKey);
+  if (!wxFileExists(path)) return rows;
+  SQLite::SQLiteConnection db;
+  db.open(path.utf8_str());
+  auto exists = db.createStatement(
+      (std::string("SELECT name FROM sqlite_master WHERE name='") + table + "';").c_str());
+  auto found = exists->executeQuery();
+  if (!found->next()) return rows;
+  found.reset();
+  auto statement = db.createStatement((std::string("SELECT * FROM ") + table + ";").c_str());
+  auto cursor = statement->executeQuery();
+  while (cursor->next()) {
+    std::vector<std::string> row;
+    for (int column = 0; column < 6; ++column) row.push_back(cursor->getString(column));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string wxToStd(const wxString& s) { return std::string(s.fn_str()); }
+
+// The sample service on loopback, in a fresh working directory.
+class Mgr2chTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { site = std::make_unique<SampleService::SampleSite>(); }
+  static void TearDownTestSuite() { site.reset(); }
+
+  void startService() {
+    service = std::make_unique<SampleService::SampleHttpServer>(
+        *site, std::vector<std::string>{"127.0.0.1", "127.0.0.2"}, 0, false);
+    port = std::make_unique<ScopedEnvironmentVariable>("KESTRUNE_HTTP_PORT",
+                                                       std::to_string(service->port()));
+  }
+  void stopService() {
+    service.reset();
+    refusing = std::make_unique<RefusingPort>();
+    port = std::make_unique<ScopedEnvironmentVariable>("KESTRUNE_HTTP_PORT",
+                                                       std::to_string(refusing->port()));
+  }
+
+  void SetUp() override { startService(); }
+
+  static const SampleService::SampleBoard& board() {
+    return SampleService::sampleCategories()[0].boards[0];
+  }
+  static RequestInfo boardRequest() {
+    return {wxString::FromUTF8(board().host), wxString::FromUTF8(board().key), ""};
+  }
+  // The key of the sample board's first thread.
+  static std::string firstThreadKey() {
+    const std::string prefix = "/" + board().key + "/dat/";
+    for (const auto& [path, document] : site->documents()) {
+      if (path.rfind(prefix, 0) == 0)
+        return path.substr(prefix.size(), path.size() - prefix.size() - 4);
+    }
+    return {};
+  }
+  static RequestInfo threadRequest() {
+    RequestInfo request = boardRequest();
+    request.threadKey = wxString::FromUTF8(firstThreadKey());
+    return request;
+  }
+
+  static std::unique_ptr<SampleService::SampleSite> site;
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  ScopedEnvironmentVariable menuHost{"KESTRUNE_MENU_HOST", SampleService::primaryHost};
+  std::unique_ptr<SampleService::SampleHttpServer> service;
+  std::unique_ptr<RefusingPort> refusing;
+  std::unique_ptr<ScopedEnvironmentVariable> port;
+};
+
+std::unique_ptr<SampleService::SampleSite> Mgr2chTest::site;
+
+TEST_F(Mgr2chTest, BoardListIsDownloadedMadeIntoTheFileAndReturned) {
+  const auto list = Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
+  const auto& categories = SampleService::sampleCategories();
+  ASSERT_EQ(list.size(), categories.size());
+  EXPECT_EQ(utf8(list[0][0].name), categories[0].name);
+  EXPECT_EQ(utf8(list[0][1].name), categories[0].boards[0].name);
+  EXPECT_EQ(utf8(list[0][1].url),
+            "http://" + categories[0].boards[0].host + "/" + categories[0].boards[0].key + "/");
+  EXPECT_TRUE(fileExists(wd.file("BoardList.htm")));
+  EXPECT_TRUE(fileExists(wd.file("2ch.brd")));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ThreadListIsDownloadedStoredAndRecordedUnderTheBoardsName) {
+  Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
+  const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  ASSERT_FALSE(threads.empty());
+
+  const std::string subject = wxToStd(BBS::LogFolder::subjectPath(boardRequest().boardKey));
+  EXPECT_EQ(readFileBytes(subject), site->find("/" + board().key + "/subject.txt")->body);
+  const Rows rows = indexRows(boardRequest().boardKey, "ThreadListTable");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], board().name);
+  EXPECT_EQ(rows[0][1], board().host);
+  EXPECT_EQ(rows[0][2], board().key);
+  EXPECT_FALSE(rows[0][3].empty());
+  EXPECT_FALSE(rows[0][4].empty());
+  EXPECT_EQ(rows[0][5], std::to_string(std::filesystem::file_size(subject)));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ThreadIsDownloadedStoredTranslatedAndRecorded) {
+  const RequestInfo request = threadRequest();
+  const auto [title, page] = Mgr2ch().getThread(request, false);
+
+  EXPECT_FALSE(title.empty());
+  EXPECT_EQ(utf8(page).rfind("<html> \n<head> \n", 0), 0u);
+  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  EXPECT_EQ(readFileBytes(dat),
+            site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
+
+  Mgr2ch().getThread(request, false);
+  const Rows rows = indexRows(request.boardKey, "ThreadTable");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], firstThreadKey());
+  EXPECT_EQ(rows[0][1], utf8(title));
+  EXPECT_EQ(rows[0][2], firstThreadKey());
+  EXPECT_EQ(rows[0][5], std::to_string(page.size()));
+  EXPECT_EQ(rows[1], rows[0]);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, LocalOnlyReadsTheStoredFilesWithoutNetworkOrRecords) {
+  Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
+  const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const auto thread = Mgr2ch().getThread(threadRequest(), false);
+  const Rows listRows = indexRows(board().key, "ThreadListTable");
+  const Rows threadRows = indexRows(board().key, "ThreadTable");
+  stopService();
+
+  EXPECT_EQ(Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, true).size(),
+            SampleService::sampleCategories().size());
+  EXPECT_EQ(Mgr2ch().getThreadList(boardRequest(), true).size(), threads.size());
+  EXPECT_EQ(Mgr2ch().getThread(threadRequest(), true), thread);
+  EXPECT_EQ(indexRows(board().key, "ThreadListTable"), listRows);
+  EXPECT_EQ(indexRows(board().key, "ThreadTable"), threadRows);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ThreadNeverDownloadedLocalOnlyIsAnEmptyPage) {
+  const auto [title, page] = Mgr2ch().getThread(threadRequest(), true);
+  EXPECT_TRUE(title.empty());
+  EXPECT_EQ(utf8(page),
+            "<html> \n<head> \n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=Shift_JIS\"> \n<title></body> \n</html> \n");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, FailedDownloadsFallBackToTheStoredCopy) {
+  Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
+  const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const std::string brd = readFileBytes(wd.file("2ch.brd"));
+  stopService();
+
+  EXPECT_EQ(Mgr2ch().getThreadList(boardRequest(), false).size(), threads.size());
+  EXPECT_EQ(Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false).size(),
+            SampleService::sampleCategories().size());
+  EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), brd);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+  EXPECT_EQ(ui.messages[0].caption, "えらー");
+  EXPECT_EQ(indexRows(board().key, "ThreadListTable").size(), 1u);
+}
+
+TEST_F(Mgr2chTest, FailedBoardListWithNothingStoredIsEmpty) {
+  stopService();
+  EXPECT_TRUE(Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false).empty());
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// Answers every request with one canned response.
+class CannedReplyTest : public testing::TestWithParam<std::string> {
+ protected:
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+};
+
+TEST_P(CannedReplyTest, ThreadListNotOkReturnsTheStoredList) {
+  writeFileBytes(wd.file("Log/2ch.net/news/subject.txt"), "1234567890.dat<>stored (5)\n");
+  LoopbackHttpServer server([](const std::string&) {
+    return httpReply(GetParam(), "Location: http://127.0.0.1/x\r\n", "replacement body");
+  });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+
+  const auto threads = Mgr2ch().getThreadList({"127.0.0.1", "news", ""}, false);
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(utf8(threads[0].title), "stored ");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+  EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/log_idx.db")));
+}
+
+TEST_P(CannedReplyTest, ThreadNotOkGivesTheFailurePageAndKeepsTheStoredDat) {
+  const std::string stored = "name<>mail<>date<>stored body<>title\n";
+  writeFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat"), stored);
+  LoopbackHttpServer server([](const std::string&) {
+    return httpReply(GetParam(), "Location: http://127.0.0.1/x\r\n", "replacement body");
+  });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+
+  const auto [title, page] = Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, false);
+  EXPECT_EQ(utf8(title), "ダウソできませんですた。。。");
+  const std::wstring expected =
+      L"<html>" + std::wstring(27, L' ') + L"<body>" + std::wstring(27, L' ') +
+      L"\u30C0\u30A6\u30BD\u3067\u304D\u307E\u305B\u3093\u3067\u3059\u305F\u3002\u3002\u3002<br> "
+      L"\u0028\u00B4\u30FB\u03C9\u30FB\u0060\u0029\uFF7D\uFF8F\uFF7F" +
+      std::wstring(19, L' ') + L"</body>" + std::wstring(26, L' ') + L"</html>";
+  EXPECT_EQ(page, expected);
+  EXPECT_EQ(page.size(), 154u);
+  EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")), stored);
+  EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/log_idx.db")));
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, CannedReplyTest,
+                         testing::Values("404 Not Found", "304 Not Modified", "302 Found",
+                                         "500 Internal Server Error"));
+
+TEST(Mgr2chKeys, ShortThreadKeyIsStoredUnderTheWholeKey) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  LoopbackHttpServer server([](const std::string&) {
+    return httpReply("200 OK", "", "name<>mail<>date<>body<>short\n");
+  });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+
+  const auto [title, page] = Mgr2ch().getThread({"127.0.0.1", "news", "123"}, false);
+  EXPECT_EQ(utf8(title), "short");
+  EXPECT_TRUE(fileExists(wd.file("Log/2ch.net/news/123/123.dat")));
+  EXPECT_EQ(indexRows("news", "ThreadTable").size(), 1u);
+}
+
+TEST(Mgr2chKeys, UnsafeKeysTakeTheFailurePathWithoutAnyRequest) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  LoopbackHttpServer server([](const std::string&) { return httpReply("200 OK", "", "x"); });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+  writeFileBytes(wd.file("outside/subject.txt"), "1.dat<>outside (1)\n");
+
+  EXPECT_TRUE(Mgr2ch().getThreadList({"127.0.0.1", "../../../outside", ""}, false).empty());
+  const auto thread = Mgr2ch().getThread({"127.0.0.1", "news/../..", "1234567890"}, false);
+  EXPECT_EQ(utf8(thread.first), "ダウソできませんですた。。。");
+  const auto dotted = Mgr2ch().getThread({"127.0.0.1", "news", "../1"}, false);
+  EXPECT_EQ(utf8(dotted.first), "ダウソできませんですた。。。");
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(ui.messages.size(), 3u);
+  EXPECT_FALSE(fileExists(wd.file("Log")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Mgr2chIndex, UnopenableIndexIsIgnoredAndTheTableErrorReachesTheCaller) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  std::filesystem::create_directories(wd.file("Log/2ch.net/news/log_idx.db"));
+  LoopbackHttpServer server([](const std::string&) {
+    return httpReply("200 OK", "", "name<>mail<>date<>body<>title\n");
+  });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+
+  EXPECT_THROW(Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, false),
+               SQLite::QueryException);
+  EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")),
+            "name<>mail<>date<>body<>title\n");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
