@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kestrune
+cmake --build build -j"$(nproc)" --target kestrune kestrune_sample_service
 demo="$root/demo"
 mkdir -p "$demo/icons"
 cp resources/renewal.ico resources/tab.ico resources/write.ico "$demo/icons/"
