@@ -10,7 +10,7 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "app/UiRequests.h"
-#include "bbs/FileReplacer.h"
+#include "bbs/ReplacementFile.h"
 #include "bbs/ShiftJisReader.h"
 
 namespace BBS::ListMaker {
@@ -162,7 +162,8 @@ void BoardListMaker::makeList(const wxString& path) {
   }
   text += firstCategory ? "</BoardList>" : "    </category></BoardList>";
 
-  if (!FileReplacer::replace(path, text)) {
+  ReplacementFile replacement(path);
+  if (!replacement.write(text.data(), text.size()) || !replacement.commit()) {
     uiRequests().showError("can't open / find / delete file.", "you have not report this log...",
                            "BoardListMaker", "makeList", "34");
   }

@@ -37,6 +37,7 @@ std::wstring_view ReplyAnchorRemover::remove(std::wstring_view text, wxString& s
   if (candidate == none || !pattern->IsValid()) return text;
 
   scratch.clear();
+  scratch.reserve(text.size());
   std::size_t copied = 0;
   std::size_t close = 0;
   bool closeSearched = false;

@@ -58,6 +58,7 @@ std::wstring_view removeAll(std::wstring_view text, std::wstring_view what, wxSt
   std::size_t found = find(text, what);
   if (found == none) return text;
   scratch.clear();
+  scratch.reserve(text.size());
   std::size_t copied = 0;
   for (; found != none; found = find(text, what, copied)) {
     append(scratch, text.substr(copied, found - copied));
@@ -218,9 +219,10 @@ const wxString& Translator::translate(const wxString& datPath, wxString& page) {
   page.append(pageHead);
   ShiftJisBlockReader reader(datPath);
   // Room for the usual page, a quarter larger than the file, so that it is
-  // seldom copied while it grows.
+  // seldom copied while it grows; no more than a download can bring, since
+  // the size is only a hint.
   if (const wxULongLong size = wxFileName::GetSize(datPath); size != wxInvalidSize) {
-    const auto bytes = static_cast<std::size_t>(size.GetValue());
+    const auto bytes = std::min<std::size_t>(size.GetValue(), Settings::maxBodyBytes);
     page.reserve(bytes + bytes / 4 + 1024);
   }
   LineRenderer renderer;

@@ -10,7 +10,7 @@
 #include "app/Settings.h"
 #include "bbs/LogFolder.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
-#include "bbs/tcp_ip/ReplacementFile.h"
+#include "bbs/ReplacementFile.h"
 #include "bbs/tcp_ip/ResponseBodyStream.h"
 
 namespace BBS {

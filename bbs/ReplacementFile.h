@@ -11,7 +11,6 @@
 class wxFile;
 
 namespace BBS {
-namespace TCP_IP {
 
 class ReplacementFile {
  public:
@@ -33,5 +32,4 @@ class ReplacementFile {
   bool committed = false;
 };
 
-}  // namespace TCP_IP
 }  // namespace BBS

@@ -1,4 +1,4 @@
-#include "bbs/tcp_ip/ReplacementFile.h"
+#include "bbs/ReplacementFile.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -8,7 +8,6 @@
 #include <atomic>
 
 namespace BBS {
-namespace TCP_IP {
 
 namespace {
 
@@ -62,5 +61,4 @@ bool ReplacementFile::commit() {
   return committed;
 }
 
-}  // namespace TCP_IP
 }  // namespace BBS
