@@ -4,11 +4,30 @@
 
 #include <wx/string.h>
 
+#include <utility>
 #include <vector>
 
 namespace BBS::ListMaker {
 
 struct BoardInfo {
+  BoardInfo() = default;
+  BoardInfo(wxString url, wxString name, wxString id)
+      : url(std::move(url)), name(std::move(name)), id(std::move(id)) {}
+  BoardInfo(const BoardInfo&) = default;
+  BoardInfo& operator=(const BoardInfo&) = default;
+  // The toolkit's string has no move constructor; swapping lets a growing
+  // list move its entries instead of copying every string.
+  BoardInfo(BoardInfo&& other) noexcept { swap(other); }
+  BoardInfo& operator=(BoardInfo&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  void swap(BoardInfo& other) noexcept {
+    url.swap(other.url);
+    name.swap(other.name);
+    id.swap(other.id);
+  }
+
   wxString url;   // "http://" + host + "/" + board key + "/"
   wxString name;  // the board's (or category's) display name
   wxString id;    // the board's number in the list, in decimal

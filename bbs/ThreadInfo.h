@@ -6,6 +6,26 @@
 namespace BBS::ListMaker {
 
 struct ThreadInfo {
+  ThreadInfo() = default;
+  ThreadInfo(const ThreadInfo&) = default;
+  ThreadInfo& operator=(const ThreadInfo&) = default;
+  // The toolkit's string has no move constructor; swapping lets a growing
+  // list move its records instead of copying every string.
+  ThreadInfo(ThreadInfo&& other) noexcept { swap(other); }
+  ThreadInfo& operator=(ThreadInfo&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  void swap(ThreadInfo& other) noexcept {
+    title.swap(other.title);
+    count.swap(other.count);
+    lastFetched.swap(other.lastFetched);
+    lastPost.swap(other.lastPost);
+    newCount.swap(other.newCount);
+    newTime.swap(other.newTime);
+    momentum.swap(other.momentum);
+  }
+
   wxString title;  // with the space that precedes "(" in subject.txt kept
   wxString count;  // the number of messages, as the digits in the file
   wxString lastFetched;

@@ -3,6 +3,7 @@
 #include <wx/regex.h>
 
 #include "app/UiRequests.h"
+#include "bbs/ShiftJisBlockReader.h"
 #include "bbs/ShiftJisReader.h"
 
 namespace BBS::ListMaker {
@@ -82,13 +83,14 @@ class SubjectLineParser {
 std::vector<ThreadInfo> ThreadListMaker::readList(const wxString& path) {
   const SubjectLineParser parser;
   const wxString caption = wxString::FromUTF8("えらー");
-  const std::vector<wxString> lines = ShiftJisReader::readLines(path);
-  // The toolkit's strings are copied, not moved, when a vector grows.
-  threadList.reserve(threadList.size() + lines.size());
-  for (const wxString& line : lines) {
-    ThreadInfo& thread = threadList.emplace_back();
-    if (!parser.title(line, thread.title)) uiRequests().showMessage(line, caption);
-    if (!parser.count(line, thread.count)) uiRequests().showMessage(line, caption);
+  ShiftJisBlockReader reader(path);
+  std::vector<wxString> lines;
+  while (reader.next(lines)) {
+    for (const wxString& line : lines) {
+      ThreadInfo& thread = threadList.emplace_back();
+      if (!parser.title(line, thread.title)) uiRequests().showMessage(line, caption);
+      if (!parser.count(line, thread.count)) uiRequests().showMessage(line, caption);
+    }
   }
   return threadList;
 }
