@@ -1,6 +1,6 @@
 #include "bbs/ShiftJisBlockReader.h"
 
-#include <string_view>
+#include <string.h>
 
 #include "bbs/ShiftJisReader.h"
 
@@ -14,13 +14,18 @@ constexpr std::size_t blockSize = 64 * 1024;
 // last CR that is followed by a byte (a CR at the very end may be the first
 // half of a CR LF); 0 when no line is complete yet. Only bytes from "from" on
 // are looked at, so a long line read block by block is searched once.
-std::size_t completeLinesEnd(std::string_view bytes, std::size_t from) {
-  const std::string_view fresh = bytes.substr(from);
-  const std::size_t lineFeed = fresh.rfind('\n');
-  if (lineFeed != std::string_view::npos) return from + lineFeed + 1;
-  if (fresh.size() < 2) return 0;
-  const std::size_t carriageReturn = fresh.rfind('\r', fresh.size() - 2);
-  return carriageReturn == std::string_view::npos ? 0 : from + carriageReturn + 1;
+std::size_t completeLinesEnd(const std::string& bytes, std::size_t from) {
+  const char* const fresh = bytes.data() + from;
+  const std::size_t size = bytes.size() - from;
+  if (const void* lineFeed = memrchr(fresh, '\n', size)) {
+    return static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
+  }
+  if (size < 2) return 0;
+  const void* carriageReturn = memrchr(fresh, '\r', size - 1);
+  return carriageReturn == nullptr
+             ? 0
+             : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes.data()) +
+                   1;
 }
 
 }  // namespace
