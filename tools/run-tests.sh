@@ -10,7 +10,7 @@ jobs=$(nproc)
 if [ -n "$(ls tests/fuzz/*Fuzz.cpp 2>/dev/null)" ]; then
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_COMPILER=clang -DKESTRUNE_FUZZ=ON -DKESTRUNE_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-  cmake --build build-fuzz -j"$jobs"
+  cmake --build build-fuzz -j"$jobs" --target fuzzers
   tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-20}"
 fi
 
