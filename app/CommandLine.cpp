@@ -27,7 +27,7 @@ CommandLineResult parseCommandLine(const wxArrayString& args) {
   if (args.size() <= 1) return CommandLineResult::noArguments;
   // The value of "enable-for-dev" must be joined by "="; the toolkit's parser
   // would take the next argument as the value instead.
-  for (size_t i = 1; i < args.size(); ++i) {
+  for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
     if (args[i] == "--enable-for-dev") {
       if (wxMessageOutput* out = wxMessageOutput::Get())
         out->Printf("Option 'enable-for-dev' requires a value, '=' expected.\n");

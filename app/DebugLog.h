@@ -4,6 +4,7 @@
 // each message. Write may be called from several threads at once.
 
 #include <wx/string.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -34,7 +35,7 @@ class DebugLog {
  private:
   void appendAndRewrite(const wxString& line);
 
-  bool enabled = false;
+  std::atomic<bool> enabled{false};
   std::unique_ptr<wxTextFile> file;
   std::mutex lock;
 };

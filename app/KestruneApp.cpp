@@ -28,8 +28,9 @@ void KestruneApp::prepareToolkit() {
 }
 
 bool KestruneApp::loadIcons() {
-  // The loader's reports of a missing icon go to standard error: the GUI log
-  // would raise a window, and without write.ico start-up must end without one.
+  // The toolkit's log goes to standard error while the icons load: its GUI
+  // target would raise a window (and, when switched, a modal one at once),
+  // and without write.ico start-up must end without any window.
   wxLogStderr toStderr;
   wxLog* previous = wxLog::SetActiveTarget(&toStderr);
   renewalIcon.LoadFile("./icons/renewal.ico", wxBITMAP_TYPE_ICO);

@@ -78,10 +78,9 @@ bool findAddress(const wxRegEx& pattern, const wxString& line, wxString& url) {
   return line.find(L"http://") != wxString::npos && wholeMatch(pattern, line, url);
 }
 
-// ">([^>]+)</A>" needs an "</A>" after the line's first character.
+// ">([^>]+)</A>" needs an "</A>" on the line.
 bool findName(const wxRegEx& pattern, const wxString& line, wxString& name) {
-  const size_t close = line.find(L"</A>");
-  if (close == wxString::npos || close == 0 || !wholeMatch(pattern, line, name)) return false;
+  if (line.find(L"</A>") == wxString::npos || !wholeMatch(pattern, line, name)) return false;
   name.Replace(L">", wxEmptyString);
   name.Replace(L"</A", wxEmptyString);
   return true;

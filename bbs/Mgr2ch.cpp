@@ -53,11 +53,12 @@ ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool local
   if (!localOnly) {
     connection = std::make_unique<TCP_IP::Connect2ch>(request);
     const TCP_IP::ResponseInfo response = connection->downloadBoardList();
-    connection.reset();
     if (response.status == statusOk) {
+      connection.reset();
       ListMaker::BoardListMaker().makeList(workingPath);
     } else {
       showDownloadError();
+      connection.reset();
     }
   }
   return ListMaker::BoardListMaker().readList(workingPath);

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "bbs/ShiftJisReader.h"
 
 namespace BBS {
@@ -28,6 +30,17 @@ std::size_t completeLinesEnd(const std::string& bytes, std::size_t from) {
                    1;
 }
 
+// The last place from "from" on (but not 0) where a character surely starts:
+// a byte below 0x40 is never the second byte of a Shift_JIS character, so the
+// bytes before it decode alike on their own (a lone first byte just before
+// it is invalid either way); 0 when there is none.
+std::size_t characterStart(const std::string& bytes, std::size_t from) {
+  for (std::size_t at = bytes.size(); at > std::max<std::size_t>(from, 1); --at) {
+    if (static_cast<unsigned char>(bytes[at - 1]) < 0x40) return at - 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 ShiftJisBlockReader::ShiftJisBlockReader(const wxString& path)
@@ -51,16 +64,30 @@ bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
       if (readFailed) return false;
       break;
     }
-    const std::size_t end = completeLinesEnd(pending, kept > 0 ? kept - 1 : 0);
-    if (end == 0) continue;
-    lines = ShiftJisReader::splitLines(ShiftJisReader::decode(pending.data(), end));
-    pending.erase(0, end);
-    return true;
+    const std::size_t from = kept > 0 ? kept - 1 : 0;
+    if (const std::size_t end = completeLinesEnd(pending, from); end > 0) {
+      takeLines(end, lines);
+      return true;
+    }
+    // A line longer than a block is decoded piece by piece as it comes.
+    if (const std::size_t cut = characterStart(pending, from); cut > 0) {
+      partialLine.append(ShiftJisReader::decode(pending.data(), cut));
+      pending.erase(0, cut);
+    }
   }
-  if (pending.empty()) return false;
-  lines = ShiftJisReader::splitLines(ShiftJisReader::decode(pending.data(), pending.size()));
-  pending.clear();
+  if (pending.empty() && partialLine.empty()) return false;
+  takeLines(pending.size(), lines);
   return true;
+}
+
+void ShiftJisBlockReader::takeLines(std::size_t end, std::vector<wxString>& lines) {
+  lines = ShiftJisReader::splitLines(ShiftJisReader::decode(pending.data(), end));
+  pending.erase(0, end);
+  if (partialLine.empty()) return;
+  if (lines.empty()) lines.emplace_back();
+  partialLine.append(lines.front());
+  lines.front().swap(partialLine);
+  partialLine.clear();
 }
 
 }  // namespace BBS

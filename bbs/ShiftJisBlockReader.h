@@ -4,7 +4,8 @@
 // the processor's cache instead of as one text several times its size. The
 // lines are exactly those ShiftJisReader::readLines gives: the bytes that end
 // a line (LF, CR) are never part of a Shift_JIS character, and a CR LF pair is
-// never cut.
+// never cut. A line longer than a block is decoded in pieces cut where a
+// character surely starts.
 
 #include <wx/string.h>
 #include <cstdio>
@@ -32,7 +33,12 @@ class ShiftJisBlockReader {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, FileCloser> file;
+  // Moves the decoded lines of the first end pending bytes into lines, the
+  // first of them completing the partial line.
+  void takeLines(std::size_t end, std::vector<wxString>& lines);
+
   std::string pending;
+  wxString partialLine;
   bool atEnd = false;
   bool readFailed = false;
 };

@@ -46,11 +46,14 @@ class SubjectLineParser {
     if (last == 0 || line.rfind(L'(', last - 1) == wxString::npos) {
       return last + 1 < line.length() && isDigit(line[last + 1]) && takeCount(line, count);
     }
+    // Each "(" from the end is checked for digits and a ")" after them, so a
+    // hostile line of many "(" costs no more than one pass over it.
     for (size_t paren = last; paren != wxString::npos;
          paren = paren == 0 ? wxString::npos : line.rfind(L'(', paren - 1)) {
-      const size_t close = line.find(L')', paren);
-      if (close == wxString::npos || close < paren + 2 || !isDigit(line[paren + 1])) continue;
-      if (takeCount(line.substr(paren, close - paren + 1), count)) return true;
+      size_t end = paren + 1;
+      while (end < line.length() && isDigit(line[end])) ++end;
+      if (end == paren + 1 || end == line.length() || line[end] != ')') continue;
+      if (takeCount(line.substr(paren, end - paren + 1), count)) return true;
     }
     return false;
   }
@@ -103,8 +106,9 @@ wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& ti
   const wxString* found = nullptr;
   for (const wxString& line : lines) {
     if (line.find(title) == wxString::npos) continue;
-    wxString lineTitle;
-    if (parser.title(line, lineTitle) && lineTitle == title) {
+    wxString lineTitle;  // empty where the line has none, as readList shows it
+    parser.title(line, lineTitle);
+    if (lineTitle == title) {
       found = &line;
       break;
     }

@@ -3,6 +3,7 @@
 // beside the download alone in the same run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,8 @@ struct SampleThread {
   size_t bytes = 0;
 };
 
-// The sample service on loopback, and its thread with the most bytes.
+// The sample service on loopback, and its thread with the most bytes: the
+// one of 1,000 messages.
 struct Service {
   SampleService::SampleSite site;
   SampleService::SampleHttpServer server{site, {"127.0.0.1", "127.0.0.2"}, 0, false};
@@ -52,29 +54,40 @@ BBS::RequestInfo threadRequest(const SampleThread& thread) {
           wxString::FromUTF8(thread.key)};
 }
 
-void BM_DownloadOnly(benchmark::State& state) {
-  const SampleThread& thread = service().longest;
-  WorkingDirectory wd;
-  for (auto _ : state) {
-    BBS::TCP_IP::Connect2ch connection(threadRequest(thread));
-    if (connection.downloadThread().status != 200) state.SkipWithError("download failed");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * thread.bytes));
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_DownloadOnly)->Unit(benchmark::kMillisecond);
 
-void BM_WholeThreadRoad(benchmark::State& state) {
+// Each iteration downloads the thread alone, then runs it through the board
+// manager; the ratio of the two is what the road adds to the download.
+void BM_ThreadRoadVersusDownload(benchmark::State& state) {
   const SampleThread& thread = service().longest;
+  const BBS::RequestInfo request = threadRequest(thread);
   WorkingDirectory wd;
+  double downloadSeconds = 0, roadSeconds = 0;
   size_t pageLength = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      BBS::TCP_IP::Connect2ch connection(request);
+      if (connection.downloadThread().status != 200) state.SkipWithError("download failed");
+    }
+    downloadSeconds += secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
     BBS::Mgr2ch manager;
-    pageLength = manager.getThread(threadRequest(thread), false).second.size();
+    const auto [title, page] = manager.getThread(request, false);
+    roadSeconds += secondsSince(start);
+    if (wxString(title) == BBS::Mgr2ch::failureTitle()) state.SkipWithError("road failed");
+    pageLength = page.size();
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["download_ms"] = downloadSeconds * 1000 / n;
+  state.counters["road_ms"] = roadSeconds * 1000 / n;
+  state.counters["xDownload"] = roadSeconds / downloadSeconds;
   state.counters["dat_bytes"] = static_cast<double>(thread.bytes);
   state.counters["page_chars"] = static_cast<double>(pageLength);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * thread.bytes));
 }
-BENCHMARK(BM_WholeThreadRoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreadRoadVersusDownload)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "gui/ksErrorDialog.h"
 
 void GuiUiRequests::runOnGuiThread(const std::function<void()>& task) {
+  // Workers exist only while the main loop runs (the GUI manager waits for
+  // each of them inside it), so a queued request is always answered.
   if (wxIsMainThread() || wxTheApp == nullptr) {
     task();
     return;

@@ -12,7 +12,10 @@ const long ksErrorDialog::ID_BUTTON2 = wxNewId();
 const long ksErrorDialog::ID_HTMLWINDOW1 = wxNewId();
 const long ksErrorDialog::ID_STATICLINE1 = wxNewId();
 
-wxBEGIN_EVENT_TABLE(ksErrorDialog, wxDialog) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ksErrorDialog, wxDialog)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
     ksErrorDialog::ksErrorDialog(wxWindow* parent, wxWindowID id) {
   // No caption, system menu, close box or resize border: the report is

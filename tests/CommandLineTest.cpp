@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--enable-plugin", "thread"}, false, false},
                     CommandLineCase{{"--enable-for-dev=1", "thread"}, false, false},
                     CommandLineCase{{"--enable-for-dev"}, true, false},
+                    CommandLineCase{{"--", "--enable-for-dev"}, false, false},
                     CommandLineCase{{"--enable-for-dev", "1", "thread"}, true, false},
                     CommandLineCase{{"-x", "-l", "thread"}, true, false},
                     CommandLineCase{{"-h"}, true, false}, CommandLineCase{{"--help"}, true, false},

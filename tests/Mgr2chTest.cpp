@@ -251,6 +251,26 @@ TEST_P(CannedReplyTest, ThreadNotOkGivesTheFailurePageAndKeepsTheStoredDat) {
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_P(CannedReplyTest, BoardListNotOkReturnsTheStoredListUnchanged) {
+  const std::string stored =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BoardList>\n    <category name=\"cat\">\n"
+      "        <board Url=\"http://127.0.0.1/news/\" Name=\"news\" Id=\"0\"/>\n"
+      "    </category></BoardList>";
+  writeFileBytes(wd.file("2ch.brd"), stored);
+  LoopbackHttpServer server([](const std::string&) {
+    return httpReply(GetParam(), "Location: http://127.0.0.1/x\r\n", "replacement body");
+  });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+
+  const auto list = Mgr2ch().getBoardList({"127.0.0.1", "", ""}, false);
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list[0].size(), 2u);
+  EXPECT_EQ(utf8(list[0][1].name), "news");
+  EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), stored);
+  EXPECT_FALSE(fileExists(wd.file("BoardList.htm")));
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Statuses, CannedReplyTest,
                          testing::Values("404 Not Found", "304 Not Modified", "302 Found",
                                          "500 Internal Server Error"));

@@ -61,6 +61,16 @@ TEST(ThreadListMakerReadList, ParsesTitleAndCountOfEachLine) {
                        {"えらー", "1234567894.dat<>件数が数字でない (abc)"}}));
 }
 
+TEST(ThreadListMakerReadList, LongLineOfManyParenthesesIsReadInOnePass) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  std::string hostile = "1.dat<>t ";
+  for (int i = 0; i < 50000; ++i) hostile += "(1";
+  writeFileBytes(wd.file("subject.txt"), hostile + "x) (7)\n" + hostile + "x)\n");
+  EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt"))[0], hostile.substr(7) + "x) |7");
+  EXPECT_EQ(ui.messages.size(), 1u);  // the second line has no count
+}
+
 TEST(ThreadListMakerReadList, EmptyOrMissingFileGivesNoThreads) {
   WorkingDirectory wd;
   RecordingUiRequests ui;

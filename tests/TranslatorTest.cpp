@@ -122,19 +122,30 @@ TEST(TranslatorReading, EveryLineTerminatorEndsAMessage) {
 
 TEST(TranslatorReading, LargeFilesAreReadWhole) {
   // Files are read in blocks of 64 KiB: the first terminator is put across
-  // the first block's end, and one line spans several blocks.
-  const std::string firstLine = "n<>m<>d<>" + std::string(65535 - 12, 'a') + "<>T";
-  ASSERT_EQ(firstLine.size(), 65535u);
+  // the first block's end, and two lines span several blocks, one of them
+  // Japanese with invalid bytes before spaces all along.
+  const std::string first = std::string(65535 - 12, 'a');
+  const std::string ai = shiftJis("あい");
+  std::string longLine, longText;
+  for (int i = 0; i < 40000; ++i) {
+    longLine += ai + (i % 7 ? " " : "\x82 ");
+    longText += i % 7 ? "あい " : "あい\uFFFD ";
+  }
   for (const std::string terminator : {"\n", "\r\n", "\r"}) {
     SCOPED_TRACE(::testing::PrintToString(terminator));
-    std::string dat = firstLine + terminator;
-    std::string expected = message("n", "m", "d", std::string(65535 - 12, 'a'), "T");
+    std::string dat = "n<>m<>d<>" + first + "<>T" + terminator;
+    ASSERT_EQ(dat.find(terminator), 65535u);
+    std::string expected = message("n", "m", "d", first, "T");
     for (int i = 0; i < 300; ++i) {
       std::string text = std::to_string(i);
       for (int k = 0; k < i * 5; ++k) text += "あ";
-      if (i == 150) text += std::string(200000, 'x');
+      if (i == 100) text += std::string(200000, 'x');
       dat += shiftJis("n<>m<>d<>" + text + "<>") + terminator;
       expected += message("n", "m", "d", text, "");
+      if (i == 200) {
+        dat += "n<>m<>d<>" + longLine + "<>" + terminator;
+        expected += message("n", "m", "d", longText, "");
+      }
     }
     EXPECT_TRUE(body(translateBytes(dat).page) == expected);
   }

@@ -16,13 +16,15 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-if [ -x build/kestrune_sample_service ]; then
-  port=${KESTRUNE_HTTP_PORT:-8080}
-  build/kestrune_sample_service --port "$port" &
-  pids+=($!)
-  export KESTRUNE_HTTP_PORT=$port KESTRUNE_MENU_HOST=127.0.0.1
-  sleep 1
-fi
+port=${KESTRUNE_HTTP_PORT:-8080}
+build/kestrune_sample_service --port "$port" &
+pids+=($!)
+export KESTRUNE_HTTP_PORT=$port KESTRUNE_MENU_HOST=127.0.0.1
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  kill -0 "${pids[0]}" 2>/dev/null || { echo "the sample service did not start on port $port"; exit 1; }
+  sleep 0.1
+done
 
 cd "$demo"
 if [ -n "${DISPLAY:-}" ]; then
@@ -30,14 +32,14 @@ if [ -n "${DISPLAY:-}" ]; then
   exit 0
 fi
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to fd 3.
+rm -f "$demo/.display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$demo/.display" 2>/dev/null &
 pids+=($!)
-export DISPLAY=$display
-sleep 1
+for _ in $(seq 100); do [ -s "$demo/.display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$demo/.display")"
 "$root/build/kestrune" "$@" &
 pids+=($!)
 sleep "${KESTRUNE_DEMO_SECONDS:-6}"
-if [ -x "$root/tools/demo-actions.sh" ]; then "$root/tools/demo-actions.sh"; fi
 import -window root "$demo/screenshot.png"
 echo "No display: ran under Xvfb; screenshot saved to $demo/screenshot.png"

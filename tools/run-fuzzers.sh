@@ -11,7 +11,7 @@ for source in "$root"/tests/fuzz/*Fuzz.cpp; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "fuzzing $name for ${seconds}s"
-  (cd "$work" && "$root/$build/$name" -max_total_time="$seconds" -max_len=65536 \
+  (cd "$work" && "$root/$build/$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
       -print_final_stats=0 "$work" >"$work/../$name.fuzz.log" 2>&1) || {
     tail -50 "$work/../$name.fuzz.log"; echo "fuzz target $name found a fault"; exit 1; }
   rm -rf "$work" "$work/../$name.fuzz.log"
