@@ -157,7 +157,7 @@ TEST(BoardListMakerMakeList, ShowsUnparsableLinesAndSkipsTheirEntries) {
   const std::string nothing = "<BR>";
   writePage(wd, startMarker + "\n<B>カテ</B><A HREF=http://h.example/a/>A</A>\n" + noCategory +
                     "\n" + noAddress + "\n" + noName + "\n" + nothing + "\n" +
-                    "<A HREF=http://h.example/e/>E</A>\n" + stopMarker + "\n");
+                    "</A><A HREF=http://h.example/e/>E</A>\n" + stopMarker + "\n");
   BoardListMaker().makeList("2ch.brd");
   std::vector<std::pair<std::string, std::string>> shown;
   for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
