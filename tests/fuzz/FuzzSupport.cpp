@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
+#include <wx/init.h>
+#include <wx/log.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "app/UiRequests.h"
 
