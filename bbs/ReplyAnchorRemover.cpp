@@ -3,6 +3,8 @@
 #include <wx/regex.h>
 #include <wx/string.h>
 
+#include "bbs/MarkupSearch.h"
+
 namespace BBS::Coe {
 
 namespace {
@@ -33,7 +35,7 @@ ReplyAnchorRemover::~ReplyAnchorRemover() = default;
 
 std::wstring_view ReplyAnchorRemover::remove(std::wstring_view text, wxString& scratch) const {
   constexpr auto none = std::wstring_view::npos;
-  std::size_t candidate = text.find(anchorStart);
+  std::size_t candidate = findMarkup(text, anchorStart);
   if (candidate == none || !pattern->IsValid()) return text;
 
   scratch.clear();
@@ -42,11 +44,11 @@ std::wstring_view ReplyAnchorRemover::remove(std::wstring_view text, wxString& s
   std::size_t close = 0;
   bool closeSearched = false;
   while (candidate != none) {
-    const std::size_t next = text.find(anchorStart, candidate + 1);
+    const std::size_t next = findMarkup(text, anchorStart, candidate + 1);
     // The close found for an earlier start serves every start before it,
     // which keeps a line of many unclosed starts linear.
     if (!closeSearched || close < candidate) {
-      close = text.find(anchorClose, candidate + anchorStart.size());
+      close = findMarkup(text, anchorClose, candidate + anchorStart.size());
       closeSearched = true;
     }
     if (close == none) break;

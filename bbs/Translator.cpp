@@ -1,20 +1,21 @@
 #include "bbs/Translator.h"
 
 #include <wx/filename.h>
-#include <algorithm>
 #include <array>
-#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Settings.h"
+#include "bbs/MarkupSearch.h"
 #include "bbs/ReplyAnchorRemover.h"
 #include "bbs/ShiftJisBlockReader.h"
 
 namespace BBS::Coe {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr auto none = std::wstring_view::npos;
 constexpr std::wstring_view separator = L"<>";
@@ -35,32 +36,15 @@ std::wstring widen(const char* ascii) {
   return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
-// Finds short markup in message text. Its first character is found with
-// wmemchr and the rest compared in place, which is several times faster than a
-// general search where "<" is frequent (every "<br>").
-std::size_t find(std::wstring_view text, std::wstring_view what, std::size_t from = 0) {
-  const wchar_t* const end = text.data() + text.size();
-  const wchar_t* at = text.data() + std::min(from, text.size());
-  while (static_cast<std::size_t>(end - at) >= what.size()) {
-    at = std::wmemchr(at, what[0], static_cast<std::size_t>(end - at) - what.size() + 1);
-    if (at == nullptr) return none;
-    std::size_t i = 1;
-    while (i < what.size() && at[i] == what[i]) ++i;
-    if (i == what.size()) return static_cast<std::size_t>(at - text.data());
-    ++at;
-  }
-  return none;
-}
-
 // The text without any occurrence of what; text itself when there is none,
 // otherwise a view of scratch.
 std::wstring_view removeAll(std::wstring_view text, std::wstring_view what, wxString& scratch) {
-  std::size_t found = find(text, what);
+  std::size_t found = findMarkup(text, what);
   if (found == none) return text;
   scratch.clear();
   scratch.reserve(text.size());
   std::size_t copied = 0;
-  for (; found != none; found = find(text, what, copied)) {
+  for (; found != none; found = findMarkup(text, what, copied)) {
     append(scratch, text.substr(copied, found - copied));
     copied = found + what.size();
   }
@@ -115,7 +99,7 @@ UrlClass classify(std::wstring_view url) {
   return UrlClass::other;
 }
 
-const wchar_t* fontOpening(UrlClass urlClass) {
+std::wstring_view fontOpening(UrlClass urlClass) {
   switch (urlClass) {
     case UrlClass::threadLink:
       return L"<font color=\"#663333\">";
@@ -126,35 +110,35 @@ const wchar_t* fontOpening(UrlClass urlClass) {
     case UrlClass::other:
       break;
   }
-  return L"";
+  return {};
 }
 
 // Each address is linked once, where it stands, scanning left to right, so
 // text already inside a link made here is never looked at again.
 void appendLinked(std::wstring_view text, wxString& out) {
   std::size_t copied = 0;
-  std::size_t at = find(text, L"://");
+  std::size_t at = findMarkup(text, L"://");
   while (at != none) {
     std::size_t start = 0;
     bool lacksH = false;
     std::size_t end = at + 3;
     while (end < text.size() && isAddressCharacter(text[end])) ++end;
     if (!findAddressStart(text, at, start, lacksH) || start < copied || end == at + 3) {
-      at = find(text, L"://", at + 3);
+      at = findMarkup(text, L"://", at + 3);
       continue;
     }
     const std::wstring_view url = text.substr(start, end - start);
     const UrlClass urlClass = classify(url);
     append(out, text.substr(copied, start - copied));
-    out.append(lacksH ? L"<a href=\"h" : L"<a href=\"");
+    append(out, lacksH ? L"<a href=\"h"sv : L"<a href=\""sv);
     append(out, url);
-    out.append(L"\">");
-    out.append(fontOpening(urlClass));
+    append(out, L"\">"sv);
+    append(out, fontOpening(urlClass));
     append(out, url);
-    if (urlClass != UrlClass::other) out.append(L"</font>");
-    out.append(L"</a>");
+    if (urlClass != UrlClass::other) append(out, L"</font>"sv);
+    append(out, L"</a>"sv);
     copied = end;
-    at = find(text, L"://", end);
+    at = findMarkup(text, L"://", end);
   }
   append(out, text.substr(copied));
 }
@@ -173,8 +157,8 @@ struct LineRenderer {
     line = anchors.remove(line, withoutAnchors);
 
     separators.clear();
-    for (std::size_t at = find(line, separator); at != none;
-         at = find(line, separator, at + separator.size())) {
+    for (std::size_t at = findMarkup(line, separator); at != none;
+         at = findMarkup(line, separator, at + separator.size())) {
       separators.push_back(at);
     }
     if (separators.size() < 3) return;
@@ -182,24 +166,24 @@ struct LineRenderer {
     // The fields are linked one by one: the text put between them holds no
     // address and ends any address before it, except the "]" after the mail
     // field, which an address there takes in as it would in the whole line.
-    page.append(L"<b><font color=\"#006600\">");
+    append(page, L"<b><font color=\"#006600\">"sv);
     std::size_t fieldStart = 0;
     for (std::size_t i = 0; i < separators.size(); ++i) {
       const std::wstring_view field = line.substr(fieldStart, separators[i] - fieldStart);
       if (i == 1) {
         mail.clear();
         append(mail, field);
-        mail.append(L"]");
+        append(mail, L"]"sv);
         appendLinked(view(mail), page);
       } else {
         appendLinked(field, page);
       }
       if (i == 0) {
-        page.append(L"</font></b> [");
+        append(page, L"</font></b> ["sv);
       } else {
-        if (i == 2) page.append(L"<br>");
-        if (i == separators.size() - 1) page.append(L"<br><br>");
-        page.append(L" ");
+        if (i == 2) append(page, L"<br>"sv);
+        if (i == separators.size() - 1) append(page, L"<br><br>"sv);
+        append(page, L" "sv);
       }
       fieldStart = separators[i] + separator.size();
     }
