@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/Settings.h"
 #include "bbs/ShiftJisReader.h"
 
 namespace BBS {
@@ -73,8 +74,11 @@ bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
     // A line longer than a block is decoded piece by piece as it comes.
     if (const std::size_t cut = characterStart(pending, from); cut > 0) {
       // Every byte gives at most one character, so what is left of the file
-      // bounds the line; reserving it once saves copying a growing line.
-      if (partialLine.empty()) partialLine.reserve(bytesLeft() + pending.size());
+      // bounds the line; reserving it once saves copying a growing line. The
+      // size is only a hint, so no more than a download can bring is taken.
+      if (partialLine.empty()) {
+        partialLine.reserve(std::min(bytesLeft(), Settings::maxBodyBytes) + pending.size());
+      }
       partialLine.append(ShiftJisReader::decode(pending.data(), cut));
       pending.erase(0, cut);
     }

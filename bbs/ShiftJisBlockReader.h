@@ -32,13 +32,14 @@ class ShiftJisBlockReader {
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
-  std::unique_ptr<std::FILE, FileCloser> file;
+
   // Moves the decoded lines of the first end pending bytes into lines, the
   // first of them completing the partial line.
   void takeLines(std::size_t end, std::vector<wxString>& lines);
   // The bytes of the file not read yet, as far as its size tells.
   std::size_t bytesLeft() const;
 
+  std::unique_ptr<std::FILE, FileCloser> file;
   std::string pending;
   wxString partialLine;
   bool atEnd = false;
