@@ -1,5 +1,7 @@
 #include "bbs/ShiftJisReader.h"
 
+#include "bbs/ShiftJisBlockReader.h"
+
 #include <errno.h>
 #include <iconv.h>
 
@@ -18,19 +20,6 @@ struct IconvCloser {
   void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 using IconvHandle = std::unique_ptr<void, IconvCloser>;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool readWholeFile(const wxString& path, std::string& bytes) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.fn_str(), "rb"));
-  if (!file) return false;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  return std::ferror(file.get()) == 0;
-}
 
 }  // namespace
 
@@ -83,9 +72,15 @@ std::vector<wxString> ShiftJisReader::splitLines(const wxString& text) {
 }
 
 std::vector<wxString> ShiftJisReader::readLines(const wxString& path) {
-  std::string bytes;
-  if (!readWholeFile(path, bytes)) return {};
-  return splitLines(decode(bytes.data(), bytes.size()));
+  // Block by block, so a large file is never held several times over.
+  std::vector<wxString> lines;
+  std::vector<wxString> block;
+  ShiftJisBlockReader reader(path);
+  while (reader.next(block)) {
+    for (wxString& line : block) lines.emplace_back().swap(line);
+  }
+  if (reader.failed()) return {};
+  return lines;
 }
 
 }  // namespace BBS
