@@ -14,23 +14,10 @@
 #include "bbs/ThreadListMaker.h"
 #include "bench/IconvBaseline.h"
 #include "support/RecordingUiRequests.h"
+#include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2 + 1, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* dst = out.data();
-  size_t outLeft = out.size();
-  const size_t result = iconv(cd, &in, &inLeft, &dst, &outLeft);
-  iconv_close(cd);
-  if (result == static_cast<size_t>(-1)) throw std::runtime_error("not CP932: " + utf8);
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 // Shift_JIS hiragana.
 std::string hiragana(int count, int seed) {
@@ -57,7 +44,7 @@ std::string generateSubject(int threads) {
 // A board-list page of the given number of boards, twenty to a category,
 // with the surrounding lines the service's page has.
 std::string generateBoardListPage(int boards) {
-  std::string page = sjis(
+  std::string page = toShiftJis(
       "<HTML>\n<HEAD><TITLE>BBS MENU</TITLE></HEAD>\n<BODY>\n<FONT SIZE=2>\n"
       "<A HREF=http://info.2ch.net/guide/>2ch総合案内</A>\n");
   for (int i = 0; i < boards; ++i) {
@@ -66,7 +53,7 @@ std::string generateBoardListPage(int boards) {
     page += i % 20 == 0 ? "<BR><B>" + hiragana(4, i) + "</B><BR>" : std::string();
     page += "<A HREF=" + host + std::to_string(i) + "/>" + hiragana(6, i) + "</A><br>\n";
   }
-  page += sjis(
+  page += toShiftJis(
       "<BR><BR>【<B>チャット</B>】<A HREF=http://irc.2ch.net/ TARGET=_blank>"
       "２ｃｈ＠ＩＲＣ</A>\n</FONT></BODY></HTML>\n");
   return page;

@@ -8,6 +8,7 @@
 
 #include "app/DebugLog.h"
 #include "support/RecordingUiRequests.h"
+#include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,27 +18,13 @@ using BBS::ListMaker::BoardListMaker;
 
 // The service writes its page in Shift_JIS; fixtures are written here in
 // UTF-8 and converted.
-std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2 + 1, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* dst = out.data();
-  size_t outLeft = out.size();
-  const size_t result = iconv(cd, &in, &inLeft, &dst, &outLeft);
-  iconv_close(cd);
-  EXPECT_NE(result, static_cast<size_t>(-1)) << utf8;
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 const std::string startMarker = "<A HREF=http://info.2ch.net/guide/>2ch総合案内</A>";
 const std::string stopMarker =
     "【<B>チャット</B>】<A HREF=http://irc.2ch.net/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>";
 const std::string debugLine = "@BoardlistMaker::makeList113 : \"2ch.brd\"が不正です。。。";
 
 void writePage(const WorkingDirectory& wd, const std::string& utf8) {
-  writeFileBytes(wd.file("BoardList.htm"), sjis(utf8));
+  writeFileBytes(wd.file("BoardList.htm"), toShiftJis(utf8));
 }
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }

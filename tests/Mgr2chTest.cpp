@@ -14,6 +14,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingUiRequests.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/SqlRows.h"
 #include "support/TempDir.h"
 #include "tools/sample_service/SampleBoards.h"
 #include "tools/sample_service/SampleHttpServer.h"
@@ -37,19 +38,11 @@ Rows indexRows(const wxString& boardKey, const char* table) {
   if (!wxFileExists(path)) return rows;
   SQLite::SQLiteConnection db;
   db.open(path.utf8_str());
-  auto exists = db.createStatement(
-      (std::string("SELECT name FROM sqlite_master WHERE name='") + table + "';").c_str());
-  auto found = exists->executeQuery();
-  if (!found->next()) return rows;
-  found.reset();
-  auto statement = db.createStatement((std::string("SELECT * FROM ") + table + ";").c_str());
-  auto cursor = statement->executeQuery();
-  while (cursor->next()) {
-    std::vector<std::string> row;
-    for (int column = 0; column < 6; ++column) row.push_back(cursor->getString(column));
-    rows.push_back(row);
+  if (queryRows(db, std::string("SELECT name FROM sqlite_master WHERE name='") + table + "';")
+          .empty()) {
+    return rows;
   }
-  return rows;
+  return queryRows(db, std::string("SELECT * FROM ") + table + ";");
 }
 
 std::string wxToStd(const wxString& s) { return std::string(s.fn_str()); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sqlite/SQLiteException.h"
+#include "support/SqlRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,21 +19,6 @@ using SQLite::SQLMgr;
 using Rows = std::vector<std::vector<std::string>>;
 
 wxString utf8(const char* text) { return wxString::FromUTF8(text); }
-
-Rows rowsOf(SQLMgr& manager, const std::string& sql) {
-  const auto statement = manager.getConnection().createStatement(sql.c_str());
-  const auto cursor = statement->executeQuery();
-  Rows rows;
-  while (cursor->next()) {
-    std::vector<std::string> row;
-    for (int column = 0; column < cursor->columnCount(); ++column) {
-      const char* text = cursor->getString(column);
-      row.push_back(text != nullptr ? text : "<null>");
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 // One download as the board manager records it: a fresh manager on the
 // board's file, the table made when missing, one row.
@@ -94,19 +80,20 @@ TEST_P(SQLMgrDownloadTest, FirstDownloadCreatesTheTableAndTheSecondOnlyInserts) 
   EXPECT_TRUE(record(path, download, "1000000001", "a"));
   EXPECT_TRUE(manager.tableExists(download.table));
   EXPECT_TRUE(record(path, download, "1000000002", "b"));
-  EXPECT_EQ(rowsOf(manager, "SELECT name, sql FROM sqlite_master;"),
+  EXPECT_EQ(queryRows(manager.getConnection(), "SELECT name, sql FROM sqlite_master;"),
             (Rows{{download.table, download.storedCreate}}));
-  EXPECT_EQ(rowsOf(manager, std::string("SELECT count(*) FROM ") + download.table + ";"),
+  EXPECT_EQ(queryRows(manager.getConnection(),
+                      std::string("SELECT count(*) FROM ") + download.table + ";"),
             (Rows{{"2"}}));
 }
 
 TEST_P(SQLMgrDownloadTest, SameDownloadTwiceGivesTwoRows) {
   const Download& download = GetParam();
   for (int i = 0; i < 2; ++i) EXPECT_TRUE(record(path, download, "1000000001", "same"));
-  EXPECT_EQ(
-      rowsOf(manager, std::string("SELECT ") + download.columns + " FROM " + download.table + ";")
-          .size(),
-      2u);
+  EXPECT_EQ(queryRows(manager.getConnection(),
+                      std::string("SELECT ") + download.columns + " FROM " + download.table + ";")
+                .size(),
+            2u);
 }
 
 TEST_P(SQLMgrDownloadTest, InsertWithoutTheTableGivesFalse) {
@@ -129,7 +116,8 @@ TEST_F(SQLMgrTest, TableNameInOtherLetterCaseIsNotFoundAndCreateThenThrows) {
               "SQLiteConnection::createStatement() : table ThreadTable already exists");
     EXPECT_EQ(e.code(), 1);
   }
-  EXPECT_EQ(rowsOf(manager, "SELECT name FROM sqlite_master;"), (Rows{{"threadtable"}}));
+  EXPECT_EQ(queryRows(manager.getConnection(), "SELECT name FROM sqlite_master;"),
+            (Rows{{"threadtable"}}));
 }
 
 // --- rows ---
@@ -139,9 +127,9 @@ TEST_F(SQLMgrTest, ThreadRowHoldsEachValueInItsColumnAsUtf8) {
   const wxString title = utf8("【速報】テスト①～スレ");
   ASSERT_TRUE(manager.insertThread("1234567890", title, "1234567890",
                                    "Mon, 01 Jan 2024 00:00:00 GMT", "\"abc-123\"", "4567"));
-  EXPECT_EQ(rowsOf(manager,
-                   "SELECT threadId, name, hex(name), threadKey, last_mod, eTag, size FROM "
-                   "ThreadTable;"),
+  EXPECT_EQ(queryRows(manager.getConnection(),
+                      "SELECT threadId, name, hex(name), threadKey, last_mod, eTag, size FROM "
+                      "ThreadTable;"),
             (Rows{{"1234567890", "【速報】テスト①～スレ",
                    "E38090E9809FE5A0B1E38091E38386E382B9E38388E291A0EFBD9EE382B9E383AC",
                    "1234567890", "Mon, 01 Jan 2024 00:00:00 GMT", "\"abc-123\"", "4567"}}));
@@ -151,10 +139,10 @@ TEST_F(SQLMgrTest, ThreadListRowHoldsEachValueInItsColumnAsUtf8) {
   manager.createThreadListTable();
   ASSERT_TRUE(manager.insertThreadList(utf8("ニュース速報"), "host.example", "news",
                                        "Mon, 01 Jan 2024 00:00:00 GMT", "\"e\"", "89"));
-  EXPECT_EQ(
-      rowsOf(manager, "SELECT name, hostKey, boardKey, last_mod, eTag, size FROM ThreadListTable;"),
-      (Rows{{"ニュース速報", "host.example", "news", "Mon, 01 Jan 2024 00:00:00 GMT", "\"e\"",
-             "89"}}));
+  EXPECT_EQ(queryRows(manager.getConnection(),
+                      "SELECT name, hostKey, boardKey, last_mod, eTag, size FROM ThreadListTable;"),
+            (Rows{{"ニュース速報", "host.example", "news", "Mon, 01 Jan 2024 00:00:00 GMT", "\"e\"",
+                   "89"}}));
 }
 
 TEST_F(SQLMgrTest, MissingValidatorsAreStoredAsEmptyText) {
@@ -162,12 +150,12 @@ TEST_F(SQLMgrTest, MissingValidatorsAreStoredAsEmptyText) {
   manager.createThreadListTable();
   ASSERT_TRUE(manager.insertThread("1", "t", "1", wxString(), wxString(), "0"));
   ASSERT_TRUE(manager.insertThreadList(wxString(), "h", "b", wxString(), wxString(), "0"));
-  EXPECT_EQ(rowsOf(manager,
-                   "SELECT last_mod, typeof(last_mod), eTag, typeof(eTag) FROM ThreadTable "
-                   "UNION ALL SELECT last_mod, typeof(last_mod), eTag, typeof(eTag) FROM "
-                   "ThreadListTable;"),
+  EXPECT_EQ(queryRows(manager.getConnection(),
+                      "SELECT last_mod, typeof(last_mod), eTag, typeof(eTag) FROM ThreadTable "
+                      "UNION ALL SELECT last_mod, typeof(last_mod), eTag, typeof(eTag) FROM "
+                      "ThreadListTable;"),
             (Rows{{"", "text", "", "text"}, {"", "text", "", "text"}}));
-  EXPECT_EQ(rowsOf(manager, "SELECT name FROM ThreadListTable;"), (Rows{{""}}));
+  EXPECT_EQ(queryRows(manager.getConnection(), "SELECT name FROM ThreadListTable;"), (Rows{{""}}));
 }
 
 // --- a database that could not be opened ---
@@ -197,8 +185,9 @@ TEST_F(SQLMgrTest, TableMadeByAnotherManagerMeanwhileDoesNotCostARow) {
   EXPECT_TRUE(manager.insertThread("1", "t", "1", "", "", "0"));
   EXPECT_NO_THROW(manager.createThreadListTable());
   EXPECT_TRUE(manager.insertThreadList("n", "h", "b", "", "", "0"));
-  EXPECT_EQ(rowsOf(manager, "SELECT count(*) FROM ThreadTable;"), (Rows{{"1"}}));
-  EXPECT_EQ(rowsOf(manager, "SELECT count(*) FROM ThreadListTable;"), (Rows{{"2"}}));
+  EXPECT_EQ(queryRows(manager.getConnection(), "SELECT count(*) FROM ThreadTable;"), (Rows{{"1"}}));
+  EXPECT_EQ(queryRows(manager.getConnection(), "SELECT count(*) FROM ThreadListTable;"),
+            (Rows{{"2"}}));
 }
 
 TEST(SQLMgrConcurrency, TwoWorkersWritingOneNewFileBothGetTheirRows) {
@@ -230,8 +219,10 @@ TEST(SQLMgrConcurrency, TwoWorkersWritingOneNewFileBothGetTheirRows) {
     EXPECT_EQ(failures, (std::vector<int>{0, 0}));
     SQLMgr reader;
     reader.getConnection().open(path.c_str());
-    EXPECT_EQ(rowsOf(reader, "SELECT count(*) FROM ThreadTable;"), (Rows{{"9"}}));
-    EXPECT_EQ(rowsOf(reader, "SELECT count(*) FROM ThreadListTable;"), (Rows{{"3"}}));
+    EXPECT_EQ(queryRows(reader.getConnection(), "SELECT count(*) FROM ThreadTable;"),
+              (Rows{{"9"}}));
+    EXPECT_EQ(queryRows(reader.getConnection(), "SELECT count(*) FROM ThreadListTable;"),
+              (Rows{{"3"}}));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sqlite/SQLiteException.h"
+#include "support/SqlRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,21 +26,6 @@ void execute(SQLiteConnection& connection, const char* sql) {
 }
 
 // Every row of a query, each column as text ("<null>" for NULL).
-std::vector<std::vector<std::string>> rowsOf(SQLiteConnection& connection, const char* sql) {
-  const auto statement = connection.createStatement(sql);
-  const auto cursor = statement->executeQuery();
-  std::vector<std::vector<std::string>> rows;
-  while (cursor->next()) {
-    std::vector<std::string> row;
-    for (int column = 0; column < cursor->columnCount(); ++column) {
-      const char* text = cursor->getString(column);
-      row.push_back(text != nullptr ? text : "<null>");
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class SQLiteConnectionTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -98,7 +84,7 @@ TEST(SQLiteConnectionOpen, CreatesAMissingFileAndOpeningAgainMovesToTheNewFile) 
   execute(connection, "CREATE TABLE First(v TEXT);");
   connection.open(dir.file("second.db").c_str());
   EXPECT_TRUE(fileExists(dir.file("second.db")));
-  EXPECT_TRUE(rowsOf(connection, "SELECT name FROM sqlite_master;").empty());
+  EXPECT_TRUE(queryRows(connection, "SELECT name FROM sqlite_master;").empty());
 }
 
 TEST_F(SQLiteConnectionTest, FailuresThrowQueryExceptionNamingTheOperation) {
@@ -132,7 +118,7 @@ TEST_F(SQLiteConnectionTest, FailuresThrowQueryExceptionNamingTheOperation) {
       EXPECT_EQ(std::string(e.what()), c.text);
     }
   }
-  EXPECT_TRUE(rowsOf(connection, "SELECT v FROM T;").empty());
+  EXPECT_TRUE(queryRows(connection, "SELECT v FROM T;").empty());
 }
 
 TEST_F(SQLiteConnectionTest, CheckResultAcceptsOk) {
@@ -156,7 +142,7 @@ TEST_F(SQLiteConnectionTest, TextIsStoredAsItsUtf8BytesAndReadBackUnchanged) {
     insert->setString(1, c.text.c_str());
     insert->executeUpdate();
   }
-  const auto rows = rowsOf(connection, "SELECT v, hex(v), typeof(v) FROM T ORDER BY rowid;");
+  const auto rows = queryRows(connection, "SELECT v, hex(v), typeof(v) FROM T ORDER BY rowid;");
   ASSERT_EQ(rows.size(), std::size(cases));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i], (std::vector<std::string>{cases[i].text, cases[i].hex, "text"}));
@@ -169,7 +155,7 @@ TEST_F(SQLiteConnectionTest, BoundTextIsCopiedAtOnce) {
   insert->setString(1, buffer.c_str());
   buffer.assign("changed and longer than before");
   insert->executeUpdate();
-  EXPECT_EQ(rowsOf(connection, "SELECT v FROM T;"),
+  EXPECT_EQ(queryRows(connection, "SELECT v FROM T;"),
             (std::vector<std::vector<std::string>>{{"first"}}));
 }
 
@@ -240,17 +226,17 @@ TEST_F(SQLiteConnectionTest, WriterWaitsForAnotherConnectionsLock) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   execute(other, "COMMIT;");
   EXPECT_NO_THROW(write.get());
-  EXPECT_EQ(rowsOf(connection, "SELECT v FROM T ORDER BY rowid;"),
+  EXPECT_EQ(queryRows(connection, "SELECT v FROM T ORDER BY rowid;"),
             (std::vector<std::vector<std::string>>{{"other"}, {"waiting"}}));
 }
 
 TEST_F(SQLiteConnectionTest, SchemaChangedByAnotherConnectionDoesNotFailTheNextStatement) {
-  rowsOf(connection, "SELECT name FROM sqlite_master;");  // this connection reads the schema
+  queryRows(connection, "SELECT name FROM sqlite_master;");  // this connection reads the schema
   SQLiteConnection other;
   other.open(dir.file("test.db").c_str());
   execute(other, "CREATE TABLE U(v TEXT);");
   EXPECT_NO_THROW(execute(connection, "INSERT INTO T VALUES('after');"));
-  EXPECT_EQ(rowsOf(connection, "SELECT name FROM sqlite_master ORDER BY name;"),
+  EXPECT_EQ(queryRows(connection, "SELECT name FROM sqlite_master ORDER BY name;"),
             (std::vector<std::vector<std::string>>{{"T"}, {"U"}}));
 }
 

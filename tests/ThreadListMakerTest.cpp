@@ -4,26 +4,13 @@
 #include <iconv.h>
 
 #include "support/RecordingUiRequests.h"
+#include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using BBS::ListMaker::ThreadInfo;
 using BBS::ListMaker::ThreadListMaker;
-
-std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2 + 1, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* dst = out.data();
-  size_t outLeft = out.size();
-  const size_t result = iconv(cd, &in, &inLeft, &dst, &outLeft);
-  iconv_close(cd);
-  EXPECT_NE(result, static_cast<size_t>(-1)) << utf8;
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
 
@@ -49,7 +36,7 @@ const std::string subject =
 TEST(ThreadListMakerReadList, ParsesTitleAndCountOfEachLine) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
-  writeFileBytes(wd.file("subject.txt"), sjis(subject));
+  writeFileBytes(wd.file("subject.txt"), toShiftJis(subject));
   EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")),
             (std::vector<std::string>{"普通のスレ |12", "Part (2) のスレ |345", "|", "|5",
                                       "件数が数字でない |"}));
@@ -83,7 +70,7 @@ TEST(ThreadListMakerReadList, EmptyOrMissingFileGivesNoThreads) {
 TEST(ThreadListMakerReadList, SecondReadOnOneMakerAppendsAgain) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
-  writeFileBytes(wd.file("subject.txt"), sjis("1.dat<>一 (1)\n2.dat<>二 (2)\n"));
+  writeFileBytes(wd.file("subject.txt"), toShiftJis("1.dat<>一 (1)\n2.dat<>二 (2)\n"));
   ThreadListMaker maker;
   EXPECT_EQ(rows(maker.readList("subject.txt")), (std::vector<std::string>{"一 |1", "二 |2"}));
   EXPECT_EQ(rows(maker.readList("subject.txt")),
@@ -93,10 +80,10 @@ TEST(ThreadListMakerReadList, SecondReadOnOneMakerAppendsAgain) {
 TEST(ThreadListMakerFindThreadKey, FindsTheKeyOfTheThreadWithTheTitle) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
-  writeFileBytes(wd.file("subject.txt"), sjis("100.dat<>雑談スレ Part2 (10)\n"
-                                              "200.dat<>雑談スレ (20)\n"
-                                              "300.dat<>Part (2) のスレ (30)\n"
-                                              "鍵なし (3)\n"));
+  writeFileBytes(wd.file("subject.txt"), toShiftJis("100.dat<>雑談スレ Part2 (10)\n"
+                                                    "200.dat<>雑談スレ (20)\n"
+                                                    "300.dat<>Part (2) のスレ (30)\n"
+                                                    "鍵なし (3)\n"));
   const struct {
     std::string title, key;
   } cases[] = {
@@ -117,7 +104,8 @@ TEST(ThreadListMakerFindThreadKey, FindsTheKeyOfTheThreadWithTheTitle) {
 TEST(ThreadListMakerFindThreadKey, LineWithoutKeyIsShownAndGivesNoKey) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
-  writeFileBytes(wd.file("subject.txt"), sjis("100.dat<>別のスレ (1)\n鍵なし<>鍵のないスレ (3)\n"));
+  writeFileBytes(wd.file("subject.txt"),
+                 toShiftJis("100.dat<>別のスレ (1)\n鍵なし<>鍵のないスレ (3)\n"));
   EXPECT_EQ(
       utf8(ThreadListMaker().findThreadKey("subject.txt", wxString::FromUTF8("鍵のないスレ "))),
       "");
