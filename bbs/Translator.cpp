@@ -121,9 +121,15 @@ void appendLinked(std::wstring_view text, wxString& out) {
   while (at != none) {
     std::size_t start = 0;
     bool lacksH = false;
+    // The scheme is checked before the address is measured, so a "://" with
+    // none costs nothing and each character is scanned once.
+    if (!findAddressStart(text, at, start, lacksH) || start < copied) {
+      at = findMarkup(text, L"://", at + 3);
+      continue;
+    }
     std::size_t end = at + 3;
     while (end < text.size() && isAddressCharacter(text[end])) ++end;
-    if (!findAddressStart(text, at, start, lacksH) || start < copied || end == at + 3) {
+    if (end == at + 3) {
       at = findMarkup(text, L"://", at + 3);
       continue;
     }

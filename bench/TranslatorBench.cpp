@@ -66,6 +66,15 @@ std::string generateCrowdedLine(int addresses) {
   return nanashi + "<><>2024/01/02<>" + body + " <>title\n";
 }
 
+// One message whose body repeats piece count times: a "://" with no scheme
+// before it, or a field separator, each of which must cost a constant.
+std::string generateRepeatedLine(const std::string& piece, int count) {
+  std::string body;
+  body.reserve(piece.size() * count);
+  for (int i = 0; i < count; ++i) body += piece;
+  return nanashi + "<><>2024/01/02<>" + body + " <>title\n";
+}
+
 double baselineSeconds(const std::string& bytes) {
   IconvBaseline iconv;
   std::vector<wchar_t> out;
@@ -108,8 +117,18 @@ void BM_TranslateCrowdedLine(benchmark::State& state) {
   runTranslation(state, generateCrowdedLine(static_cast<int>(state.range(0))));
 }
 
+void BM_TranslateSchemelessLine(benchmark::State& state) {
+  runTranslation(state, generateRepeatedLine("x://", static_cast<int>(state.range(0))));
+}
+
+void BM_TranslateSeparatorLine(benchmark::State& state) {
+  runTranslation(state, generateRepeatedLine("a<>", static_cast<int>(state.range(0))));
+}
+
 BENCHMARK(BM_TranslatorIconvBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateThread)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateCrowdedLine)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateSchemelessLine)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateSeparatorLine)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

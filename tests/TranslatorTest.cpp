@@ -315,4 +315,16 @@ TEST(TranslatorLinks, ALineOfThousandsOfAddressesAndAnchors) {
   EXPECT_TRUE(renderLine("n<>m<>d<>" + text + "<>") == message("n", "m", "d", expected, ""));
 }
 
+TEST(TranslatorLinks, ALineFullOfSchemelessSeparators) {
+  // Each "://" without a scheme before it must cost a constant, not a walk
+  // over the rest of the line.
+  std::string bare, lettered;
+  for (int i = 0; i < 100000; ++i) bare += "://";
+  for (int i = 0; i < 100000; ++i) lettered += "x://";
+  for (const std::string& text : {bare, lettered}) {
+    const std::string rendered = renderLine("n<>m<>d<>" + text + " http://a.example/<>");
+    EXPECT_TRUE(rendered == message("n", "m", "d", text + " " + link("http://a.example/"), ""));
+  }
+}
+
 }  // namespace
