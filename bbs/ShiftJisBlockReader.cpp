@@ -14,22 +14,25 @@ namespace {
 
 constexpr std::size_t blockSize = 64 * 1024;
 
-// Where the complete lines of bytes end: after the last LF, or else after the
-// last CR that is followed by a byte (a CR at the very end may be the first
-// half of a CR LF); 0 when no line is complete yet. Only bytes from "from" on
-// are looked at, so a long line read block by block is searched once.
+// Where the complete lines of bytes end: after the last LF or after the last
+// CR that is followed by a byte, whichever is later (a CR at the very end may
+// be the first half of a CR LF, so it waits for the next byte); 0 when no line
+// is complete yet. Only bytes from "from" on are looked at, so a long line
+// read block by block is searched once: every CR before them was either cut
+// after or is the last byte kept.
 std::size_t completeLinesEnd(const std::string& bytes, std::size_t from) {
   const char* const fresh = bytes.data() + from;
   const std::size_t size = bytes.size() - from;
+  std::size_t end = 0;
   if (const void* lineFeed = memrchr(fresh, '\n', size)) {
-    return static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
+    end = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
   }
-  if (size < 2) return 0;
-  const void* carriageReturn = memrchr(fresh, '\r', size - 1);
-  return carriageReturn == nullptr
-             ? 0
-             : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes.data()) +
-                   1;
+  if (size < 2) return end;
+  if (const void* carriageReturn = memrchr(fresh, '\r', size - 1)) {
+    end = std::max(
+        end, static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes.data()) + 1);
+  }
+  return end;
 }
 
 // The last place from "from" on (but not 0) where a character surely starts:

@@ -2,10 +2,10 @@
 // Reads a Shift_JIS text file a block at a time, each block cut just after a
 // line end, so that a large file is decoded and split in pieces that stay in
 // the processor's cache instead of as one text several times its size. The
-// lines are exactly those ShiftJisReader::readLines gives: the bytes that end
-// a line (LF, CR) are never part of a Shift_JIS character, and a CR LF pair is
-// never cut. A line longer than a block is decoded in pieces cut where a
-// character surely starts.
+// lines are those of the whole file decoded at once and split by
+// ShiftJisReader::splitLines: the bytes that end a line (LF, CR) are never
+// part of a Shift_JIS character, and a CR LF pair is never cut. A line longer
+// than a block is decoded in pieces cut where a character surely starts.
 
 #include <wx/string.h>
 #include <cstdio>

@@ -151,6 +151,16 @@ TEST(TranslatorReading, LargeFilesAreReadWhole) {
   }
 }
 
+TEST(TranslatorReading, ACrLineIsNotJoinedToALongLineAfterIt) {
+  std::string spaced;
+  for (int i = 0; i < 100000; ++i) spaced += "y ";
+  const Translation result =
+      translateBytes("n<>m<>d<>a<>T\nn<>m<>d<>b<>\rn<>m<>d<>" + spaced + "<>\n");
+  EXPECT_TRUE(body(result.page) == message("n", "m", "d", "a", "T") +
+                                       message("n", "m", "d", "b", "") +
+                                       message("n", "m", "d", spaced, ""));
+}
+
 TEST(TranslatorReading, AnInvalidByteCostsOnlyItsOwnCharacter) {
   // 0xFF is no Shift_JIS byte; 0x82 at the end of the body lacks its second byte.
   const Translation result =
