@@ -19,13 +19,6 @@ const wchar_t* const anchorPattern =
 constexpr std::wstring_view anchorStart = L"<a href=\"../test/read";
 constexpr std::wstring_view anchorClose = L"</a";
 
-bool isAscii(std::wstring_view text) {
-  for (wchar_t c : text) {
-    if (static_cast<unsigned long>(c) > 0x7F) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ReplyAnchorRemover::ReplyAnchorRemover()
@@ -61,8 +54,8 @@ std::wstring_view ReplyAnchorRemover::remove(std::wstring_view text, wxString& s
     const std::wstring_view stretch = text.substr(candidate, end - candidate);
     std::size_t start = 0;
     std::size_t length = 0;
-    if (end > close + anchorClose.size() && isAscii(stretch) &&
-        pattern->Matches(stretch.data(), 0, stretch.size()) && pattern->GetMatch(&start, &length)) {
+    if (end > close + anchorClose.size() && pattern->Matches(stretch.data(), 0, stretch.size()) &&
+        pattern->GetMatch(&start, &length)) {
       scratch.append(text.data() + copied, candidate + start - copied);
       copied = candidate + start + length;
     }

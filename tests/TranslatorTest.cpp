@@ -207,6 +207,9 @@ TEST(TranslatorRendering, ReplyAnchors) {
       {"n<>m<>d<>" + unclosed + " " + anchor + "<>", message("n", "m", "d", unclosed + " ", "")},
       {"n<>m<>d<>" + anchor.substr(0, 40) + "あ" + anchor.substr(40) + "<>",
        message("n", "m", "d", anchor.substr(0, 40) + "あ" + anchor.substr(40), "")},
+      // The pattern's "." before "cgi" stands for any character.
+      {"n<>m<>d<>x<a href=\"../test/readあcgi/news/1/2\" target=\"_blank\">&gt;&gt;3</a>y<>",
+       message("n", "m", "d", "xy", "")},
   });
 }
 
