@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <iconv.h>
 
-#include <wx/strconv.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,8 +27,15 @@ wxString ShiftJisReader::decode(const char* bytes, std::size_t size) {
   // unlike it, lets decoding go on after an invalid byte.
   IconvHandle cd(iconv_open("WCHAR_T", "CP932"));
   if (cd.get() == reinterpret_cast<void*>(-1)) {
+    // Without the converter (glibc always has it) ASCII is still readable;
+    // every other byte becomes a replacement character, so nothing is lost
+    // wholesale, as the toolkit's conversion would lose all on one bad byte.
     cd.release();
-    return wxString(bytes, wxCSConv("CP932"), size);
+    std::wstring out(size, replacementCharacter);
+    for (std::size_t i = 0; i < size; ++i) {
+      if (static_cast<unsigned char>(bytes[i]) < 0x80) out[i] = static_cast<wchar_t>(bytes[i]);
+    }
+    return wxString(out.data(), out.size());
   }
   // Every character of CP932 takes at least one byte, so size + 1 wide
   // characters always suffice.
