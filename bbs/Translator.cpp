@@ -129,6 +129,8 @@ void appendLinked(std::wstring_view text, wxString& out) {
     }
     std::size_t end = at + 3;
     while (end < text.size() && isAddressCharacter(text[end])) ++end;
+    // A scheme with nothing after it names no place to go, so it stays text
+    // rather than becoming a link that leads nowhere.
     if (end == at + 3) {
       at = findMarkup(text, L"://", at + 3);
       continue;
