@@ -1,11 +1,9 @@
 #include "bbs/ShiftJisBlockReader.h"
 
 #include <string.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
-#include "app/Settings.h"
 #include "bbs/ShiftJisReader.h"
 
 namespace BBS {
@@ -76,12 +74,8 @@ bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
     }
     // A line longer than a block is decoded piece by piece as it comes.
     if (const std::size_t cut = characterStart(pending, from); cut > 0) {
-      // Every byte gives at most one character, so what is left of the file
-      // bounds the line; reserving it once saves copying a growing line. The
-      // size is only a hint, so no more than a download can bring is taken.
-      if (partialLine.empty()) {
-        partialLine.reserve(std::min(bytesLeft(), Settings::maxBodyBytes) + pending.size());
-      }
+      // The line's room grows geometrically as pieces are appended, so the
+      // appending costs time in proportion to its length without a guess at it.
       partialLine.append(ShiftJisReader::decode(pending.data(), cut));
       pending.erase(0, cut);
     }
@@ -89,14 +83,6 @@ bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
   if (pending.empty() && partialLine.empty()) return false;
   takeLines(pending.size(), lines);
   return true;
-}
-
-std::size_t ShiftJisBlockReader::bytesLeft() const {
-  struct stat status;
-  if (fstat(fileno(file.get()), &status) != 0) return 0;
-  const long position = std::ftell(file.get());
-  if (position < 0 || status.st_size <= position) return 0;
-  return static_cast<std::size_t>(status.st_size - position);
 }
 
 void ShiftJisBlockReader::takeLines(std::size_t end, std::vector<wxString>& lines) {

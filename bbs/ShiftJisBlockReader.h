@@ -36,8 +36,6 @@ class ShiftJisBlockReader {
   // Moves the decoded lines of the first end pending bytes into lines, the
   // first of them completing the partial line.
   void takeLines(std::size_t end, std::vector<wxString>& lines);
-  // The bytes of the file not read yet, as far as its size tells.
-  std::size_t bytesLeft() const;
 
   std::unique_ptr<std::FILE, FileCloser> file;
   std::string pending;
