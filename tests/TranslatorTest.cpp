@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -312,6 +313,19 @@ TEST(TranslatorLinks, AddressAtTheEndOfABodyKeepsTheTitleOut) {
                     "color=\"#CC6600\">ttp://i.example.com/a.jpg</font></a> ",
                     "題名") +
                 message("n", "m", "d", " " + link("http://a.example/") + "<br>x ", ""));
+}
+
+TEST(TranslatorLinks, AddressesInOtherFields) {
+  expectRendered({
+      // The "]" after the mail field is printable ASCII, so an address there
+      // takes it in.
+      {"n<>http://a.example/<>d<>b<>", "<b><font color=\"#006600\">n</font></b> [" +
+                                           link("http://a.example/]") + " d<br> b<br><br> "},
+      {"n<>m<>d<>b<>http://a.example/ 題",
+       message("n", "m", "d", "b", link("http://a.example/") + " 題")},
+  });
+  // The page's title is text, not a link.
+  EXPECT_EQ(translateBytes("n<>m<>d<>b<>http://a.example/\n").title, "http://a.example/");
 }
 
 TEST(TranslatorLinks, ALineOfThousandsOfAddressesAndAnchors) {
