@@ -3,7 +3,10 @@
 // CP932 to wchar_t with iconv called directly, with no toolkit string and no
 // rendering.
 
+#include <benchmark/benchmark.h>
 #include <iconv.h>
+
+#include <chrono>
 
 #include <stdexcept>
 #include <string>
@@ -38,3 +41,37 @@ class IconvBaseline {
  private:
   iconv_t cd;
 };
+
+// Seconds the baseline takes for bytes, measured now, with its output buffer
+// reused as in its own benchmark case.
+inline double iconvBaselineSeconds(const std::string& bytes) {
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  iconv.decode(bytes, out);
+  constexpr int rounds = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(iconv.decode(bytes, out));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+// The baseline's own benchmark case, for the same bytes.
+inline void runIconvBaseline(benchmark::State& state, const std::string& bytes) {
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(bytes, out));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// Runs run once per iteration and reports its time as a multiple of the
+// baseline for the same bytes ("xIconv"), measured in the same run.
+template <typename Run>
+void measureAgainstIconv(benchmark::State& state, const std::string& bytes, Run run) {
+  const double baseline = iconvBaselineSeconds(bytes);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) run();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.counters["xIconv"] = seconds / state.iterations() / baseline;
+  state.counters["inputKB"] = bytes.size() / 1024.0;
+}

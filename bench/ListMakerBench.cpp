@@ -59,34 +59,8 @@ std::string generateBoardListPage(int boards) {
   return page;
 }
 
-double baselineSeconds(const std::string& bytes) {
-  IconvBaseline iconv;
-  std::vector<wchar_t> out;
-  iconv.decode(bytes, out);  // the output buffer is then reused, as in its own case
-  constexpr int rounds = 50;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(iconv.decode(bytes, out));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
-template <typename Run>
-void measure(benchmark::State& state, const std::string& bytes, Run run) {
-  const double baseline = baselineSeconds(bytes);
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) run();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-  state.counters["xIconv"] = seconds / state.iterations() / baseline;
-  state.counters["inputKB"] = bytes.size() / 1024.0;
-}
-
 void BM_SubjectIconvBaseline(benchmark::State& state) {
-  const std::string bytes = generateSubject(static_cast<int>(state.range(0)));
-  IconvBaseline iconv;
-  std::vector<wchar_t> out;
-  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(bytes, out));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  runIconvBaseline(state, generateSubject(static_cast<int>(state.range(0))));
 }
 
 void BM_ReadThreadList(benchmark::State& state) {
@@ -94,18 +68,14 @@ void BM_ReadThreadList(benchmark::State& state) {
   RecordingUiRequests ui;
   const std::string bytes = generateSubject(static_cast<int>(state.range(0)));
   writeFileBytes(wd.file("subject.txt"), bytes);
-  measure(state, bytes, [] {
+  measureAgainstIconv(state, bytes, [] {
     benchmark::DoNotOptimize(BBS::ListMaker::ThreadListMaker().readList("subject.txt"));
   });
   if (!ui.messages.empty()) state.SkipWithError("the generated subject.txt did not parse");
 }
 
 void BM_BoardListIconvBaseline(benchmark::State& state) {
-  const std::string bytes = generateBoardListPage(static_cast<int>(state.range(0)));
-  IconvBaseline iconv;
-  std::vector<wchar_t> out;
-  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(bytes, out));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  runIconvBaseline(state, generateBoardListPage(static_cast<int>(state.range(0))));
 }
 
 void BM_MakeBoardList(benchmark::State& state) {
@@ -114,7 +84,7 @@ void BM_MakeBoardList(benchmark::State& state) {
   const int boards = static_cast<int>(state.range(0));
   const std::string bytes = generateBoardListPage(boards);
   writeFileBytes(wd.file("BoardList.htm"), bytes);
-  measure(state, bytes, [] { BBS::ListMaker::BoardListMaker().makeList("2ch.brd"); });
+  measureAgainstIconv(state, bytes, [] { BBS::ListMaker::BoardListMaker().makeList("2ch.brd"); });
   if (!ui.messages.empty()) state.SkipWithError("the generated page did not parse");
   const auto list = BBS::ListMaker::BoardListMaker().readList("2ch.brd");
   size_t written = 0;

@@ -75,38 +75,18 @@ std::string generateRepeatedLine(const std::string& piece, int count) {
   return nanashi + "<><>2024/01/02<>" + body + " <>title\n";
 }
 
-double baselineSeconds(const std::string& bytes) {
-  IconvBaseline iconv;
-  std::vector<wchar_t> out;
-  constexpr int rounds = 20;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(iconv.decode(bytes, out));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
 void runTranslation(benchmark::State& state, const std::string& dat) {
   WorkingDirectory wd;
   writeFileBytes(wd.file("thread.dat"), dat);
-  const double baseline = baselineSeconds(dat);
   wxString page;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  measureAgainstIconv(state, dat, [&page] {
     BBS::Coe::Translator translator;
     benchmark::DoNotOptimize(translator.translate("thread.dat", page));
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dat.size()));
-  state.counters["xIconv"] = seconds / state.iterations() / baseline;
-  state.counters["inputKB"] = dat.size() / 1024.0;
+  });
 }
 
 void BM_TranslatorIconvBaseline(benchmark::State& state) {
-  const std::string dat = generateThread(static_cast<int>(state.range(0)));
-  IconvBaseline iconv;
-  std::vector<wchar_t> out;
-  for (auto _ : state) benchmark::DoNotOptimize(iconv.decode(dat, out));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dat.size()));
+  runIconvBaseline(state, generateThread(static_cast<int>(state.range(0))));
 }
 
 void BM_TranslateThread(benchmark::State& state) {
