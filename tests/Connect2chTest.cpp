@@ -1,15 +1,19 @@
 #include "bbs/tcp_ip/Connect2ch.h"
 
 #include <gtest/gtest.h>
+#include <wx/protocol/http.h>
 #include <wx/stream.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
 
 #include "app/DebugLog.h"
 #include "app/Settings.h"
+#include "bbs/tcp_ip/Header4Channel2.h"
+#include "bbs/tcp_ip/ResponseHeadReader.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
@@ -18,6 +22,7 @@ namespace {
 
 using BBS::RequestInfo;
 using BBS::TCP_IP::Connect2ch;
+using BBS::TCP_IP::Header4Channel2;
 using BBS::TCP_IP::ResponseInfo;
 
 enum class Kind { BoardList, ThreadList, Thread };
@@ -74,6 +79,22 @@ std::string storedPath(Kind kind) {
 
 std::string utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
 
+// Control characters as \xNN, so a failure message stays on one line.
+std::string printableForTest(const wxString& text) {
+  const wxScopedCharBuffer bytes = text.utf8_str();
+  std::string shown;
+  for (const char c : std::string(bytes.data(), bytes.length())) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 struct CapturedRequest {
   std::string requestLine;
   std::vector<std::string> headerLines;  // sorted: the client's order carries no meaning
@@ -114,6 +135,13 @@ std::vector<std::string> filesBelow(const std::string& root) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// A head of exactly `size` bytes, the empty line included: `start` (the
+// status line and any header lines) padded out by one filler header.
+std::string headOfSize(const std::string& start, size_t size) {
+  const std::string filler = "X-Filler: ";
+  return start + filler + std::string(size - start.size() - filler.size() - 4, 'f') + "\r\n\r\n";
 }
 
 class Connect2chTest : public testing::Test {
@@ -220,6 +248,66 @@ TEST_F(Connect2chTest, DecodesTheBodyOnlyWhenTheCodingIsExactlyGzip) {
   }
 }
 
+TEST_F(Connect2chTest, StoresEveryMemberOfAConcatenatedGzipBody) {
+  const std::string first = "1<>sage<>first member <>title\n";
+  const std::string second = "2<>sage<>second member <>\n";
+  const std::string members = gzipBytes(first) + gzipBytes("") + gzipBytes(second);
+  const std::pair<const char*, LoopbackHttpServer::Reply> cases[] = {
+      {"with a length", httpReply("200 OK", "Content-Encoding: gzip\r\n", members)},
+      {"to the end of the connection",
+       {"HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n", members}},
+  };
+  for (const auto& [name, response] : cases) {
+    reply = response;
+    EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200) << name;
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), first + second) << name;
+  }
+}
+
+TEST_F(Connect2chTest, MatchesResponseHeaderNamesWithoutRegardToCase) {
+  const std::string text = "1<>sage<>decoded <>title\n";
+  const std::string compressed = gzipBytes(text);
+  const char* const spellings[][4] = {
+      {"content-encoding", "content-length", "etag", "last-modified"},
+      {"CONTENT-ENCODING", "CONTENT-LENGTH", "ETAG", "LAST-MODIFIED"},
+      {"Content-encoding", "Content-length", "Etag", "Last-modified"},
+  };
+  for (const auto& names : spellings) {
+    reply.head = std::string("HTTP/1.1 200 OK\r\n") + names[0] + ": gzip\r\n" + names[1] + ": " +
+                 std::to_string(compressed.size()) + "\r\n" + names[2] + ": \"e1\"\r\n" + names[3] +
+                 ": Wed, 01 May 2024 12:00:00 GMT\r\n\r\n";
+    // Bytes past the announced length are not part of the body.
+    reply.body = compressed + "not body";
+
+    const ResponseInfo result = download(Kind::Thread, requestFor(Kind::Thread));
+
+    EXPECT_EQ(result.status, 200) << names[0];
+    EXPECT_EQ(utf8(result.eTag), "\"e1\"") << names[2];
+    EXPECT_EQ(utf8(result.lastMod), "Wed, 01 May 2024 12:00:00 GMT") << names[3];
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), text) << names[0];
+  }
+}
+
+TEST_F(Connect2chTest, StoresTheBodyOfEveryWellFormedHead) {
+  const std::pair<const char*, std::string> heads[] = {
+      {"no reason", "HTTP/1.1 200\r\nContent-Length: 4\r\n\r\n"},
+      {"empty reason", "HTTP/1.0 200 \r\nContent-Length: 4\r\n\r\n"},
+      {"reason of several words", "HTTP/1.1 200 All Is Well\r\nContent-Length: 4\r\n\r\n"},
+      {"the same length twice",
+       "HTTP/1.1 200 OK\r\nContent-Length: 4\r\ncontent-length: 4\r\n\r\n"},
+      {"blanks around a value", "HTTP/1.1 200 OK\r\nContent-Length: \t 4 \t\r\n\r\n"},
+      {"a head of exactly the limit", headOfSize("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n",
+                                                 BBS::TCP_IP::ResponseHeadReader::maxHeadBytes)},
+  };
+  for (const auto& [name, head] : heads) {
+    writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored");
+    reply.head = head;
+    reply.body = "body";
+    EXPECT_EQ(download(Kind::ThreadList, requestFor(Kind::ThreadList)).status, 200) << name;
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "body") << name;
+  }
+}
+
 TEST_F(Connect2chTest, GivesEmptyValidatorsWhenTheResponseHasNone) {
   reply = httpReply("200 OK", "", "body");
 
@@ -296,7 +384,31 @@ std::vector<FailureCase> failureCases() {
       {"StatusWithoutCode", {}, 0, false},
       {"StatusLineEndsAfterTheVersion", {}, 0, false},
       {"InformationalStatus", {}, 100, false},
+      {"HeadCutOffInsideAHeaderName", {}, 0, false},
+      {"ClosedAfterTheStatusLine", {}, 0, false},
+      {"ClosedAfterTheHeadersWithoutTheEmptyLine", {}, 0, false},
+      {"ResetAfterAHeader", {}, 0, false},
+      {"ResetInsideAHeader", {}, 0, false},
+      {"StatusThatWrapsTo200", {}, 0, false},
+      {"StatusWithALeadingZero", {}, 0, false},
+      {"StatusOfTwoDigits", {}, 0, false},
+      {"StatusRunIntoTheReason", {}, 0, false},
+      {"StatusAfterTwoSpaces", {}, 0, false},
+      {"VersionTwo", {}, 0, false},
+      {"HeadOneByteOverTheHeadLimit", {}, 0, false},
+      {"HeaderLineFarOverTheHeadLimit", {}, 0, false},
+      {"HeadOfManyLinesOverTheHeadLimit", {}, 0, false},
+      {"ChunkedTransferEncoding", {}, 0, false},
+      {"TwoDifferentContentLengths", {}, 0, false},
+      {"BareLineFeeds", {}, 0, false},
+      {"BareLineFeedInsideAHeader", {}, 0, false},
+      {"GzipFollowedByOtherBytes", httpReply("200 OK", gzipHeader, compressed + "GARBAGE"), 0,
+       false},
+      {"GzipFollowedByOtherBytesWithoutLength", {}, 0, false},
+      {"GzipFollowedByATruncatedMember",
+       httpReply("200 OK", gzipHeader, compressed + compressed.substr(0, 15)), 0, false},
   };
+  const std::string validHead = std::string("Content-Length: 4\r\n") + validatorHeaders;
   for (FailureCase& c : cases) {
     const std::string name = c.name;
     if (name == "MalformedContentLength") {
@@ -331,6 +443,67 @@ std::vector<FailureCase> failureCases() {
     } else if (name == "InformationalStatus") {
       c.reply.head = "HTTP/1.1 100 Continue\r\n\r\n";
       c.reply.body = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody";
+    } else if (name == "HeadCutOffInsideAHeaderName") {
+      c.reply.head = "HTTP/1.1 200 OK\r\nETag: \"x\"\r\nContent-Le";
+    } else if (name == "ClosedAfterTheStatusLine") {
+      c.reply.head = "HTTP/1.1 200 OK\r\n";
+    } else if (name == "ClosedAfterTheHeadersWithoutTheEmptyLine") {
+      c.reply.head = "HTTP/1.1 200 OK\r\n" + validHead;
+    } else if (name == "ResetAfterAHeader") {
+      c.reply.head = "HTTP/1.1 200 OK\r\n" + validHead;
+      c.reply.reset = true;
+    } else if (name == "ResetInsideAHeader") {
+      c.reply.head = "HTTP/1.1 200 OK\r\nETag: \"v1\"\r\nLast-Modi";
+      c.reply.reset = true;
+    } else if (name == "StatusThatWrapsTo200") {
+      c.reply.head = "HTTP/1.1 4294967496 OK\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "StatusWithALeadingZero") {
+      c.reply.head = "HTTP/1.1 0200 OK\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "StatusOfTwoDigits") {
+      c.reply.head = "HTTP/1.1 20 OK\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "StatusRunIntoTheReason") {
+      c.reply.head = "HTTP/1.1 200OK\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "StatusAfterTwoSpaces") {
+      c.reply.head = "HTTP/1.1  200 OK\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "VersionTwo") {
+      c.reply.head = "HTTP/2 200 OK\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "HeadOneByteOverTheHeadLimit") {
+      c.reply.head = headOfSize("HTTP/1.1 200 OK\r\n" + validHead,
+                                BBS::TCP_IP::ResponseHeadReader::maxHeadBytes + 1);
+      c.reply.body = "body";
+    } else if (name == "HeaderLineFarOverTheHeadLimit") {
+      c.reply.head =
+          "HTTP/1.1 200 OK\r\n" + validHead + "X-Long: " + std::string(4000000, 'l') + "\r\n\r\n";
+      c.reply.body = "body";
+    } else if (name == "HeadOfManyLinesOverTheHeadLimit") {
+      c.reply.head = "HTTP/1.1 200 OK\r\n" + validHead;
+      while (c.reply.head.size() <= BBS::TCP_IP::ResponseHeadReader::maxHeadBytes) {
+        c.reply.head += "X-Filler: " + std::string(100, 'f') + "\r\n";
+      }
+      c.reply.head += "\r\n";
+      c.reply.body = "body";
+    } else if (name == "ChunkedTransferEncoding") {
+      c.reply.head = std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n") +
+                     validatorHeaders + "\r\n";
+      c.reply.body = "4\r\nbody\r\n0\r\n\r\n";
+    } else if (name == "TwoDifferentContentLengths") {
+      c.reply.head = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n" + validHead + "\r\n";
+      c.reply.body = "body!";
+    } else if (name == "BareLineFeeds") {
+      c.reply.head = "HTTP/1.1 200 OK\nContent-Length: 4\nETag: \"v1\"\n\n";
+      c.reply.body = "body";
+    } else if (name == "BareLineFeedInsideAHeader") {
+      c.reply.head = "HTTP/1.1 200 OK\r\nETag: \"v1\"\nX-Injected: 1\r\n" + validHead + "\r\n";
+      c.reply.body = "body";
+    } else if (name == "GzipFollowedByOtherBytesWithoutLength") {
+      c.reply.head = "HTTP/1.0 200 OK\r\n" + gzipHeader + "\r\n";
+      c.reply.body = compressed + "GARBAGE";
     }
   }
   return cases;
@@ -414,6 +587,22 @@ TEST_F(Connect2chTest, AbandonsAPlainBodyOverTheLimit) {
   EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored list");
 }
 
+TEST_F(Connect2chTest, CountsEveryReceivedByteAgainstTheLimit) {
+  // Empty gzip members decode to nothing: only the count of bytes read can
+  // end a body made of them.
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+  const std::string empty = gzipBytes("");
+  std::string block;
+  while (block.size() < 65536) block += empty;
+  reply.head = "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n";
+  reply.body = block;
+  reply.bodyLength = (Settings::maxBodyBytes / block.size() + 1) * block.size();
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 0);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+}
+
 // --- Refused before anything is sent ---------------------------------------
 
 struct RefusedCase {
@@ -483,7 +672,45 @@ TEST_F(Connect2chTest, RefusesABoardListWhenTheMenuHostIsUnsafe) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(Connect2chTest, OpenStreamRefusesAPathThatCannotBeSentAsItIs) {
+  const wxString paths[] = {"",        "/a b",
+                            "/a\tb",   "/news\r\nX-Injected: 1",
+                            "/news\n", wxString("/a\0b", 4),
+                            "/a\x7f",  wxString::FromUTF8("/\xe6\x9d\xbf/subject.txt")};
+  for (const wxString& path : paths) {
+    Connect2ch connection(requestFor(Kind::BoardList));
+    EXPECT_EQ(connection.openStream(path), nullptr) << printableForTest(path);
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Connect2chTest, OpenStreamRefusesAHeaderValueThatWouldSplitTheRequest) {
+  const char* const values[] = {"http://127.0.0.1/\r\nX-Injected: 1", "line\nfeed",
+                                "carriage\rreturn"};
+  for (const char* value : values) {
+    Connect2ch connection(requestFor(Kind::ThreadList));
+    Header4Channel2().setThreadListHeaders(connection);
+    connection.httpClient().SetHeader("Referer", value);
+    EXPECT_EQ(connection.openStream("/news/subject.txt"), nullptr) << value;
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
 // --- Network failures ------------------------------------------------------
+
+TEST_F(Connect2chTest, ReportsAHostThatDoesNotResolveAsStatusZero) {
+  // A label over 63 characters is refused by the resolver itself, so no
+  // query leaves the machine.
+  const wxString host = wxString(std::string(64, 'a')) + ".invalid";
+  writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored list");
+
+  const ResponseInfo result = download(Kind::ThreadList, {host, "news", ""});
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.eTag.empty() && result.lastMod.empty());
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored list");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::ThreadList)});
+}
 
 TEST_F(Connect2chTest, ReportsARefusedConnectionAsStatusZero) {
   RefusingPort refusing;

@@ -1,8 +1,8 @@
 #include "bbs/tcp_ip/BodyLengthInputStream.h"
 
 #include <algorithm>
-#include <limits>
-#include <vector>
+
+#include "app/Settings.h"
 
 namespace BBS {
 namespace TCP_IP {
@@ -24,12 +24,12 @@ bool parseLength(const wxString& text, std::uint64_t& value) {
 
 BodyLengthInputStream::BodyLengthInputStream(wxInputStream& source, const wxString& contentLength)
     : wxFilterInputStream(source), lengthKnown(!contentLength.empty()) {
-  if (lengthKnown) lengthValid = parseLength(contentLength, declared);
+  if (lengthKnown) {
+    lengthValid = parseLength(contentLength, declared) && declared <= Settings::maxBodyBytes;
+  }
 }
 
 size_t BodyLengthInputStream::OnSysRead(void* buffer, size_t size) {
-  // The zlib stream resets this stream's state when it hands back bytes read
-  // past the end of the gzip data, so a failure is also kept apart.
   if (failed || !lengthValid) {
     m_lasterror = wxSTREAM_READ_ERROR;
     return 0;
@@ -41,6 +41,10 @@ size_t BodyLengthInputStream::OnSysRead(void* buffer, size_t size) {
       return 0;
     }
     size = static_cast<size_t>(std::min<std::uint64_t>(size, declared - received));
+  } else {
+    // One byte past the limit is enough to know the body is over it.
+    size =
+        static_cast<size_t>(std::min<std::uint64_t>(size, Settings::maxBodyBytes + 1 - received));
   }
   m_parent_i_stream->Read(buffer, size);
   const size_t count = m_parent_i_stream->LastRead();
@@ -59,14 +63,9 @@ size_t BodyLengthInputStream::OnSysRead(void* buffer, size_t size) {
       m_lasterror = wxSTREAM_READ_ERROR;
   }
   if (count == 0 && m_lasterror == wxSTREAM_NO_ERROR) m_lasterror = wxSTREAM_READ_ERROR;
+  if (received > Settings::maxBodyBytes) m_lasterror = wxSTREAM_READ_ERROR;
   failed = m_lasterror == wxSTREAM_READ_ERROR;
-  return count;
-}
-
-bool BodyLengthInputStream::skipToEnd() {
-  std::vector<char> scratch(16 * 1024);
-  while (IsOk()) Read(scratch.data(), scratch.size());
-  return GetLastError() == wxSTREAM_EOF;
+  return failed ? 0 : count;
 }
 
 }  // namespace TCP_IP

@@ -5,6 +5,10 @@
 // many, and reports a read error when the connection ends before them, when
 // the socket fails, or when the header is not a number. Without the header the
 // body runs to the orderly end of the connection.
+//
+// Whatever the body is made of, more bytes than the body size limit are a
+// read error, and so is a "Content-Length" above it: a body of many empty
+// gzip members decodes to nothing but must not be read without end.
 
 #include <wx/stream.h>
 
@@ -18,10 +22,6 @@ class BodyLengthInputStream : public wxFilterInputStream {
   // Reads from source (not owned); contentLength is the header's value,
   // empty when the response has none.
   BodyLengthInputStream(wxInputStream& source, const wxString& contentLength);
-
-  // Reads and drops the rest of the body; true when it ended where the
-  // response said it would.
-  bool skipToEnd();
 
  protected:
   size_t OnSysRead(void* buffer, size_t size) override;

@@ -2,16 +2,17 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/protocol/http.h>
 
 #include <vector>
 
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "bbs/LogFolder.h"
-#include "bbs/tcp_ip/Header4Channel2.h"
 #include "bbs/ReplacementFile.h"
+#include "bbs/tcp_ip/Header4Channel2.h"
+#include "bbs/tcp_ip/HttpClient.h"
 #include "bbs/tcp_ip/ResponseBodyStream.h"
+#include "bbs/tcp_ip/ResponseHeadReader.h"
 
 namespace BBS {
 namespace TCP_IP {
@@ -58,18 +59,31 @@ bool storeBody(wxInputStream& body, const wxString& target) {
   }
 }
 
+// A body comes with a status of 1xx, 2xx or 3xx; the others carry no body
+// that any download reads.
+bool hasBody(int status) { return status >= 100 && status < 400; }
+
+// The one "Content-Length" of a response, empty when it has none; false when
+// it gives two different ones, since either could be the true end of the body.
+bool singleLength(const ResponseHead& head, wxString& length) {
+  const std::vector<wxString> lengths = head.values("Content-Length");
+  for (const wxString& one : lengths) {
+    if (one != lengths.front()) return false;
+  }
+  length = lengths.empty() ? wxString() : lengths.front();
+  return true;
+}
+
 }  // namespace
 
 Connect2ch::Connect2ch(const BBS::RequestInfo& request)
     : ConnectionMgr(request),
-      http(std::make_unique<wxHTTP>()),
-      header(std::make_unique<Header4Channel2>()) {
-  // A blocking socket takes no part in the event loop, which is what lets a
-  // worker thread use it.
-  http->SetFlags(wxSOCKET_BLOCK);
-}
+      http(std::make_unique<HttpClient>()),
+      header(std::make_unique<Header4Channel2>()) {}
 
 Connect2ch::~Connect2ch() = default;
+
+wxHTTP& Connect2ch::httpClient() { return *http; }
 
 ResponseInfo Connect2ch::downloadBoardList() {
   if (!LogFolder::isSafeHostName(request.hostKey) ||
@@ -99,32 +113,36 @@ ResponseInfo Connect2ch::downloadThread() {
 }
 
 std::unique_ptr<wxInputStream> Connect2ch::openStream(const wxString& path) {
+  response = ResponseHead();
   if (!LogFolder::isSafeHostName(request.hostKey)) return nullptr;
   http->SetTimeout(Settings::httpTimeoutSeconds);
-  // Also sets "Host" to the host contacted, with the port when it is not 80.
-  http->Connect(request.hostKey, Settings::httpPort());
-  std::unique_ptr<wxInputStream> body(http->GetInputStream(path));
-  if (!body || http->GetError() != wxPROTO_NOERR) return nullptr;
-  return std::make_unique<ResponseBodyStream>(std::move(body), *http,
-                                              http->GetHeader("Content-Length"),
-                                              http->GetHeader("Content-Encoding"));
+  // Resolves the name and sets "Host" to the host contacted, with the port
+  // when it is not 80.
+  if (!http->Connect(request.hostKey, Settings::httpPort())) return nullptr;
+  if (!http->sendGet(path)) return nullptr;
+  ResponseHeadReader reader(*http);
+  response = reader.read();
+  if (!hasBody(response.status)) return nullptr;
+  // This client speaks HTTP/1.0, so a transfer coding is a broken response;
+  // read as it is, its framing would end up in the stored file.
+  wxString length;
+  if (response.has("Transfer-Encoding") || !singleLength(response, length)) return nullptr;
+  // Only the exact token: any other spelling or coding is stored as received.
+  return std::make_unique<ResponseBodyStream>(*http, reader.bodyStart(), length,
+                                              response.value("Content-Encoding") == "gzip");
 }
 
 ResponseInfo Connect2ch::download(HeaderSetter setHeaders, const wxString& requestPath,
                                   const wxString& storedPath) {
   (header.get()->*setHeaders)(*this);
-  ResponseInfo result;
   std::unique_ptr<wxInputStream> body = openStream(requestPath);
-  result.status = http->GetResponse();
-  if (!body || result.status == 0) {
-    // 4xx, 5xx and no response at all carry no validators worth recording.
-    return ResponseInfo{{}, {}, body ? 0 : result.status};
-  }
-  result.lastMod = http->GetHeader("Last-Modified");
-  result.eTag = http->GetHeader("ETag");
+  // No response, 4xx and 5xx carry no validators worth recording.
+  if (!hasBody(response.status)) return ResponseInfo{{}, {}, response.status};
+  const ResponseInfo result{response.value("Last-Modified"), response.value("ETag"),
+                            response.status};
   // Any other status leaves the stored file alone; its body is not read.
   if (result.status != 200) return result;
-  if (!storeBody(*body, inWorkingDirectory(storedPath))) return ResponseInfo();
+  if (!body || !storeBody(*body, inWorkingDirectory(storedPath))) return ResponseInfo();
   return result;
 }
 

@@ -1,22 +1,17 @@
 #include "bbs/tcp_ip/ResponseBodyStream.h"
 
-#include <wx/sckstrm.h>
-#include <wx/zstream.h>
-
 #include "bbs/tcp_ip/BodyLengthInputStream.h"
+#include "bbs/tcp_ip/GzipMembersInputStream.h"
+#include "bbs/tcp_ip/TimedSocketInputStream.h"
 
 namespace BBS {
 namespace TCP_IP {
 
-ResponseBodyStream::ResponseBodyStream(std::unique_ptr<wxInputStream> httpBody,
-                                       wxSocketBase& socket, const wxString& contentLength,
-                                       const wxString& contentEncoding)
-    : httpBody(std::move(httpBody)),
-      received(std::make_unique<wxSocketInputStream>(socket)),
+ResponseBodyStream::ResponseBodyStream(wxSocketBase& socket, const std::string& bodyStart,
+                                       const wxString& contentLength, bool gzip)
+    : received(std::make_unique<TimedSocketInputStream>(socket, bodyStart)),
       framed(std::make_unique<BodyLengthInputStream>(*received, contentLength)) {
-  // Only the exact token: any other spelling or coding is stored as received.
-  if (contentEncoding == "gzip")
-    decoder = std::make_unique<wxZlibInputStream>(*framed, wxZLIB_GZIP);
+  if (gzip) decoder = std::make_unique<GzipMembersInputStream>(*framed);
 }
 
 ResponseBodyStream::~ResponseBodyStream() = default;
@@ -30,9 +25,7 @@ size_t ResponseBodyStream::OnSysRead(void* buffer, size_t size) {
     case wxSTREAM_NO_ERROR:
       break;
     case wxSTREAM_EOF:
-      // The gzip data can end before the body does; the body must still arrive
-      // whole, as the response announced it.
-      m_lasterror = (!decoder || framed->skipToEnd()) ? wxSTREAM_EOF : wxSTREAM_READ_ERROR;
+      m_lasterror = wxSTREAM_EOF;
       break;
     default:
       m_lasterror = wxSTREAM_READ_ERROR;
