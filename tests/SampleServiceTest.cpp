@@ -5,6 +5,7 @@
 #include <wx/strconv.h>
 #include <wx/tokenzr.h>
 
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -45,12 +46,13 @@ struct Board {
 class SampleServiceTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    site = new SampleSite();
-    server = new SampleHttpServer(*site, {"127.0.0.1", "127.0.0.2"}, 0, false);
+    site = std::make_unique<SampleSite>();
+    server = std::make_unique<SampleHttpServer>(
+        *site, std::vector<std::string>{"127.0.0.1", "127.0.0.2"}, 0, false);
   }
   static void TearDownTestSuite() {
-    delete server;
-    delete site;
+    server.reset();
+    site.reset();
   }
 
   // Downloads and reads the board list the way the board-list maker finds
@@ -93,15 +95,15 @@ class SampleServiceTest : public testing::Test {
     return found;
   }
 
-  static SampleSite* site;
-  static SampleHttpServer* server;
+  static std::unique_ptr<SampleSite> site;
+  static std::unique_ptr<SampleHttpServer> server;
   WorkingDirectory dir;
   ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(server->port())};
   ScopedEnvironmentVariable menuHost{"KESTRUNE_MENU_HOST", "127.0.0.1"};
 };
 
-SampleSite* SampleServiceTest::site = nullptr;
-SampleHttpServer* SampleServiceTest::server = nullptr;
+std::unique_ptr<SampleSite> SampleServiceTest::site;
+std::unique_ptr<SampleHttpServer> SampleServiceTest::server;
 
 // --- The board list ---------------------------------------------------------
 
