@@ -22,7 +22,8 @@ inline constexpr const char* videoMarkers[] = {"youtu.be/",
 // A decoded body larger than this is abandoned as a failed download.
 inline constexpr std::size_t maxBodyBytes = 64u * 1024u * 1024u;
 
-// Seconds a download may wait for the server at any step.
+// Seconds a download may wait for the server's data at any step (the connect
+// itself is bounded by the system's own connect timeout).
 inline constexpr int httpTimeoutSeconds = 30;
 
 // The menu server that publishes the board list: "menu.2ch.net" unless

@@ -1,5 +1,7 @@
 #include "tools/sample_service/SampleSite.h"
 
+#include "app/Settings.h"
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -16,10 +18,6 @@ namespace {
 
 // The board-list page's own date: 2024-05-01 00:00:00 UTC.
 constexpr long long boardListTime = 1714521600;
-
-// Hosts named only in the page's two marker lines; nothing ever contacts them.
-constexpr const char* guideHost = "info.2ch.net";
-constexpr const char* chatHost = "irc.2ch.net";
 
 std::string gzip(const std::string& bytes) {
   z_stream stream{};
@@ -65,7 +63,9 @@ std::string boardListPage() {
       "<font size=2>\n"
       "<B>Kestrune サンプル掲示板</B><BR>\n"
       "Kestrune の試験のために作った架空の掲示板です。書き込みはすべて作り物です。<BR><BR>\n";
-  page += std::string("<A HREF=http://") + guideHost + "/guide/>2ch総合案内</A>\n";
+  // The guide and chat hosts are named only in the two marker lines; nothing
+  // ever contacts them.
+  page += std::string("<A HREF=http://") + Settings::guideHost + "/guide/>2ch総合案内</A>\n";
   for (const SampleCategory& category : sampleCategories()) {
     bool first = true;
     for (const SampleBoard& board : category.boards) {
@@ -74,7 +74,7 @@ std::string boardListPage() {
       first = false;
     }
   }
-  page += std::string("<BR><BR>【<B>チャット</B>】<A HREF=http://") + chatHost +
+  page += std::string("<BR><BR>【<B>チャット</B>】<A HREF=http://") + Settings::chatHost +
           "/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>\n";
   page += "<BR><BR>更新日 2024/05/01<BR>\n</font>\n</BODY>\n</HTML>\n";
   return page;
