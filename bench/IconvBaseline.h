@@ -75,3 +75,13 @@ void measureAgainstIconv(benchmark::State& state, const std::string& bytes, Run 
   state.counters["xIconv"] = seconds / state.iterations() / baseline;
   state.counters["inputKB"] = bytes.size() / 1024.0;
 }
+
+// Shift_JIS hiragana for generated inputs, varied by seed.
+inline std::string shiftJisHiragana(int count, int seed) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += '\x82';
+    text += static_cast<char>(0x9F + (seed + i * 7) % 83);
+  }
+  return text;
+}

@@ -19,22 +19,12 @@
 
 namespace {
 
-// Shift_JIS hiragana.
-std::string hiragana(int count, int seed) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    text += '\x82';
-    text += static_cast<char>(0x9F + (seed + i * 7) % 83);
-  }
-  return text;
-}
-
 // A subject.txt of the given number of threads; every tenth title holds a
 // parenthesised part number of its own.
 std::string generateSubject(int threads) {
   std::string text;
   for (int i = 0; i < threads; ++i) {
-    text += std::to_string(1700000000 + i) + ".dat<>" + hiragana(18, i);
+    text += std::to_string(1700000000 + i) + ".dat<>" + shiftJisHiragana(18, i);
     if (i % 10 == 0) text += " Part(" + std::to_string(i / 10 + 1) + ")";
     text += " (" + std::to_string(1 + i % 1000) + ")\n";
   }
@@ -50,8 +40,8 @@ std::string generateBoardListPage(int boards) {
   for (int i = 0; i < boards; ++i) {
     const std::string host = "http://host" + std::to_string(i % 37) + ".2ch.net/board";
     // A category's first board shares the line of its name.
-    page += i % 20 == 0 ? "<BR><B>" + hiragana(4, i) + "</B><BR>" : std::string();
-    page += "<A HREF=" + host + std::to_string(i) + "/>" + hiragana(6, i) + "</A><br>\n";
+    page += i % 20 == 0 ? "<BR><B>" + shiftJisHiragana(4, i) + "</B><BR>" : std::string();
+    page += "<A HREF=" + host + std::to_string(i) + "/>" + shiftJisHiragana(6, i) + "</A><br>\n";
   }
   page += toShiftJis(
       "<BR><BR>【<B>チャット</B>】<A HREF=http://irc.2ch.net/ TARGET=_blank>"

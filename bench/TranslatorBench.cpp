@@ -14,16 +14,6 @@
 
 namespace {
 
-// Shift_JIS text: hiragana runs and a few kanji.
-std::string hiragana(int count, int seed) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    text += '\x82';
-    text += static_cast<char>(0x9F + (seed + i * 7) % 83);
-  }
-  return text;
-}
-
 const std::string nanashi = "\x96\xbc\x96\xb3\x82\xb5\x82\xb3\x82\xf1";  // 名無しさん
 
 std::string reply(int board, int number) {
@@ -39,18 +29,18 @@ std::string generateThread(int messages) {
     std::string body = " ";
     if (i % 5 == 4) {
       body += reply(i, i / 2 + 1) + " <br> ";
-      body += hiragana(20, i) + " http://hayabusa.2ch.net/test/read.cgi/news/1234567890/" +
+      body += shiftJisHiragana(20, i) + " http://hayabusa.2ch.net/test/read.cgi/news/1234567890/" +
               std::to_string(i) + " <br> ";
       body += "ttp://i.example.com/" + std::to_string(i) + ".jpg <br> ";
       body += "https://www.youtube.com/watch?v=abc" + std::to_string(i) + " <br> ";
-      body += hiragana(30, i + 1);
+      body += shiftJisHiragana(30, i + 1);
     } else {
-      for (int line = 0; line < 4; ++line) body += hiragana(35, i + line) + " <br> ";
-      body += hiragana(25, i) + " &gt; " + hiragana(10, i);
+      for (int line = 0; line < 4; ++line) body += shiftJisHiragana(35, i + line) + " <br> ";
+      body += shiftJisHiragana(25, i) + " &gt; " + shiftJisHiragana(10, i);
     }
     dat += nanashi + "<>sage<>2024/01/02(\x89\xce) 03:04:" + std::to_string(10 + i % 50) +
            ".67 ID:AbCd" + std::to_string(i % 1000) + "<>" + body + " <>";
-    if (i == 0) dat += hiragana(16, 3) + " Part" + std::to_string(messages);
+    if (i == 0) dat += shiftJisHiragana(16, 3) + " Part" + std::to_string(messages);
     dat += "\n";
   }
   return dat;

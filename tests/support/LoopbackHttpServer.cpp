@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "tools/sample_service/SampleSite.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -166,18 +168,5 @@ RefusingPort::RefusingPort() : socketFd(boundLoopbackSocket()), boundPort(boundP
 RefusingPort::~RefusingPort() { close(socketFd); }
 
 std::string gzipBytes(const std::string& bytes) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("deflateInit2 failed");
-  }
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
-  return out;
+  return SampleService::gzipBytes(bytes, Z_BEST_SPEED);
 }

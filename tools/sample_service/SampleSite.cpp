@@ -19,10 +19,11 @@ namespace {
 // The board-list page's own date: 2024-05-01 00:00:00 UTC.
 constexpr long long boardListTime = 1714521600;
 
-std::string gzip(const std::string& bytes) {
+}  // namespace
+
+std::string gzipBytes(const std::string& bytes, int level) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
+  if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
   std::string out(deflateBound(&stream, bytes.size()), '\0');
@@ -36,6 +37,8 @@ std::string gzip(const std::string& bytes) {
   if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
   return out;
 }
+
+namespace {
 
 // FNV-1a: stable across runs, so a browser's cached copy stays valid.
 std::string entityTag(const std::string& bytes) {
@@ -122,7 +125,7 @@ void SampleSite::add(const std::string& path, const std::string& contentType,
   SampleDocument document;
   document.contentType = contentType;
   document.body = toShiftJis(utf8);
-  document.gzipBody = gzip(document.body);
+  document.gzipBody = gzipBytes(document.body);
   document.lastModified = httpDate(lastModified);
   document.eTag = entityTag(document.body);
   byPath[path] = std::move(document);

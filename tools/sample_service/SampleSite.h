@@ -35,4 +35,8 @@ class SampleSite {
 // "Wed, 01 May 2024 12:00:00 GMT".
 std::string httpDate(long long secondsSince1970);
 
+// The gzip form of bytes, at a zlib compression level (Z_DEFAULT_COMPRESSION
+// is -1).
+std::string gzipBytes(const std::string& bytes, int level = -1);
+
 }  // namespace SampleService
