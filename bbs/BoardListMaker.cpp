@@ -2,96 +2,55 @@
 
 #include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/regex.h>
 #include <wx/xml/xml.h>
 
 #include <string>
+#include <string_view>
 
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "app/UiRequests.h"
 #include "bbs/ReplacementFile.h"
-#include "bbs/ShiftJisReader.h"
+#include "bbs/BoardListText.h"
+#include "bbs/ListPatterns.h"
+#include "bbs/MarkupSearch.h"
+#include "bbs/ShiftJisBlockReader.h"
+#include "bbs/TextLines.h"
 
 namespace BBS::ListMaker {
 
 namespace {
 
-bool allowedInXml(unsigned long c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
+using namespace std::string_view_literals;
 
-void appendUtf8(std::string& out, unsigned long c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// Whether line holds marker, looked for by one of its characters that other
+// lines seldom hold (at index anchor of the marker), which is much quicker
+// than by its first, "<", which most tags begin with.
+bool holds(std::wstring_view line, std::wstring_view marker, std::size_t anchor) {
+  const std::wstring_view rare = marker.substr(anchor, 1);
+  for (std::size_t at = Coe::findMarkup(line, rare, anchor); at != std::wstring_view::npos;
+       at = Coe::findMarkup(line, rare, at + 1)) {
+    if (Coe::holdsAt(line, at - anchor, marker)) return true;
   }
+  return false;
 }
 
-// Appends an attribute value, in UTF-8, that reads back as it was written:
-// "&", "<" and the double quote become references, a tab a character
-// reference (a parser would turn a literal one into a space), and characters
-// XML cannot hold at all become U+FFFD. For a board name this is the "&" to
-// "&amp;" the file has always had, so a name holding "&amp;" in the page
-// reads back so.
-void appendAttribute(std::string& out, const wxString& value) {
-  const wchar_t* const text = value.wc_str();
-  for (size_t i = 0, n = value.length(); i < n; ++i) {
-    const auto c = static_cast<unsigned long>(text[i]);
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else if (c == '\t') {
-      out += "&#9;";
+// Removes every needle from text in one pass from the left, as the toolkit's
+// Replace with an empty replacement does. The texts are a few characters
+// long, so a plain scan beats calling a search for each needle.
+void removeAll(std::wstring& text, std::wstring_view needle) {
+  std::size_t write = 0;
+  for (std::size_t read = 0; read < text.size();) {
+    if (text[read] == needle[0] && Coe::holdsAt(text, read, needle)) {
+      read += needle.size();
     } else {
-      appendUtf8(out, allowedInXml(c) ? c : 0xFFFD);
+      text[write++] = text[read++];
     }
   }
+  text.resize(write);
 }
 
-// Runs pattern where a plain search has shown that it can match.
-bool wholeMatch(const wxRegEx& pattern, const wxString& line, wxString& match) {
-  if (!pattern.Matches(line)) return false;
-  size_t start = 0, length = 0;
-  pattern.GetMatch(&start, &length);
-  match.assign(line, start, length);
-  return true;
-}
-
-// "http://([^>]+)/" needs an "http://" on the line.
-bool findAddress(const wxRegEx& pattern, const wxString& line, wxString& url) {
-  return line.find(L"http://") != wxString::npos && wholeMatch(pattern, line, url);
-}
-
-// ">([^>]+)</A>" needs an "</A>" on the line.
-bool findName(const wxRegEx& pattern, const wxString& line, wxString& name) {
-  if (line.find(L"</A>") == wxString::npos || !wholeMatch(pattern, line, name)) return false;
-  name.Replace(L">", wxEmptyString);
-  name.Replace(L"</A", wxEmptyString);
-  return true;
-}
-
-bool findCategory(const wxRegEx& pattern, const wxString& line, wxString& category) {
-  if (!wholeMatch(pattern, line, category)) return false;
-  category.Replace(L"<B>", wxEmptyString);
-  category.Replace(L"</B>", wxEmptyString);
-  return true;
-}
+wxString toString(std::wstring_view text) { return wxString(text.data(), text.size()); }
 
 wxString attributeOrEmpty(const wxXmlAttribute*& attribute) {
   if (attribute == nullptr) return wxString();
@@ -105,71 +64,82 @@ wxString attributeOrEmpty(const wxXmlAttribute*& attribute) {
 void BoardListMaker::makeList(const wxString& path) {
   started = false;
   finished = false;
-  const std::vector<wxString> lines = ShiftJisReader::readLines("BoardList.htm");
-  const wxRegEx categoryPattern("<B>([^>]+)</B>", wxRE_EXTENDED);
-  const wxRegEx addressPattern("http://([^>]+)/", wxRE_EXTENDED);
-  const wxRegEx namePattern(">([^>]+)</A>", wxRE_EXTENDED);
-  const wxString startMarker = "<A HREF=http://" + wxString(Settings::guideHost) +
-                               wxString::FromUTF8("/guide/>2ch総合案内</A>");
-  const wxString stopMarker = wxString::FromUTF8("【<B>チャット</B>】<A HREF=http://") +
-                              wxString(Settings::chatHost) +
-                              wxString::FromUTF8("/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>");
+  const std::wstring startMarker =
+      (L"<A HREF=http://" + wxString(Settings::guideHost) +
+       wxString::FromUTF8("/guide/>2ch総合案内</A>"))
+          .ToStdWstring();
+  const std::wstring stopMarker = (wxString::FromUTF8("【<B>チャット</B>】<A HREF=http://") +
+                                   wxString(Settings::chatHost) +
+                                   wxString::FromUTF8("/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>"))
+                                      .ToStdWstring();
+  const std::size_t startAnchor = startMarker.find(L'\u7dcf');
 
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BoardList>\n";
-  text.reserve(lines.size() * 128);
-  bool firstCategory = true;
+  BoardListText text;
   unsigned boardId = 0;
-  for (const wxString& line : lines) {
-    if (line.find(startMarker) != wxString::npos) {
+  std::wstring part;  // a match losing its markup, reused line after line
+  const auto takeLine = [&](std::wstring_view line) {
+    if (finished) return;
+    if (holds(line, startMarker, startAnchor)) {
       started = true;
-      continue;
+      return;
     }
-    if (line.find(stopMarker) != wxString::npos) {
+    if (holds(line, stopMarker, 0)) {
       finished = true;
-      break;
+      return;
     }
-    if (!started) continue;
+    if (!started) return;
 
-    // A line that begins a category also carries its first board.
-    if (line.find(L"<B>") != wxString::npos) {
-      wxString category;
-      if (findCategory(categoryPattern, line, category)) {
-        if (!firstCategory) text += "    </category>\n";
-        text += "    <category name=\"";
-        appendAttribute(text, category);
-        text += "\">\n";
-        firstCategory = false;
+    // A line that begins a category also carries its first board. The "B"
+    // of "<B>" is rarer than its "<".
+    if (holds(line, L"<B>"sv, 1)) {
+      if (const ListPatterns::Match category = ListPatterns::category(line)) {
+        part.assign(*category);
+        removeAll(part, L"<B>"sv);
+        removeAll(part, L"</B>"sv);
+        text.openCategory(part);
       } else {
-        uiRequests().showMessage(line, wxString::FromUTF8("エラー1"));
+        uiRequests().showMessage(toString(line), wxString::FromUTF8("エラー1"));
       }
     }
-    wxString url, name;
-    const bool hasUrl = findAddress(addressPattern, line, url);
-    if (!hasUrl) uiRequests().showMessage(line, wxString::FromUTF8("エラー2"));
-    const bool hasName = findName(namePattern, line, name);
-    if (!hasName) uiRequests().showMessage(line, wxString::FromUTF8("エラー3"));
+    const ListPatterns::Match url = ListPatterns::address(line);
+    if (!url) uiRequests().showMessage(toString(line), wxString::FromUTF8("エラー2"));
+    const ListPatterns::Match name = ListPatterns::name(line);
+    if (!name) uiRequests().showMessage(toString(line), wxString::FromUTF8("エラー3"));
     // A line that names no board writes none, and the ids stay consecutive.
-    if (!hasUrl || !hasName) continue;
-    text += "        <board Url=\"";
-    appendAttribute(text, url);
-    text += "\" Name=\"";
-    appendAttribute(text, name);
-    text += "\" Id=\"";
-    text += std::to_string(boardId);
-    text += "\"/>\n";
+    if (!url || !name) return;
+    part.assign(*name);
+    removeAll(part, L">"sv);
+    removeAll(part, L"</A"sv);
+    text.addBoard(*url, part, boardId);
     ++boardId;
+  };
+  ShiftJisBlockReader reader("BoardList.htm");
+  std::wstring page;
+  while (!finished && reader.nextText(page)) {
+    text.reserveMore(page.size() * 2);
+    forEachLine(page, takeLine);
   }
-  text += firstCategory ? "</BoardList>" : "    </category></BoardList>";
+  const std::string& fileText = text.finish();
 
   ReplacementFile replacement(path);
-  if (!replacement.write(text.data(), text.size()) || !replacement.commit()) {
+  if (!replacement.write(fileText.data(), fileText.size()) || !replacement.commit()) {
     uiRequests().showError("can't open / find / delete file.", "you have not report this log...",
                            "BoardListMaker", "makeList", "34");
   }
 }
 
-BoardList BoardListMaker::readList(const wxString& path) {
-  if (!wxFileExists(path)) return boardList;
+BoardList BoardListMaker::readList(const wxString& path) & {
+  appendCategories(path);
+  return boardList;
+}
+
+BoardList BoardListMaker::readList(const wxString& path) && {
+  appendCategories(path);
+  return std::move(boardList);
+}
+
+void BoardListMaker::appendCategories(const wxString& path) {
+  if (!wxFileExists(path)) return;
   wxXmlDocument document;
   {
     // The program reports a broken file in its own debug log; the toolkit's
@@ -178,7 +148,7 @@ BoardList BoardListMaker::readList(const wxString& path) {
     if (!document.Load(path, "UTF-8")) {
       DebugLog::application().Write(
           wxString::FromUTF8("@BoardlistMaker::makeList113 : \"2ch.brd\"が不正です。。。"));
-      return boardList;
+      return;
     }
   }
   // Values are taken by position, whatever the attributes are called; an
@@ -201,11 +171,11 @@ BoardList BoardListMaker::readList(const wxString& path) {
     }
     boardList.push_back(std::move(category));
   }
-  return boardList;
 }
 
 wxString BoardListMaker::findBoardName(const wxString& path, const wxString& boardKey) {
-  for (const auto& category : readList(path)) {
+  appendCategories(path);
+  for (const auto& category : boardList) {
     for (const BoardInfo& entry : category) {
       if (entry.url.find(boardKey) != wxString::npos) return entry.name;
     }

@@ -16,13 +16,17 @@ class BoardListMaker {
   // directory. Lines it cannot parse are shown in a message box and skipped.
   void makeList(const wxString& path);
   // Appends the categories of the file at path to this maker's list and
-  // returns the whole list. A missing or broken file adds nothing.
-  BoardList readList(const wxString& path);
+  // returns the whole list. A missing or broken file adds nothing. A maker
+  // about to be dropped hands its list over instead of copying it.
+  BoardList readList(const wxString& path) &;
+  BoardList readList(const wxString& path) &&;
   // The name of the first entry whose address contains boardKey; empty when
   // none does.
   wxString findBoardName(const wxString& path, const wxString& boardKey);
 
  private:
+  void appendCategories(const wxString& path);
+
   bool started = false;
   bool finished = false;
   BoardList boardList;

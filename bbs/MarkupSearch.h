@@ -11,6 +11,16 @@
 
 namespace BBS::Coe {
 
+// Whether text holds what at position at, compared in place: the texts are
+// short, and a call to the library's comparison would cost more.
+inline bool holdsAt(std::wstring_view text, std::size_t at, std::wstring_view what) {
+  if (at > text.size() || text.size() - at < what.size()) return false;
+  for (std::size_t i = 0; i < what.size(); ++i) {
+    if (text[at + i] != what[i]) return false;
+  }
+  return true;
+}
+
 // The position of the first what in text at or after from; npos when none.
 inline std::size_t findMarkup(std::wstring_view text, std::wstring_view what,
                               std::size_t from = 0) {

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "bbs/ShiftJisReader.h"
+#include "bbs/Cp932.h"
+#include "bbs/TextLines.h"
 
 namespace BBS {
 
@@ -54,8 +55,8 @@ ShiftJisBlockReader::ShiftJisBlockReader(const wxString& path)
 
 ShiftJisBlockReader::~ShiftJisBlockReader() = default;
 
-bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
-  lines.clear();
+bool ShiftJisBlockReader::nextText(std::wstring& text) {
+  text.clear();
   while (!atEnd) {
     const std::size_t kept = pending.size();
     pending.resize(kept + blockSize);
@@ -69,30 +70,65 @@ bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
     }
     const std::size_t from = kept > 0 ? kept - 1 : 0;
     if (const std::size_t end = completeLinesEnd(pending, from); end > 0) {
-      takeLines(end, lines);
+      takeText(end, text);
       return true;
     }
     // A line longer than a block is decoded piece by piece as it comes.
     if (const std::size_t cut = characterStart(pending, from); cut > 0) {
       // The line's room grows geometrically as pieces are appended, so the
       // appending costs time in proportion to its length without a guess at it.
-      partialLine.append(ShiftJisReader::decode(pending.data(), cut));
+      Cp932::appendDecoded(pending.data(), cut, partialLine);
       pending.erase(0, cut);
     }
   }
   if (pending.empty() && partialLine.empty()) return false;
-  takeLines(pending.size(), lines);
+  takeText(pending.size(), text);
   return true;
 }
 
-void ShiftJisBlockReader::takeLines(std::size_t end, std::vector<wxString>& lines) {
-  lines = ShiftJisReader::splitLines(ShiftJisReader::decode(pending.data(), end));
-  pending.erase(0, end);
-  if (partialLine.empty()) return;
-  if (lines.empty()) lines.emplace_back();
-  partialLine.append(lines.front());
-  lines.front().swap(partialLine);
+std::size_t ShiftJisBlockReader::countLines(const wxString& path) {
+  const std::unique_ptr<std::FILE, FileCloser> counted(std::fopen(path.fn_str(), "rb"));
+  if (!counted) return 0;
+  std::string block(blockSize, '\0');
+  std::size_t ends = 0;
+  char last = '\n';  // an empty file has no line
+  while (const std::size_t got = std::fread(block.data(), 1, blockSize, counted.get())) {
+    const char* const bytes = block.data();
+    if (memchr(bytes, '\r', got) == nullptr) {
+      // Counted in pieces with narrow counters, which the compiler can run
+      // many bytes at a time.
+      for (std::size_t piece = 0; piece < got; piece += 4096) {
+        unsigned lineFeeds = 0;
+        for (std::size_t i = piece, end = std::min(got, piece + 4096); i < end; ++i) {
+          lineFeeds += bytes[i] == '\n';
+        }
+        ends += lineFeeds;
+      }
+    } else {
+      // A CR ends a line unless an LF follows it, which then ends the line.
+      for (std::size_t i = 0; i < got; ++i) {
+        if (bytes[i] == '\n' && (i > 0 ? bytes[i - 1] : last) != '\r') ++ends;
+        if (bytes[i] == '\r') ++ends;
+      }
+    }
+    last = bytes[got - 1];
+  }
+  return ends + (last == '\n' || last == '\r' ? 0 : 1);
+}
+
+bool ShiftJisBlockReader::next(std::vector<wxString>& lines) {
+  lines.clear();
+  if (!nextText(blockText)) return false;
+  forEachLine(blockText,
+              [&](std::wstring_view line) { lines.emplace_back(line.data(), line.size()); });
+  return true;
+}
+
+void ShiftJisBlockReader::takeText(std::size_t end, std::wstring& text) {
+  text.swap(partialLine);
   partialLine.clear();
+  Cp932::appendDecoded(pending.data(), end, text);
+  pending.erase(0, end);
 }
 
 }  // namespace BBS

@@ -8,10 +8,12 @@
 // than a block is decoded in pieces cut where a character surely starts.
 
 #include <wx/string.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
 
 namespace BBS {
 
@@ -22,9 +24,16 @@ class ShiftJisBlockReader {
   ShiftJisBlockReader(const ShiftJisBlockReader&) = delete;
   ShiftJisBlockReader& operator=(const ShiftJisBlockReader&) = delete;
 
-  // Replaces lines with the decoded lines of the next block; false once the
-  // file is done or cannot be read further.
+  // Replaces text with the decoded text of the next block of whole lines,
+  // their ends included (the file's last line may have none); false once the
+  // file is done or cannot be read further. forEachLine splits it.
+  bool nextText(std::wstring& text);
+  // The same block split into lines.
   bool next(std::vector<wxString>& lines);
+  // How many lines a reader of the file at path gives, counted on the bytes
+  // alone, so that the lines' records can be made room for at once; 0 when
+  // the file cannot be read.
+  static std::size_t countLines(const wxString& path);
   // Whether the file could not be opened or a read failed.
   bool failed() const { return readFailed; }
 
@@ -33,13 +42,14 @@ class ShiftJisBlockReader {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  // Moves the decoded lines of the first end pending bytes into lines, the
-  // first of them completing the partial line.
-  void takeLines(std::size_t end, std::vector<wxString>& lines);
+  // Moves the decoded text of the first end pending bytes into text, after
+  // the partial line it completes.
+  void takeText(std::size_t end, std::wstring& text);
 
   std::unique_ptr<std::FILE, FileCloser> file;
   std::string pending;
-  wxString partialLine;
+  std::wstring partialLine;
+  std::wstring blockText;  // reused by next()
   bool atEnd = false;
   bool readFailed = false;
 };

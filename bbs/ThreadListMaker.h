@@ -14,13 +14,17 @@ class ThreadListMaker {
  public:
   // Appends one record per line of the file at path to this maker's list and
   // returns the whole list. Lines that do not parse are shown in a message
-  // box; their missing fields stay empty.
-  std::vector<ThreadInfo> readList(const wxString& path);
+  // box; their missing fields stay empty. A maker about to be dropped hands
+  // its list over instead of copying it.
+  std::vector<ThreadInfo> readList(const wxString& path) &;
+  std::vector<ThreadInfo> readList(const wxString& path) &&;
   // The key of the first thread whose title is exactly title or, when no
   // title is, of the first line that contains title; empty when none does.
   wxString findThreadKey(const wxString& path, const wxString& title);
 
  private:
+  void appendThreads(const wxString& path);
+
   wxString key;
   std::vector<ThreadInfo> threadList;
 };

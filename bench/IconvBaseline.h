@@ -42,18 +42,6 @@ class IconvBaseline {
   iconv_t cd;
 };
 
-// Seconds the baseline takes for bytes, measured now, with its output buffer
-// reused as in its own benchmark case.
-inline double iconvBaselineSeconds(const std::string& bytes) {
-  IconvBaseline iconv;
-  std::vector<wchar_t> out;
-  iconv.decode(bytes, out);
-  constexpr int rounds = 20;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(iconv.decode(bytes, out));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
 // The baseline's own benchmark case, for the same bytes.
 inline void runIconvBaseline(benchmark::State& state, const std::string& bytes) {
   IconvBaseline iconv;
@@ -62,17 +50,31 @@ inline void runIconvBaseline(benchmark::State& state, const std::string& bytes) 
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// Runs run once per iteration and reports its time as a multiple of the
-// baseline for the same bytes ("xIconv"), measured in the same run.
+// Runs run once per iteration, each time followed by the baseline for the
+// same bytes, and reports run's time (the case must use manual time) and its
+// multiple of the baseline's ("xIconv"). Taking turns keeps the two under the
+// same conditions when the machine's speed drifts during the run.
 template <typename Run>
 void measureAgainstIconv(benchmark::State& state, const std::string& bytes, Run run) {
-  const double baseline = iconvBaselineSeconds(bytes);
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) run();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  using Clock = std::chrono::steady_clock;
+  IconvBaseline iconv;
+  std::vector<wchar_t> out;
+  iconv.decode(bytes, out);
+  double runSeconds = 0;
+  double baselineSeconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    run();
+    const auto ran = Clock::now();
+    benchmark::DoNotOptimize(iconv.decode(bytes, out));
+    const auto decoded = Clock::now();
+    const double seconds = std::chrono::duration<double>(ran - start).count();
+    runSeconds += seconds;
+    baselineSeconds += std::chrono::duration<double>(decoded - ran).count();
+    state.SetIterationTime(seconds);
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-  state.counters["xIconv"] = seconds / state.iterations() / baseline;
+  state.counters["xIconv"] = runSeconds / baselineSeconds;
   state.counters["inputKB"] = bytes.size() / 1024.0;
 }
 

@@ -2,11 +2,10 @@
 // the iconv baseline of decoding the same bytes. Each case reports "xIconv":
 // its time per iteration divided by the baseline's, measured in the same run.
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 #include <wx/string.h>
 
-#include <chrono>
-#include <stdexcept>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "bbs/ThreadListMaker.h"
 #include "bench/IconvBaseline.h"
 #include "support/RecordingUiRequests.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
@@ -68,12 +68,26 @@ void BM_BoardListIconvBaseline(benchmark::State& state) {
   runIconvBaseline(state, generateBoardListPage(static_cast<int>(state.range(0))));
 }
 
-void BM_MakeBoardList(benchmark::State& state) {
-  WorkingDirectory wd;
+// Where "2ch.brd" is made. Replacing it on a disk's file system costs more
+// than the making: ext4 starts writing the new file out when it is renamed
+// over the old one, so that a crash leaves one of the two whole. In memory
+// (/dev/shm, where there is one) the case measures the program's own work.
+enum class Folder { Memory, Disk };
+
+std::unique_ptr<WorkingDirectory> workingDirectoryOn(Folder folder) {
+  if (folder == Folder::Memory && std::filesystem::is_directory("/dev/shm")) {
+    const ScopedEnvironmentVariable inMemory("TMPDIR", "/dev/shm");
+    return std::make_unique<WorkingDirectory>();
+  }
+  return std::make_unique<WorkingDirectory>();
+}
+
+void BM_MakeBoardList(benchmark::State& state, Folder folder) {
+  const auto wd = workingDirectoryOn(folder);
   RecordingUiRequests ui;
   const int boards = static_cast<int>(state.range(0));
   const std::string bytes = generateBoardListPage(boards);
-  writeFileBytes(wd.file("BoardList.htm"), bytes);
+  writeFileBytes(wd->file("BoardList.htm"), bytes);
   measureAgainstIconv(state, bytes, [] { BBS::ListMaker::BoardListMaker().makeList("2ch.brd"); });
   if (!ui.messages.empty()) state.SkipWithError("the generated page did not parse");
   const auto list = BBS::ListMaker::BoardListMaker().readList("2ch.brd");
@@ -83,8 +97,15 @@ void BM_MakeBoardList(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SubjectIconvBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadThreadList)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThreadList)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardListIconvBaseline)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MakeBoardList)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MakeBoardList, inMemory, Folder::Memory)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MakeBoardList, onDisk, Folder::Disk)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
