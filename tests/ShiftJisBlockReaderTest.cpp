@@ -74,6 +74,8 @@ std::vector<Case> cases() {
        a + "\x82 " + spaced,
        {a + replacement + " " + spaced}},
       {"empty file", "", {}},
+      {"blank lines of every ending", "\r\r\n\n\n\r", {"", "", "", "", ""}},
+      {"no final line end", "a\nb", {"a", "b"}},
   };
 }
 
@@ -89,6 +91,8 @@ TEST(ShiftJisBlockReader, LinesCrossingBlockEdges) {
     EXPECT_EQ(lines.size(), c.lines.size());
     EXPECT_TRUE(lines == c.lines);
     EXPECT_TRUE(utf8Lines(ShiftJisReader::readLines("file.txt")) == c.lines);
+    // Counted on the bytes alone, to make room for the records beforehand.
+    EXPECT_EQ(ShiftJisBlockReader::countLines("file.txt"), c.lines.size());
   }
 }
 
@@ -97,6 +101,7 @@ TEST(ShiftJisBlockReader, MissingFileFails) {
   bool failed = false;
   EXPECT_TRUE(readAll("missing.txt", failed).empty());
   EXPECT_TRUE(failed);
+  EXPECT_EQ(ShiftJisBlockReader::countLines("missing.txt"), 0u);
 }
 
 }  // namespace
