@@ -10,10 +10,10 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "app/UiRequests.h"
-#include "bbs/ReplacementFile.h"
 #include "bbs/BoardListText.h"
 #include "bbs/ListPatterns.h"
 #include "bbs/MarkupSearch.h"
+#include "bbs/ReplacementFile.h"
 #include "bbs/ShiftJisBlockReader.h"
 #include "bbs/TextLines.h"
 
@@ -64,14 +64,13 @@ wxString attributeOrEmpty(const wxXmlAttribute*& attribute) {
 void BoardListMaker::makeList(const wxString& path) {
   started = false;
   finished = false;
-  const std::wstring startMarker =
-      (L"<A HREF=http://" + wxString(Settings::guideHost) +
-       wxString::FromUTF8("/guide/>2ch総合案内</A>"))
+  const std::wstring startMarker = (L"<A HREF=http://" + wxString(Settings::guideHost) +
+                                    wxString::FromUTF8("/guide/>2ch総合案内</A>"))
+                                       .ToStdWstring();
+  const std::wstring stopMarker =
+      (wxString::FromUTF8("【<B>チャット</B>】<A HREF=http://") + wxString(Settings::chatHost) +
+       wxString::FromUTF8("/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>"))
           .ToStdWstring();
-  const std::wstring stopMarker = (wxString::FromUTF8("【<B>チャット</B>】<A HREF=http://") +
-                                   wxString(Settings::chatHost) +
-                                   wxString::FromUTF8("/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>"))
-                                      .ToStdWstring();
   const std::size_t startAnchor = startMarker.find(L'\u7dcf');
 
   BoardListText text;

@@ -147,8 +147,9 @@ void BoardListText::addBoard(std::wstring_view url, std::wstring_view name, unsi
     *--digitsStart = static_cast<char>('0' + id % 10);
     id /= 10;
   } while (id != 0);
-  LineWriter(text, used, start.size() + between.size() + idStart.size() + end.size() + sizeof digits +
-                       (url.size() + name.size()) * maxBytesPerCharacter)
+  LineWriter(text, used,
+             start.size() + between.size() + idStart.size() + end.size() + sizeof digits +
+                 (url.size() + name.size()) * maxBytesPerCharacter)
       .markup(start)
       .value(url)
       .markup(between)

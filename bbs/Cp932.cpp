@@ -41,7 +41,7 @@ wchar_t decodeAlone(iconv_t cd, const unsigned char* sequence, std::size_t size)
 
 // Every character of the code page, read once from glibc's converter, which
 // is then no longer needed: looking characters up in these tables decodes
-// several times faster than calling it, with the same result.
+// two to three times faster than calling it, with the same result.
 class Tables {
  public:
   Tables() {
@@ -50,6 +50,7 @@ class Tables {
     if (cd == reinterpret_cast<iconv_t>(-1)) {
       // Without the converter (glibc always has it) ASCII is still readable.
       for (unsigned byte = 0; byte < 0x80; ++byte) single[byte] = static_cast<wchar_t>(byte);
+      asciiItself = true;
       return;
     }
     const std::unique_ptr<void, IconvCloser> converter(cd);

@@ -23,7 +23,8 @@ std::wstring_view span(std::wstring_view line, std::size_t first, std::size_t la
 // after it must end in close, and hold at least one character before it.
 // A place that fails needs no second look, so the line is read once.
 Match boldOrLink(std::wstring_view line, std::wstring_view open, std::wstring_view close) {
-  for (std::size_t at = Coe::findMarkup(line, open); at != npos; at = Coe::findMarkup(line, open, at + 1)) {
+  for (std::size_t at = Coe::findMarkup(line, open); at != npos;
+       at = Coe::findMarkup(line, open, at + 1)) {
     const std::size_t inner = at + open.size();
     const std::size_t end = Coe::findMarkup(line, L">"sv, inner);  // where the run stops
     if (end == npos) return std::nullopt;
@@ -59,7 +60,8 @@ Match lastCount(std::wstring_view line) {
 
 Match key(std::wstring_view line) {
   constexpr std::wstring_view separator = L".dat<>";
-  for (std::size_t at = Coe::findMarkup(line, separator); at != npos; at = Coe::findMarkup(line, separator, at + 1)) {
+  for (std::size_t at = Coe::findMarkup(line, separator); at != npos;
+       at = Coe::findMarkup(line, separator, at + 1)) {
     std::size_t start = at;
     while (start > 0 && isDigit(line[start - 1])) --start;
     if (start < at) return span(line, start, at + separator.size() - 1);

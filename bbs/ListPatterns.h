@@ -1,11 +1,11 @@
 #pragma once
 // The patterns that pick the parts out of a line of "subject.txt" or of the
 // board-list page. Each gives the whole match of its POSIX extended pattern
-// (the leftmost, and of those the longest), or nothing when the pattern does
-// not match the line. They are written out by hand rather than run through a
-// regular-expression engine: each costs one pass over the line, which keeps
-// a list of ten thousand threads quick to read, and the tests hold every one
-// to the toolkit's regular expression on the same lines.
+// (the leftmost, and of those the longest) on a line of Unicode characters,
+// as the decoder makes them, or nothing when the pattern does not match. They are written out by
+// hand rather than run through a regular-expression engine: each costs one pass over the line,
+// which keeps a list of ten thousand threads quick to read, and the tests hold every one to the
+// toolkit's regular expression on the same lines.
 
 #include <optional>
 #include <string_view>

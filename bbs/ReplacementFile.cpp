@@ -3,6 +3,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -22,6 +23,7 @@ wxString temporaryName(const wxString& target) {
 }  // namespace
 
 ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
+  const wxLogNull quiet;
   const wxString folder = wxFileName(target).GetPath();
   // A second try covers another download creating the same folders meanwhile.
   for (int attempt = 0; attempt < 2 && !folder.empty() && !wxFileName::DirExists(folder);
@@ -31,9 +33,9 @@ ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
   if (!folder.empty() && !wxFileName::DirExists(folder)) return;
   for (int attempt = 0; attempt < 16 && !file; ++attempt) {
     const wxString name = temporaryName(target);
-    if (wxFileName::Exists(name)) continue;
     auto created = std::make_unique<wxFile>();
-    // Created exclusively, with the same permissions a plain create would give.
+    // Created exclusively, so a name already taken is passed over, with the
+    // same permissions a plain create would give.
     if (created->Create(name, false, wxS_DEFAULT)) {
       temporary = name;
       file = std::move(created);
@@ -43,6 +45,7 @@ ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
 
 ReplacementFile::~ReplacementFile() {
   if (committed) return;
+  const wxLogNull quiet;
   if (file) file->Close();
   if (!temporary.empty()) wxRemoveFile(temporary);
 }
@@ -50,10 +53,12 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::isOpen() const { return file && file->IsOpened(); }
 
 bool ReplacementFile::write(const void* data, size_t size) {
+  const wxLogNull quiet;
   return isOpen() && file->Write(data, size) == size;
 }
 
 bool ReplacementFile::commit() {
+  const wxLogNull quiet;
   if (!isOpen() || !file->Close()) return false;
   // rename(2) puts the new file in place in one step. The toolkit's
   // wxRenameFile would fall back to copying over the target, which is not.

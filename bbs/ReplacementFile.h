@@ -2,7 +2,9 @@
 // A new content for a stored file, written to a fresh file beside it and
 // renamed over it by commit(). Until then the stored file is untouched, and a
 // replacement that is never committed is removed, so a stored file changes
-// only as a whole. Missing folders of the target are created.
+// only as a whole. Missing folders of the target are created. Failures are
+// told by the results alone: the toolkit's own log stays quiet, as it would
+// raise a window from the worker threads that store files.
 
 #include <wx/string.h>
 

@@ -104,6 +104,8 @@ std::size_t ShiftJisBlockReader::countLines(const wxString& path) {
         }
         ends += lineFeeds;
       }
+      // An LF after the CR that ended the block before ends no line of its own.
+      if (last == '\r' && bytes[0] == '\n') --ends;
     } else {
       // A CR ends a line unless an LF follows it, which then ends the line.
       for (std::size_t i = 0; i < got; ++i) {

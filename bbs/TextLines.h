@@ -19,6 +19,7 @@ void forEachLine(std::wstring_view text, OnLine&& onLine) {
           std::wmemchr(lineStart, L'\n', static_cast<std::size_t>(end - lineStart));
       if (lineEnd == nullptr) lineEnd = end;
       onLine(std::wstring_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+      if (lineEnd == end) break;
       lineStart = lineEnd + 1;
     }
     return;
@@ -29,7 +30,8 @@ void forEachLine(std::wstring_view text, OnLine&& onLine) {
     if (*p == L'\r' && p + 1 < end && p[1] == L'\n') ++p;
     lineStart = p + 1;
   }
-  if (lineStart < end) onLine(std::wstring_view(lineStart, static_cast<std::size_t>(end - lineStart)));
+  if (lineStart < end)
+    onLine(std::wstring_view(lineStart, static_cast<std::size_t>(end - lineStart)));
 }
 
 }  // namespace BBS

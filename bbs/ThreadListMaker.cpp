@@ -7,6 +7,7 @@
 #include "app/UiRequests.h"
 #include "bbs/ListPatterns.h"
 #include "bbs/ShiftJisBlockReader.h"
+#include "bbs/TextFinder.h"
 #include "bbs/TextLines.h"
 
 namespace BBS::ListMaker {
@@ -64,6 +65,7 @@ wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& ti
   // A title that is part of an earlier, longer title must still open its own
   // thread, so an exact title wins over a line that merely contains it.
   const std::wstring_view wanted(title.wc_str(), title.length());
+  const TextFinder finder(wanted);
   std::wstring found;
   bool foundAny = false;
   bool foundExact = false;
@@ -71,7 +73,7 @@ wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& ti
   std::wstring text;
   while (!foundExact && reader.nextText(text)) {
     forEachLine(text, [&](std::wstring_view line) {
-      if (foundExact || line.find(wanted) == std::wstring_view::npos) return;
+      if (foundExact || !finder.isIn(line)) return;
       // A line whose title does not parse has an empty title, as readList shows it.
       const ListPatterns::Match match = ListPatterns::title(line);
       const std::wstring_view lineTitle =

@@ -64,6 +64,21 @@ void BM_ReadThreadList(benchmark::State& state) {
   if (!ui.messages.empty()) state.SkipWithError("the generated subject.txt did not parse");
 }
 
+// A title built to make a plain search stumble: the line holds 2n "a" and
+// the title is n "a" and a "b". Finding it must cost time in proportion to
+// the line, so ten times the input costs about ten times as much.
+void BM_FindHostileTitle(benchmark::State& state) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  const auto n = static_cast<std::size_t>(state.range(0));
+  writeFileBytes(wd.file("subject.txt"), "1.dat<>" + std::string(2 * n, 'a') + " (1)\n");
+  const wxString title = wxString(std::string(n, 'a')) + "b ";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BBS::ListMaker::ThreadListMaker().findThreadKey("subject.txt", title));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (2 * n + 12)));
+}
+
 void BM_BoardListIconvBaseline(benchmark::State& state) {
   runIconvBaseline(state, generateBoardListPage(static_cast<int>(state.range(0))));
 }
@@ -98,6 +113,7 @@ void BM_MakeBoardList(benchmark::State& state, Folder folder) {
 
 BENCHMARK(BM_SubjectIconvBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThreadList)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindHostileTitle)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardListIconvBaseline)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MakeBoardList, inMemory, Folder::Memory)
     ->Arg(1000)

@@ -96,9 +96,25 @@ void BM_TranslateSeparatorLine(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TranslatorIconvBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateThread)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateCrowdedLine)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateSchemelessLine)->Arg(30000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateSeparatorLine)->Arg(30000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateThread)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateCrowdedLine)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateSchemelessLine)
+    ->Arg(30000)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateSeparatorLine)
+    ->Arg(30000)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(Cp932, AgreesWithIconvOnRandomText) {
   // Mostly ASCII with Shift_JIS characters, lone lead bytes and invalid
   // bytes at every distance from one another, so that runs of ASCII start and
   // end at every place within the eight bytes decoded at once.
-  const std::string pieces[] = {"a",  "abcdefgh", "\x82\xa0", "\x88\x9f", "\x81", "\xff",
-                                "\xa1", "\x80", "\x87\x40", "\xfc\xfc", "\n", "\x82"};
+  const std::string pieces[] = {"a",    "abcdefgh", "\x82\xa0", "\x88\x9f", "\x81", "\xff",
+                                "\xa1", "\x80",     "\x87\x40", "\xfc\xfc", "\n",   "\x82"};
   std::mt19937 random(932);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 40);

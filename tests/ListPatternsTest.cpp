@@ -52,10 +52,10 @@ TEST(ListPatterns, AgreeWithTheRegularExpressionsOnTrickyLines) {
 // Lines made of the pieces the patterns look for, shuffled: every way
 // candidates can overlap, nest or fall short turns up many times over.
 TEST(ListPatterns, AgreeWithTheRegularExpressionsOnRandomLines) {
-  const std::wstring pieces[] = {L"<",    L">",  L"<>", L"B",     L"<B>",     L"</B>", L"</A>",
-                                 L"</A",  L"A",  L"/",  L"http://", L"http:/", L"(",    L")",
-                                 L"1",    L"23", L".",  L".dat<>",  L"dat",    L" ",    L"あ",
-                                 L"\t",   L"x",  L"\U0001F600"};
+  const std::wstring pieces[] = {L"<",    L">",   L"<>", L"B",  L"<B>",     L"</B>",
+                                 L"</A>", L"</A", L"A",  L"/",  L"http://", L"http:/",
+                                 L"(",    L")",   L"1",  L"23", L".",       L".dat<>",
+                                 L"dat",  L" ",   L"あ", L"\t", L"x",       L"\U0001F600"};
   std::mt19937 random(20261216);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 14);

@@ -59,6 +59,7 @@ std::vector<Case> cases() {
       {"LF as the first block's last byte", a + "\nb\n", {a, "b"}},
       {"LF as the second block's first byte", a + "a\nb", {a + "a", "b"}},
       {"CR LF split across blocks", a + "\r\nb\r\n", {a, "b"}},
+      {"CR LF split across blocks, no CR after", a + "\r\nb", {a, "b"}},
       {"CR LF ending the first block", a.substr(1) + "\r\nb", {a.substr(1), "b"}},
       {"CR as the first block's last byte", a + "\rb\r", {a, "b"}},
       {"CR as the second block's first byte", a + "a\rb", {a + "a", "b"}},

@@ -101,6 +101,26 @@ TEST(ThreadListMakerFindThreadKey, FindsTheKeyOfTheThreadWithTheTitle) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST(ThreadListMakerFindThreadKey, ExactTitleFarBehindALineContainingIt) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  std::string lines = "100.dat<>long title X (1)\n";
+  // Several read blocks of other threads in between.
+  for (int i = 0; i < 5000; ++i) lines += std::to_string(1000 + i) + ".dat<>filler thread (5)\n";
+  writeFileBytes(wd.file("subject.txt"), lines + "200.dat<>title X (2)\n");
+  EXPECT_EQ(utf8(ThreadListMaker().findThreadKey("subject.txt", "title X ")), "200");
+}
+
+TEST(ThreadListMakerFindThreadKey, EmptyTitleTakesTheFirstLineWithoutATitle) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), "100.dat<>a (1)\n200.dat<>(2)\n");
+  EXPECT_EQ(utf8(ThreadListMaker().findThreadKey("subject.txt", "")), "200");
+  writeFileBytes(wd.file("subject.txt"), "100.dat<>a (1)\n200.dat<>b (2)\n");
+  EXPECT_EQ(utf8(ThreadListMaker().findThreadKey("subject.txt", "")), "100");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST(ThreadListMakerFindThreadKey, LineWithoutKeyIsShownAndGivesNoKey) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
