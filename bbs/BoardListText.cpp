@@ -66,9 +66,9 @@ bool isPlainAscii(std::uint32_t c) {
 // branch per character so that the compiler compares several at a time.
 bool allPlainAscii(std::wstring_view value) {
   unsigned other = 0;
-  for (const wchar_t character : value) {
-    const auto c = static_cast<std::uint32_t>(character);
-    other |= static_cast<unsigned>((c - 0x20 >= 0x60) | (c == '&') | (c == '<') | (c == '"'));
+  for (const wchar_t c : value) {
+    other |=
+        static_cast<unsigned>((c < 0x20) | (c > 0x7F) | (c == L'&') | (c == L'<') | (c == L'"'));
   }
   return other == 0;
 }
