@@ -1,6 +1,5 @@
 #include "bbs/ThreadListMaker.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
