@@ -28,9 +28,9 @@ using namespace std::string_view_literals;
 // than by its first, "<", which most tags begin with.
 bool holds(std::wstring_view line, std::wstring_view marker, std::size_t anchor) {
   const std::wstring_view rare = marker.substr(anchor, 1);
-  for (std::size_t at = Coe::findMarkup(line, rare, anchor); at != std::wstring_view::npos;
-       at = Coe::findMarkup(line, rare, at + 1)) {
-    if (Coe::holdsAt(line, at - anchor, marker)) return true;
+  for (std::size_t at = findMarkup(line, rare, anchor); at != std::wstring_view::npos;
+       at = findMarkup(line, rare, at + 1)) {
+    if (holdsAt(line, at - anchor, marker)) return true;
   }
   return false;
 }
@@ -41,7 +41,7 @@ bool holds(std::wstring_view line, std::wstring_view marker, std::size_t anchor)
 void removeAll(std::wstring& text, std::wstring_view needle) {
   std::size_t write = 0;
   for (std::size_t read = 0; read < text.size();) {
-    if (text[read] == needle[0] && Coe::holdsAt(text, read, needle)) {
+    if (text[read] == needle[0] && holdsAt(text, read, needle)) {
       read += needle.size();
     } else {
       text[write++] = text[read++];

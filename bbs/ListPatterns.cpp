@@ -23,13 +23,12 @@ std::wstring_view span(std::wstring_view line, std::size_t first, std::size_t la
 // after it must end in close, and hold at least one character before it.
 // A place that fails needs no second look, so the line is read once.
 Match boldOrLink(std::wstring_view line, std::wstring_view open, std::wstring_view close) {
-  for (std::size_t at = Coe::findMarkup(line, open); at != npos;
-       at = Coe::findMarkup(line, open, at + 1)) {
+  for (std::size_t at = findMarkup(line, open); at != npos; at = findMarkup(line, open, at + 1)) {
     const std::size_t inner = at + open.size();
-    const std::size_t end = Coe::findMarkup(line, L">"sv, inner);  // where the run stops
+    const std::size_t end = findMarkup(line, L">"sv, inner);  // where the run stops
     if (end == npos) return std::nullopt;
     const std::size_t closeStart = end + 1 - close.size();
-    if (end + 1 >= inner + 1 + close.size() && Coe::holdsAt(line, closeStart, close)) {
+    if (end + 1 >= inner + 1 + close.size() && holdsAt(line, closeStart, close)) {
       return span(line, at, end);
     }
   }
@@ -39,7 +38,7 @@ Match boldOrLink(std::wstring_view line, std::wstring_view open, std::wstring_vi
 }  // namespace
 
 Match title(std::wstring_view line) {
-  const std::size_t open = Coe::findMarkup(line, L"<>"sv);
+  const std::size_t open = findMarkup(line, L"<>"sv);
   if (open == npos) return std::nullopt;
   const std::size_t paren = line.rfind(L'(');
   if (paren == npos || paren < open + 2) return std::nullopt;
@@ -60,8 +59,8 @@ Match lastCount(std::wstring_view line) {
 
 Match key(std::wstring_view line) {
   constexpr std::wstring_view separator = L".dat<>";
-  for (std::size_t at = Coe::findMarkup(line, separator); at != npos;
-       at = Coe::findMarkup(line, separator, at + 1)) {
+  for (std::size_t at = findMarkup(line, separator); at != npos;
+       at = findMarkup(line, separator, at + 1)) {
     std::size_t start = at;
     while (start > 0 && isDigit(line[start - 1])) --start;
     if (start < at) return span(line, start, at + separator.size() - 1);
@@ -75,14 +74,14 @@ Match name(std::wstring_view line) { return boldOrLink(line, L">"sv, L"</A>"sv);
 
 Match address(std::wstring_view line) {
   constexpr std::wstring_view scheme = L"http://";
-  for (std::size_t at = Coe::findMarkup(line, scheme); at != npos;) {
+  for (std::size_t at = findMarkup(line, scheme); at != npos;) {
     const std::size_t inner = at + scheme.size();
-    const std::size_t end = std::min(Coe::findMarkup(line, L">"sv, inner), line.size());
+    const std::size_t end = std::min(findMarkup(line, L">"sv, inner), line.size());
     // The last slash of the run, with at least one character before it.
     const std::size_t slash = line.substr(0, end).rfind(L'/');
     if (slash != npos && slash > inner) return span(line, at, slash);
     // Another "http://" inside the same run fares no better.
-    at = Coe::findMarkup(line, scheme, end);
+    at = findMarkup(line, scheme, end);
   }
   return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Finding short markup ("<>", "<br>", "://", an anchor's start) in message
-// text. The first character is found with wmemchr and the rest compared in
+// Finding short markup ("<>", "<br>", "://", an anchor's start, a list
+// line's tags) in decoded text. The first character is found with wmemchr and the rest compared in
 // place, which is several times faster than a general search where that
 // first character is frequent, as "<" is in every "<br>".
 
@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <string_view>
 
-namespace BBS::Coe {
+namespace BBS {
 
 // Whether text holds what at position at, compared in place: the texts are
 // short, and a call to the library's comparison would cost more.
@@ -37,4 +37,4 @@ inline std::size_t findMarkup(std::wstring_view text, std::wstring_view what,
   return std::wstring_view::npos;
 }
 
-}  // namespace BBS::Coe
+}  // namespace BBS

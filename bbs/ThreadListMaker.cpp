@@ -1,5 +1,6 @@
 #include "bbs/ThreadListMaker.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,16 @@ wxString toString(std::wstring_view text) { return wxString(text.data(), text.si
 
 // The title is the match of "<>.*\(" without its "<>" and its last "(",
 // so it keeps the space before the count.
-bool parseTitle(std::wstring_view line, wxString& title) {
+std::optional<std::wstring_view> titleOf(std::wstring_view line) {
   const ListPatterns::Match match = ListPatterns::title(line);
-  if (!match) return false;
-  title.assign(match->data() + 2, match->size() - 3);
+  if (!match) return std::nullopt;
+  return match->substr(2, match->size() - 3);
+}
+
+bool parseTitle(std::wstring_view line, wxString& title) {
+  const std::optional<std::wstring_view> text = titleOf(line);
+  if (!text) return false;
+  title.assign(text->data(), text->size());
   return true;
 }
 
@@ -74,10 +81,7 @@ wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& ti
     forEachLine(text, [&](std::wstring_view line) {
       if (foundExact || !finder.isIn(line)) return;
       // A line whose title does not parse has an empty title, as readList shows it.
-      const ListPatterns::Match match = ListPatterns::title(line);
-      const std::wstring_view lineTitle =
-          match ? match->substr(2, match->size() - 3) : std::wstring_view();
-      foundExact = lineTitle == wanted;
+      foundExact = titleOf(line).value_or(std::wstring_view()) == wanted;
       if (foundExact || !foundAny) found.assign(line);
       foundAny = true;
     });

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "support/IconvReference.h"
+#include "support/IconvDecoder.h"
 
 namespace {
 

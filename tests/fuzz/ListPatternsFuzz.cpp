@@ -9,7 +9,7 @@
 #include "bbs/Cp932.h"
 #include "bbs/TextLines.h"
 #include "fuzz/FuzzSupport.h"
-#include "support/IconvReference.h"
+#include "support/IconvDecoder.h"
 #include "support/ListPatternOracles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
