@@ -24,6 +24,7 @@ struct ThreadInfo {
     newCount.swap(other.newCount);
     newTime.swap(other.newTime);
     momentum.swap(other.momentum);
+    key.swap(other.key);
   }
 
   wxString title;  // with the space that precedes "(" in subject.txt kept
@@ -33,6 +34,9 @@ struct ThreadInfo {
   wxString newCount;
   wxString newTime;
   wxString momentum;
+  // The number of the thread's dat file as its line gives it (empty when the
+  // line has none): titles repeat within a board, keys do not.
+  wxString key;
 };
 
 }  // namespace BBS::ListMaker

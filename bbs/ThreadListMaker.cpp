@@ -39,6 +39,13 @@ bool parseCount(std::wstring_view line, wxString& count) {
   return true;
 }
 
+// The key is the digits before ".dat<>"; a line without them keeps none.
+void parseKey(std::wstring_view line, wxString& key) {
+  if (const ListPatterns::Match match = ListPatterns::key(line)) {
+    key.assign(match->data(), match->size() - 6);  // without its ".dat<>"
+  }
+}
+
 }  // namespace
 
 std::vector<ThreadInfo> ThreadListMaker::readList(const wxString& path) & {
@@ -63,6 +70,7 @@ void ThreadListMaker::appendThreads(const wxString& path) {
       ThreadInfo& thread = threadList.emplace_back();
       if (!parseTitle(line, thread.title)) uiRequests().showMessage(toString(line), caption);
       if (!parseCount(line, thread.count)) uiRequests().showMessage(toString(line), caption);
+      parseKey(line, thread.key);
     });
   }
 }

@@ -40,6 +40,14 @@ TEST(ThreadListMakerReadList, ParsesTitleAndCountOfEachLine) {
   EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")),
             (std::vector<std::string>{"普通のスレ |12", "Part (2) のスレ |345", "|", "|5",
                                       "件数が数字でない |"}));
+  std::vector<std::string> keys;
+  for (const ThreadInfo& t : ThreadListMaker().readList("subject.txt")) keys.push_back(utf8(t.key));
+  EXPECT_EQ(keys, (std::vector<std::string>{"1234567890", "1234567891", "1234567892",
+                                            "1234567893", "1234567894"}));
+  writeFileBytes(wd.file("keyless.txt"), toShiftJis("<>鍵なし (3)\n"));
+  EXPECT_TRUE(ThreadListMaker().readList("keyless.txt").at(0).key.empty());
+  ui.messages.clear();
+  ThreadListMaker().readList("subject.txt");
   std::vector<std::pair<std::string, std::string>> shown;
   for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
   EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{

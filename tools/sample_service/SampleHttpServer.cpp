@@ -15,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "tools/sample_service/SampleSite.h"
 
@@ -201,6 +202,25 @@ SampleHttpServer::~SampleHttpServer() {
   close(wakeWrite);
 }
 
+void SampleHttpServer::delay(const std::string& path, std::chrono::milliseconds wait) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (wait.count() > 0) {
+    delays[path] = wait;
+  } else {
+    delays.erase(path);
+  }
+}
+
+void SampleHttpServer::replace(const std::string& path,
+                               std::shared_ptr<const SampleDocument> document) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (document) {
+    replaced[path] = std::move(document);
+  } else {
+    replaced.erase(path);
+  }
+}
+
 void SampleHttpServer::acceptLoop() {
   std::vector<pollfd> watched;
   for (const int fd : listeners) watched.push_back({fd, POLLIN, 0});
@@ -263,7 +283,17 @@ bool SampleHttpServer::answer(int connection, const std::string& head) {
   }
   const bool http11 = request.version == "HTTP/1.1";
 
-  const SampleDocument* document = status == 200 ? site.find(pathOf(request.target)) : nullptr;
+  const std::string path = status == 200 ? pathOf(request.target) : std::string();
+  std::chrono::milliseconds wait{0};
+  std::shared_ptr<const SampleDocument> replacement;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (const auto found = delays.find(path); found != delays.end()) wait = found->second;
+    if (const auto found = replaced.find(path); found != replaced.end()) replacement = found->second;
+  }
+  if (wait.count() > 0) std::this_thread::sleep_for(wait);
+  const SampleDocument* document =
+      status != 200 ? nullptr : replacement ? replacement.get() : site.find(path);
   if (status == 200 && document == nullptr) status = 404;
   const bool gzip = document != nullptr && acceptsGzip(header(request, "accept-encoding"));
   std::string eTag;

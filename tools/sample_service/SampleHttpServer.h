@@ -6,7 +6,10 @@
 // its own, one more thread per connection, from construction to destruction.
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,6 +19,7 @@
 namespace SampleService {
 
 class SampleSite;
+struct SampleDocument;
 
 class SampleHttpServer {
  public:
@@ -31,6 +35,13 @@ class SampleHttpServer {
   unsigned short port() const { return listeningPort; }
   // The addresses it really listens on.
   const std::vector<std::string>& addresses() const { return listening; }
+
+  // Test hooks, none in force by default. Answers for path wait this long
+  // before they are sent (a slow service); zero takes the delay away.
+  void delay(const std::string& path, std::chrono::milliseconds wait);
+  // Serves document at path instead of the site's (null goes back to the
+  // site's), so a test can change a list between two requests.
+  void replace(const std::string& path, std::shared_ptr<const SampleDocument> document);
 
  private:
   void acceptLoop();
@@ -49,6 +60,8 @@ class SampleHttpServer {
   std::mutex lock;
   std::condition_variable allClosed;
   std::set<int> open;  // connections being served
+  std::map<std::string, std::chrono::milliseconds> delays;            // guarded by lock
+  std::map<std::string, std::shared_ptr<const SampleDocument>> replaced;  // guarded by lock
 };
 
 }  // namespace SampleService

@@ -120,15 +120,20 @@ SampleSite::SampleSite() {
   }
 }
 
-void SampleSite::add(const std::string& path, const std::string& contentType,
-                     const std::string& utf8, long long lastModified) {
+SampleDocument makeSampleDocument(const std::string& contentType, const std::string& utf8,
+                                  long long lastModified) {
   SampleDocument document;
   document.contentType = contentType;
   document.body = toShiftJis(utf8);
   document.gzipBody = gzipBytes(document.body);
   document.lastModified = httpDate(lastModified);
   document.eTag = entityTag(document.body);
-  byPath[path] = std::move(document);
+  return document;
+}
+
+void SampleSite::add(const std::string& path, const std::string& contentType,
+                     const std::string& utf8, long long lastModified) {
+  byPath[path] = makeSampleDocument(contentType, utf8, lastModified);
 }
 
 const SampleDocument* SampleSite::find(const std::string& path) const {

@@ -17,6 +17,11 @@ struct SampleDocument {
   std::string eTag;          // of the plain body, quoted
 };
 
+// A document of the site's kind made from UTF-8 text: encoded in Shift_JIS,
+// gzipped, dated and tagged.
+SampleDocument makeSampleDocument(const std::string& contentType, const std::string& utf8,
+                                  long long lastModified);
+
 class SampleSite {
  public:
   SampleSite();
