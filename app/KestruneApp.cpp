@@ -20,6 +20,9 @@ KestruneApp::~KestruneApp() {
 }
 
 void KestruneApp::prepareToolkit() {
+  // Debian's toolkit keeps its assertions and shows each as a box; a user has
+  // nothing to do with one. The GUI tests install a handler that fails.
+  wxSetAssertHandler(nullptr);
   wxInitAllImageHandlers();
   // Workers open connections later; the socket layer must be set up here,
   // on the GUI thread, before any of them exists.

@@ -7,12 +7,21 @@
 
 namespace {
 int testResult = 1;
+
+// A toolkit assertion fails the test that caused it; the program itself runs
+// with assertions silenced, so the tests are where they must be seen.
+void failOnAssertion(const wxString& file, int line, const wxString& function,
+                     const wxString& condition, const wxString& message) {
+  ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << function << ": "
+                << condition << " " << message;
+}
 }  // namespace
 
 class GuiTestApp : public KestruneApp {
  public:
   bool OnInit() override {
     prepareToolkit();
+    wxSetAssertHandler(failOnAssertion);
     const wxString icons = wxString(KESTRUNE_SOURCE_DIR) + "/resources/";
     renewalIcon.LoadFile(icons + "renewal.ico", wxBITMAP_TYPE_ICO);
     tabIcon.LoadFile(icons + "tab.ico", wxBITMAP_TYPE_ICO);
