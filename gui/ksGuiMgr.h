@@ -18,7 +18,11 @@
 #include "bbs/RequestInfo.h"
 #include "gui/ksIdMap.h"
 
+namespace BBS {
+class BbsMgr;
+}
 class wxWindow;
+class ksJobWait;
 class KestruneFrame;
 class TVWindow;
 
@@ -72,13 +76,17 @@ class ksGuiMgr {
 
   // True while a board request is being waited for. A window must not be
   // destroyed then: its handler is still on the stack below the wait.
-  bool jobRunning() const { return runningJobs > 0; }
+  bool jobRunning() const { return !jobTexts.empty(); }
   // Runs task on the GUI thread once no request is being waited for (at
   // once, after the current event, when none is).
   void afterJobs(std::function<void()> task);
   // Called on the GUI thread when a request starts and ends, with what it
   // fetches ("" at the end); the main window shows it while it waits.
   std::function<void(const wxString& what)> onJobProgress;
+
+  // Makes the board manager of each job (the service's, unless a test
+  // installs another).
+  std::function<std::unique_ptr<BBS::BbsMgr>()> makeBoardManager;
 
   KestruneFrame* mainWindow = nullptr;
   TVWindow* threadWindow = nullptr;
@@ -89,7 +97,11 @@ class ksGuiMgr {
   // Starts the worker (which then owns itself) and dispatches events until
   // it has ended. A worker that cannot be started is reported and deleted.
   template <typename Worker>
-  void runJob(std::unique_ptr<Worker> worker, const wxString& what);
+  void runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what);
+  void runTasksAfterJobs();
+  // The key of the first line of the board's stored thread list that names
+  // title; empty when there is none.
+  static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);
 
   wxMutex hostLock;
   wxMutex boardLock;
@@ -100,7 +112,9 @@ class ksGuiMgr {
   ksIdMap hostMap;    // host id -> (0, host name)
   ksIdMap boardMap;   // board id -> (host id, board key)
   ksIdMap threadMap;  // thread id -> (board id, thread key as its line gave it)
+  ksIdMap boardNames;  // board id -> (0, display name), for the progress text
 
-  int runningJobs = 0;
+  // What each running job fetches, innermost last.
+  std::vector<wxString> jobTexts;
   std::vector<std::function<void()>> tasksAfterJobs;
 };
