@@ -4,7 +4,7 @@
 set -e
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libsqlite3-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils \
-clang libclang-rt-14-dev fonts-ipafont-gothic"
+clang libclang-rt-14-dev fonts-ipafont-gothic dpkg-dev desktop-file-utils"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
