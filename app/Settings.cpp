@@ -1,8 +1,32 @@
 #include "app/Settings.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace Settings {
+
+namespace {
+
+// Milliseconds, or 0 when no test shortened the bound; atomic because the
+// downloads read them on worker threads.
+std::atomic<long long> testTimeout{0};
+std::atomic<long long> testDeadline{0};
+
+}  // namespace
+
+DownloadTimes downloadTimes() {
+  const long long timeout = testTimeout.load();
+  const long long deadline = testDeadline.load();
+  return {
+      timeout > 0 ? std::chrono::milliseconds(timeout) : std::chrono::seconds(httpTimeoutSeconds),
+      deadline > 0 ? std::chrono::milliseconds(deadline)
+                   : std::chrono::seconds(downloadDeadlineSeconds)};
+}
+
+void overrideDownloadTimesForTests(std::optional<DownloadTimes> times) {
+  testTimeout = times ? times->timeout.count() : 0;
+  testDeadline = times ? times->deadline.count() : 0;
+}
 
 wxString menuServerHost() {
   const char* value = std::getenv("KESTRUNE_MENU_HOST");

@@ -214,7 +214,7 @@ const wxString& Translator::translate(const wxString& datPath, wxString& page) {
   // seldom copied while it grows; no more than a download can bring, since
   // the size is only a hint.
   if (const wxULongLong size = wxFileName::GetSize(datPath); size != wxInvalidSize) {
-    const auto bytes = std::min<std::size_t>(size.GetValue(), Settings::maxBodyBytes);
+    const auto bytes = std::min<std::size_t>(size.GetValue(), Settings::maxDatBytes);
     page.reserve(bytes + bytes / 4 + 1024);
   }
   LineRenderer renderer;

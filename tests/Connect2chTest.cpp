@@ -4,9 +4,14 @@
 #include <wx/protocol/http.h>
 #include <wx/stream.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -230,21 +235,24 @@ TEST_P(Connect2chKindTest, LeavesTheStoredFileAloneOnA404) {
   EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(GetParam())});
 }
 
-struct EncodingCase {
-  const char* contentEncoding;
+struct CodingCase {
+  const char* headers;  // the "Content-Encoding" lines, if any
   bool decoded;
 };
 
-TEST_F(Connect2chTest, DecodesTheBodyOnlyWhenTheCodingIsExactlyGzip) {
+TEST_F(Connect2chTest, DecodesGzipAndStoresIdentityInAnyLetterCase) {
   const std::string text = "1<>sage<>2024/05/01 ID:abc<> hello <br> world <>title\n";
   const std::string compressed = gzipBytes(text);
-  const EncodingCase cases[] = {{"gzip", true}, {"GZIP", false}, {"deflate", false}};
-  for (const EncodingCase& c : cases) {
-    reply = httpReply("200 OK", std::string("Content-Encoding: ") + c.contentEncoding + "\r\n",
-                      compressed);
-    EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200) << c.contentEncoding;
-    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), c.decoded ? text : compressed)
-        << c.contentEncoding;
+  const CodingCase cases[] = {
+      {"Content-Encoding: gzip\r\n", true},      {"Content-Encoding: GZIP\r\n", true},
+      {"Content-Encoding: Gzip\r\n", true},      {"Content-Encoding: identity\r\n", false},
+      {"Content-Encoding: IDENTITY\r\n", false}, {"", false},
+  };
+  for (const CodingCase& c : cases) {
+    const std::string body = c.decoded ? compressed : text;
+    reply = httpReply("200 OK", c.headers, body);
+    EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200) << c.headers;
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), text) << c.headers;
   }
 }
 
@@ -407,6 +415,16 @@ std::vector<FailureCase> failureCases() {
       {"GzipFollowedByOtherBytesWithoutLength", {}, 0, false},
       {"GzipFollowedByATruncatedMember",
        httpReply("200 OK", gzipHeader, compressed + compressed.substr(0, 15)), 0, false},
+      {"BrotliCoding", httpReply("200 OK", "Content-Encoding: br\r\n", text), 0, false},
+      {"DeflateCoding", httpReply("200 OK", "Content-Encoding: deflate\r\n", text), 0, false},
+      {"GzipListedTwice", httpReply("200 OK", "Content-Encoding: gzip, gzip\r\n", compressed), 0,
+       false},
+      {"CodingHeaderTwice",
+       httpReply("200 OK", "Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n", compressed), 0,
+       false},
+      {"EmptyBody", httpReply("200 OK", validatorHeaders, ""), 0, false},
+      {"EmptyBodyWithoutLength", {"HTTP/1.0 200 OK\r\n\r\n", ""}, 0, false},
+      {"GzipOfNothing", httpReply("200 OK", gzipHeader, gzipBytes("")), 0, false},
   };
   const std::string validHead = std::string("Content-Length: 4\r\n") + validatorHeaders;
   for (FailureCase& c : cases) {
@@ -556,35 +574,53 @@ TEST_F(Connect2chTest, ReportsABodyThatCannotBeStoredAsAFailure) {
   EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{"Log"});
 }
 
-// --- The size limit --------------------------------------------------------
+// --- The size limit of each kind ------------------------------------------
 
-TEST_F(Connect2chTest, StoresADecodedBodyOfExactlyTheLimit) {
-  reply = httpReply("200 OK", "Content-Encoding: gzip\r\n",
-                    gzipBytes(std::string(Settings::maxBodyBytes, '\0')));
-
-  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200);
-  EXPECT_EQ(std::filesystem::file_size(dir.file(storedPath(Kind::Thread))), Settings::maxBodyBytes);
+std::size_t limitOf(Kind kind) {
+  switch (kind) {
+    case Kind::BoardList:
+      return Settings::maxBoardListPageBytes;
+    case Kind::ThreadList:
+      return Settings::maxThreadListBytes;
+    case Kind::Thread:
+      return Settings::maxDatBytes;
+  }
+  return 0;
 }
 
-TEST_F(Connect2chTest, AbandonsADecodedBodyOverTheLimit) {
-  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+TEST_P(Connect2chKindTest, StoresADecodedBodyOfExactlyItsKindsLimit) {
   reply = httpReply("200 OK", "Content-Encoding: gzip\r\n",
-                    gzipBytes(std::string(Settings::maxBodyBytes + 1, '\0')));
+                    gzipBytes(std::string(limitOf(GetParam()), '\0')));
 
-  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 0);
-  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
-  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+  EXPECT_EQ(download(GetParam(), requestFor(GetParam())).status, 200);
+  EXPECT_EQ(std::filesystem::file_size(dir.file(storedPath(GetParam()))), limitOf(GetParam()));
 }
 
-TEST_F(Connect2chTest, AbandonsAPlainBodyOverTheLimit) {
-  writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored list");
-  const std::uint64_t length = Settings::maxBodyBytes + 1;
-  reply.head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
-  reply.body = std::string(65536, 's');
-  reply.bodyLength = length;
+TEST_P(Connect2chKindTest, AbandonsADecodedBodyOverItsKindsLimit) {
+  writeFileBytes(dir.file(storedPath(GetParam())), "stored");
+  reply = httpReply("200 OK", "Content-Encoding: gzip\r\n",
+                    gzipBytes(std::string(limitOf(GetParam()) + 1, '\0')));
 
-  EXPECT_EQ(download(Kind::ThreadList, requestFor(Kind::ThreadList)).status, 0);
-  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored list");
+  EXPECT_EQ(download(GetParam(), requestFor(GetParam())).status, 0);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(GetParam()))), "stored");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(GetParam())});
+}
+
+TEST_P(Connect2chKindTest, AbandonsAPlainBodyOverItsKindsLimit) {
+  writeFileBytes(dir.file(storedPath(GetParam())), "stored");
+  const std::uint64_t length = limitOf(GetParam()) + 1;
+  const std::pair<const char*, std::string> heads[] = {
+      {"announced", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n"},
+      {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n"},
+  };
+  for (const auto& [name, head] : heads) {
+    reply.head = head;
+    reply.body = std::string(65536, 's');
+    reply.bodyLength = length;
+
+    EXPECT_EQ(download(GetParam(), requestFor(GetParam())).status, 0) << name;
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(GetParam()))), "stored") << name;
+  }
 }
 
 TEST_F(Connect2chTest, CountsEveryReceivedByteAgainstTheLimit) {
@@ -596,11 +632,26 @@ TEST_F(Connect2chTest, CountsEveryReceivedByteAgainstTheLimit) {
   while (block.size() < 65536) block += empty;
   reply.head = "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n";
   reply.body = block;
-  reply.bodyLength = (Settings::maxBodyBytes / block.size() + 1) * block.size();
+  reply.bodyLength = (Settings::maxDatBytes / block.size() + 1) * block.size();
 
   EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 0);
   EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
   EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+}
+
+// --- An empty body ---------------------------------------------------------
+
+TEST_P(Connect2chKindTest, AnEmptyBodyReplacesNoThreadListOrDat) {
+  writeFileBytes(dir.file(storedPath(GetParam())), "stored");
+  reply = httpReply("200 OK", validatorHeaders, "");
+
+  const ResponseInfo result = download(GetParam(), requestFor(GetParam()));
+
+  // The board-list page is stored as it came; reading it finds no board.
+  const bool stored = GetParam() == Kind::BoardList;
+  EXPECT_EQ(result.status, stored ? 200 : 0);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(GetParam()))), stored ? "" : "stored");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(GetParam())});
 }
 
 // --- Refused before anything is sent ---------------------------------------
@@ -722,6 +773,96 @@ TEST_F(Connect2chTest, ReportsARefusedConnectionAsStatusZero) {
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.eTag.empty() && result.lastMod.empty());
   EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored list");
+}
+
+TEST_P(Connect2chKindTest, FailsWithoutWritingBelowTheRootWhenTheWorkingDirectoryIsGone) {
+  const auto rootEntries = [] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/")) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  const std::set<std::string> before = rootEntries();
+  const std::string gone = dir.file("gone");
+  std::filesystem::create_directory(gone);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  std::filesystem::remove(gone);
+
+  const ResponseInfo result = download(GetParam(), requestFor(GetParam()));
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(rootEntries(), before);
+}
+
+// The bounds of a download, shortened for the test's lifetime.
+class ShortDownloadTimes {
+ public:
+  ShortDownloadTimes(std::chrono::milliseconds timeout, std::chrono::milliseconds deadline) {
+    Settings::overrideDownloadTimesForTests(Settings::DownloadTimes{timeout, deadline});
+  }
+  ~ShortDownloadTimes() { Settings::overrideDownloadTimesForTests(std::nullopt); }
+};
+
+struct StallCase {
+  const char* name;
+  LoopbackHttpServer::Reply reply;
+  bool unaccepting;  // the port listens but never accepts
+};
+
+std::vector<StallCase> stallCases() {
+  const std::string body(2000, 'd');
+  const LoopbackHttpServer::Reply whole = httpReply("200 OK", validatorHeaders, body);
+  LoopbackHttpServer::Reply silent;
+  silent.silent = true;
+  // Each byte comes well within the timeout; only the deadline ends them.
+  LoopbackHttpServer::Reply drippedBody = whole;
+  drippedBody.dripPause = std::chrono::milliseconds(50);
+  LoopbackHttpServer::Reply drippedHead;
+  drippedHead.body = whole.head + whole.body;
+  drippedHead.dripPause = std::chrono::milliseconds(50);
+  return {
+      {"NeverAccepts", {}, true},
+      {"AcceptsAndNeverAnswers", silent, false},
+      {"DripsItsHead", drippedHead, false},
+      {"DripsItsBody", drippedBody, false},
+  };
+}
+
+void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
+
+class Connect2chStallTest : public Connect2chTest, public testing::WithParamInterface<StallCase> {
+ protected:
+  ShortDownloadTimes times{std::chrono::milliseconds(300), std::chrono::milliseconds(1500)};
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, Connect2chStallTest, testing::ValuesIn(stallCases()),
+                         [](const testing::TestParamInfo<StallCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_P(Connect2chStallTest, GivesUpWithStatusZeroAndKeepsTheStoredFile) {
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+  reply = GetParam().reply;
+  std::unique_ptr<UnacceptingPort> unaccepting;
+  std::unique_ptr<ScopedEnvironmentVariable> unacceptingPort;
+  if (GetParam().unaccepting) {
+    unaccepting = std::make_unique<UnacceptingPort>();
+    unacceptingPort = std::make_unique<ScopedEnvironmentVariable>(
+        "KESTRUNE_HTTP_PORT", std::to_string(unaccepting->port()));
+  }
+
+  auto downloading = std::async(std::launch::async,
+                                [] { return download(Kind::Thread, requestFor(Kind::Thread)); });
+  // Far beyond the shortened bounds, far below what the system would wait.
+  ASSERT_EQ(downloading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  const ResponseInfo result = downloading.get();
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.eTag.empty() && result.lastMod.empty());
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
 }
 
 // --- Worker threads --------------------------------------------------------

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Settings.h"
-
 namespace BBS {
 namespace TCP_IP {
 
@@ -22,11 +20,10 @@ bool parseLength(const wxString& text, std::uint64_t& value) {
 
 }  // namespace
 
-BodyLengthInputStream::BodyLengthInputStream(wxInputStream& source, const wxString& contentLength)
-    : wxFilterInputStream(source), lengthKnown(!contentLength.empty()) {
-  if (lengthKnown) {
-    lengthValid = parseLength(contentLength, declared) && declared <= Settings::maxBodyBytes;
-  }
+BodyLengthInputStream::BodyLengthInputStream(wxInputStream& source, const wxString& contentLength,
+                                             std::uint64_t maxBytes)
+    : wxFilterInputStream(source), maxBytes(maxBytes), lengthKnown(!contentLength.empty()) {
+  if (lengthKnown) lengthValid = parseLength(contentLength, declared) && declared <= maxBytes;
 }
 
 size_t BodyLengthInputStream::OnSysRead(void* buffer, size_t size) {
@@ -43,8 +40,7 @@ size_t BodyLengthInputStream::OnSysRead(void* buffer, size_t size) {
     size = static_cast<size_t>(std::min<std::uint64_t>(size, declared - received));
   } else {
     // One byte past the limit is enough to know the body is over it.
-    size =
-        static_cast<size_t>(std::min<std::uint64_t>(size, Settings::maxBodyBytes + 1 - received));
+    size = static_cast<size_t>(std::min<std::uint64_t>(size, maxBytes + 1 - received));
   }
   m_parent_i_stream->Read(buffer, size);
   const size_t count = m_parent_i_stream->LastRead();
@@ -63,7 +59,7 @@ size_t BodyLengthInputStream::OnSysRead(void* buffer, size_t size) {
       m_lasterror = wxSTREAM_READ_ERROR;
   }
   if (count == 0 && m_lasterror == wxSTREAM_NO_ERROR) m_lasterror = wxSTREAM_READ_ERROR;
-  if (received > Settings::maxBodyBytes) m_lasterror = wxSTREAM_READ_ERROR;
+  if (received > maxBytes) m_lasterror = wxSTREAM_READ_ERROR;
   failed = m_lasterror == wxSTREAM_READ_ERROR;
   return failed ? 0 : count;
 }

@@ -6,8 +6,8 @@
 // the socket fails, or when the header is not a number. Without the header the
 // body runs to the orderly end of the connection.
 //
-// Whatever the body is made of, more bytes than the body size limit are a
-// read error, and so is a "Content-Length" above it: a body of many empty
+// Whatever the body is made of, more bytes than the download's size limit are
+// a read error, and so is a "Content-Length" above it: a body of many empty
 // gzip members decodes to nothing but must not be read without end.
 
 #include <wx/stream.h>
@@ -20,13 +20,15 @@ namespace TCP_IP {
 class BodyLengthInputStream : public wxFilterInputStream {
  public:
   // Reads from source (not owned); contentLength is the header's value,
-  // empty when the response has none.
-  BodyLengthInputStream(wxInputStream& source, const wxString& contentLength);
+  // empty when the response has none; maxBytes is the size limit.
+  BodyLengthInputStream(wxInputStream& source, const wxString& contentLength,
+                        std::uint64_t maxBytes);
 
  protected:
   size_t OnSysRead(void* buffer, size_t size) override;
 
  private:
+  std::uint64_t maxBytes;
   bool lengthKnown = false;
   bool lengthValid = true;
   bool failed = false;

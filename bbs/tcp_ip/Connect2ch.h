@@ -3,7 +3,9 @@
 // HTTP client, the body decoded from gzip when the server compressed it and
 // stored through a temporary file that replaces the stored one only after a
 // complete 200 response: a well-formed head, no transfer coding, one length,
-// and the whole body within the size limit.
+// no content coding but "identity" or "gzip", and the whole body within the
+// size limit of its kind and the download's deadline. An empty thread list
+// or dat file is no complete response either.
 //
 // Keys and host names come from downloaded pages and end up in the request,
 // its headers and folder names, so a download whose keys fail the checks of
@@ -12,9 +14,11 @@
 // Made and used on one thread; the socket works in blocking mode, so it may
 // be a worker thread once sockets were initialised on the main thread.
 
+#include <cstdint>
 #include <memory>
 
 #include "bbs/tcp_ip/ConnectionMgr.h"
+#include "bbs/tcp_ip/DownloadDeadline.h"
 #include "bbs/tcp_ip/ResponseHead.h"
 
 class wxHTTP;
@@ -38,9 +42,11 @@ class Connect2ch : public ConnectionMgr {
   ResponseInfo downloadThread() override;
   // Null for a refused host name, a path or header that cannot be sent as it
   // is, a failed connection, a head that is cut off, too large or malformed,
-  // a status other than 1xx, 2xx and 3xx, and a body framed by a transfer
-  // coding or by conflicting lengths. The stream ends with wxSTREAM_EOF only
-  // after the whole body.
+  // a status other than 1xx, 2xx and 3xx, a body framed by a transfer coding
+  // or by conflicting lengths, and a content coding other than "identity" and
+  // "gzip". The stream ends with wxSTREAM_EOF only after the whole body; it
+  // fails when the server stalls past the timeout or the deadline, or sends
+  // more than the largest download may bring.
   std::unique_ptr<wxInputStream> openStream(const wxString& path) override;
 
   // What the header builder works on.
@@ -49,12 +55,22 @@ class Connect2ch : public ConnectionMgr {
 
  private:
   using HeaderSetter = void (ResponseHeader::*)(Connect2ch&);
-  ResponseInfo download(HeaderSetter setHeaders, const wxString& requestPath,
-                        const wxString& storedPath);
+  // What differs between the three downloads.
+  struct Download {
+    HeaderSetter setHeaders;
+    wxString requestPath;
+    wxString storedPath;     // relative to the working directory
+    std::uint64_t maxBytes;  // of the decoded body, and of the bytes received
+    bool emptyAllowed;       // whether an empty body may replace the stored file
+  };
+  ResponseInfo download(const Download& what);
+  std::unique_ptr<wxInputStream> openStream(const wxString& path, std::uint64_t maxBytes);
 
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<ResponseHeader> header;
   ResponseHead response;  // of the last openStream; status 0 when none came
+  // Of the last openStream, from its start; its streams read against it.
+  DownloadDeadline deadline;
 };
 
 }  // namespace TCP_IP

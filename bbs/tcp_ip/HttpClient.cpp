@@ -1,5 +1,7 @@
 #include "bbs/tcp_ip/HttpClient.h"
 
+#include <wx/sckaddr.h>
+
 #include <string>
 
 namespace BBS {
@@ -24,10 +26,11 @@ bool append(std::string& request, const wxString& text, bool (*allowed)(wxUniCha
 
 }  // namespace
 
-HttpClient::HttpClient() { SetFlags(wxSOCKET_BLOCK); }
+HttpClient::HttpClient() = default;
 
-bool HttpClient::sendGet(const wxString& path) {
-  if (!m_addr) return false;
+bool HttpClient::sendGet(const wxString& path, const DownloadDeadline& deadline) {
+  const auto* address = dynamic_cast<const wxIPaddress*>(m_addr);
+  if (address == nullptr) return false;
   // What the toolkit's client sends when the caller names no agent.
   if (GetHeader("User-Agent").empty()) SetHeader("User-Agent", wxVERSION_STRING);
 
@@ -43,15 +46,8 @@ bool HttpClient::sendGet(const wxString& path) {
   }
   request += "\r\n";
 
-  if (!wxProtocol::Connect(*m_addr)) return false;
-  for (std::size_t sent = 0; sent < request.size();) {
-    // Blocking mode ignores the timeout, so the wait is bounded here.
-    if (!WaitForWrite()) return false;
-    Write(request.data() + sent, static_cast<wxUint32>(request.size() - sent));
-    if (LastCount() == 0) return false;
-    sent += LastCount();
-  }
-  return true;
+  return tcp.connect(address->IPAddress(), address->Service(), deadline) &&
+         tcp.sendAll(request.data(), request.size(), deadline);
 }
 
 }  // namespace TCP_IP

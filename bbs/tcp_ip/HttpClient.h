@@ -1,18 +1,20 @@
 #pragma once
-// The toolkit's HTTP client, kept for its connection and its table of request
-// headers, which the header builders fill through SetHeader. The request is
-// written here and the response head is read by ResponseHeadReader, because
-// the toolkit's own reader never gives up on a head that the server cuts off.
-//
-// Blocking mode, so that a worker thread may use it once sockets were
-// initialised on the main thread. In that mode the toolkit ignores the
-// timeout when it reads or writes, so each wait is bounded by waiting for the
-// socket first; the connect itself waits as long as the system lets it.
+// The toolkit's HTTP client, kept for its table of request headers, which the
+// header builders fill through SetHeader, and for resolving the server's
+// name (Connect(host, port), which also sets "Host"). The request goes out
+// and the response comes in over a TcpConnection of its own, whose waits are
+// bounded: the toolkit's socket, in the blocking mode a worker thread needs,
+// ignores its timeout when it connects and reads, and its reader of the
+// response head never gives up on a head that the server cuts off.
 
 #include <wx/protocol/http.h>
 
+#include "bbs/tcp_ip/TcpConnection.h"
+
 namespace BBS {
 namespace TCP_IP {
+
+class DownloadDeadline;
 
 class HttpClient : public wxHTTP {
  public:
@@ -22,8 +24,14 @@ class HttpClient : public wxHTTP {
   // "GET <path> HTTP/1.0", the headers set, and the empty line. False, with
   // nothing sent, when there is no address or when the path or a header
   // cannot go on the wire as it is; false too when connecting or writing
-  // fails.
-  bool sendGet(const wxString& path);
+  // fails or stalls past the deadline's waits.
+  bool sendGet(const wxString& path, const DownloadDeadline& deadline);
+
+  // The connection the request went out on; the response is read from it.
+  TcpConnection& connection() { return tcp; }
+
+ private:
+  TcpConnection tcp;
 };
 
 }  // namespace TCP_IP

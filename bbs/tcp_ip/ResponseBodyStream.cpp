@@ -7,10 +7,11 @@
 namespace BBS {
 namespace TCP_IP {
 
-ResponseBodyStream::ResponseBodyStream(wxSocketBase& socket, const std::string& bodyStart,
-                                       const wxString& contentLength, bool gzip)
-    : received(std::make_unique<TimedSocketInputStream>(socket, bodyStart)),
-      framed(std::make_unique<BodyLengthInputStream>(*received, contentLength)) {
+ResponseBodyStream::ResponseBodyStream(TcpConnection& connection, const DownloadDeadline& deadline,
+                                       const std::string& bodyStart, const wxString& contentLength,
+                                       std::uint64_t maxBytes, bool gzip)
+    : received(std::make_unique<TimedSocketInputStream>(connection, deadline, bodyStart)),
+      framed(std::make_unique<BodyLengthInputStream>(*received, contentLength, maxBytes)) {
   if (gzip) decoder = std::make_unique<GzipMembersInputStream>(*framed);
 }
 

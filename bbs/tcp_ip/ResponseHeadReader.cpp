@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bbs/tcp_ip/TimedSocketInputStream.h"
+#include "bbs/tcp_ip/TcpConnection.h"
 
 namespace BBS {
 namespace TCP_IP {
@@ -39,7 +39,8 @@ wxString text(const std::string& bytes, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-ResponseHeadReader::ResponseHeadReader(wxSocketBase& socket) : socket(socket) {}
+ResponseHeadReader::ResponseHeadReader(TcpConnection& connection, const DownloadDeadline& deadline)
+    : connection(connection), deadline(deadline) {}
 
 ResponseHead ResponseHeadReader::read() {
   afterHead.clear();
@@ -75,9 +76,9 @@ ResponseHead ResponseHeadReader::read() {
     }
     if (received.size() >= maxHeadBytes) return ResponseHead();
     wxStreamError state;
-    const std::size_t count = TimedSocketInputStream::readSome(
-        socket, buffer.data(), std::min(buffer.size(), maxHeadBytes - received.size()), state);
-    // Closed, reset or timed out before the head ended.
+    const std::size_t count = connection.readSome(
+        buffer.data(), std::min(buffer.size(), maxHeadBytes - received.size()), deadline, state);
+    // Closed, reset, timed out or past the deadline before the head ended.
     if (count == 0) return ResponseHead();
     received.append(buffer.data(), count);
   }

@@ -1,31 +1,16 @@
 #include "bbs/tcp_ip/TimedSocketInputStream.h"
 
-#include <wx/socket.h>
-
 #include <algorithm>
+
+#include "bbs/tcp_ip/TcpConnection.h"
 
 namespace BBS {
 namespace TCP_IP {
 
-TimedSocketInputStream::TimedSocketInputStream(wxSocketBase& socket, const std::string& alreadyRead)
-    : socket(socket), ahead(alreadyRead) {}
-
-size_t TimedSocketInputStream::readSome(wxSocketBase& socket, void* buffer, size_t size,
-                                        wxStreamError& state) {
-  // True also for a closed connection, which the read then reports.
-  if (!socket.WaitForRead()) {
-    state = wxSTREAM_READ_ERROR;
-    return 0;
-  }
-  socket.Read(buffer, static_cast<wxUint32>(std::min<size_t>(size, 1u << 30)));
-  const size_t count = socket.LastCount();
-  if (count > 0) {
-    state = wxSTREAM_NO_ERROR;
-  } else {
-    state = socket.IsClosed() ? wxSTREAM_EOF : wxSTREAM_READ_ERROR;
-  }
-  return count;
-}
+TimedSocketInputStream::TimedSocketInputStream(TcpConnection& connection,
+                                               const DownloadDeadline& deadline,
+                                               const std::string& alreadyRead)
+    : connection(connection), deadline(deadline), ahead(alreadyRead) {}
 
 size_t TimedSocketInputStream::OnSysRead(void* buffer, size_t size) {
   if (aheadUsed < ahead.size()) {
@@ -34,7 +19,7 @@ size_t TimedSocketInputStream::OnSysRead(void* buffer, size_t size) {
     aheadUsed += count;
     return count;
   }
-  return readSome(socket, buffer, size, m_lasterror);
+  return connection.readSome(buffer, size, deadline, m_lasterror);
 }
 
 }  // namespace TCP_IP

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -67,6 +68,17 @@ std::string readRequest(int fd) {
     request.append(buffer, static_cast<size_t>(count));
   }
   return request;
+}
+
+// One byte at a time, pause before each; false once the client has gone or
+// the server stops.
+bool drip(int fd, const std::string& bytes, std::chrono::milliseconds pause,
+          const std::atomic<bool>& stopping) {
+  for (const char byte : bytes) {
+    std::this_thread::sleep_for(pause);
+    if (stopping || !sendAll(fd, &byte, 1)) return false;
+  }
+  return true;
 }
 
 void sendBody(int fd, const LoopbackHttpServer::Reply& reply) {
@@ -140,12 +152,20 @@ void LoopbackHttpServer::serve(int connection) {
     received.push_back(request);
   }
   const Reply reply = handler(request);
-  if (sendAll(connection, reply.head.data(), reply.head.size())) sendBody(connection, reply);
+  if (reply.silent) {
+    // Nothing is sent; the wait for the client's close below holds the line.
+  } else if (reply.dripPause.count() > 0) {
+    if (sendAll(connection, reply.head.data(), reply.head.size())) {
+      drip(connection, reply.body, reply.dripPause, stopping);
+    }
+  } else if (sendAll(connection, reply.head.data(), reply.head.size())) {
+    sendBody(connection, reply);
+  }
   if (reply.reset) {
     linger abort{1, 0};
     setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
   } else {
-    shutdown(connection, SHUT_WR);
+    if (!reply.silent) shutdown(connection, SHUT_WR);
     // Wait for the client to close, so it reads everything before the socket goes.
     char scratch[256];
     while (recv(connection, scratch, sizeof scratch, 0) > 0) {
@@ -166,6 +186,29 @@ LoopbackHttpServer::Reply httpReply(const std::string& status, const std::string
 RefusingPort::RefusingPort() : socketFd(boundLoopbackSocket()), boundPort(boundPortOf(socketFd)) {}
 
 RefusingPort::~RefusingPort() { close(socketFd); }
+
+UnacceptingPort::UnacceptingPort() : listener(boundLoopbackSocket()) {
+  boundPort = boundPortOf(listener);
+  // A backlog of 0 leaves room for one connection waiting to be accepted;
+  // the one made here takes it.
+  if (listen(listener, 0) != 0) {
+    close(listener);
+    throw std::runtime_error("listen failed");
+  }
+  waiting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_in address = loopbackAddress(boundPort);
+  if (waiting < 0 ||
+      connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (waiting >= 0) close(waiting);
+    close(listener);
+    throw std::runtime_error("connect to fill the queue failed");
+  }
+}
+
+UnacceptingPort::~UnacceptingPort() {
+  close(waiting);
+  close(listener);
+}
 
 std::string gzipBytes(const std::string& bytes) {
   return SampleService::gzipBytes(bytes, Z_BEST_SPEED);

@@ -6,6 +6,7 @@
 // goes. Needs no display and no test framework.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -25,6 +26,14 @@ class LoopbackHttpServer {
     std::uint64_t bodyLength = 0;
     // Ends the connection with a reset instead of an orderly close.
     bool reset = false;
+    // When not zero, the head goes out at once and the body one byte at a
+    // time with this pause before each, until all is sent, the client goes
+    // or the server stops: a server that drips its answer (with an empty
+    // head and the whole response as the body, its head too).
+    std::chrono::milliseconds dripPause{0};
+    // Sends nothing and holds the connection until the client closes it: a
+    // server that accepts and never answers.
+    bool silent = false;
   };
   using Handler = std::function<Reply(const std::string& request)>;
 
@@ -69,6 +78,24 @@ class RefusingPort {
 
  private:
   int socketFd = -1;
+  unsigned short boundPort = 0;
+};
+
+// A port on 127.0.0.1 that listens but never accepts: its queue of
+// connections waiting to be accepted is held full, so the system drops every
+// further attempt to connect, and a client waits for an answer that never
+// comes, as from a host that has gone silent.
+class UnacceptingPort {
+ public:
+  UnacceptingPort();
+  ~UnacceptingPort();
+  UnacceptingPort(const UnacceptingPort&) = delete;
+  UnacceptingPort& operator=(const UnacceptingPort&) = delete;
+  unsigned short port() const { return boundPort; }
+
+ private:
+  int listener = -1;
+  int waiting = -1;  // the connection that fills the queue
   unsigned short boundPort = 0;
 };
 
