@@ -16,6 +16,7 @@
 #include "bbs/ReplacementFile.h"
 #include "bbs/ShiftJisBlockReader.h"
 #include "bbs/TextLines.h"
+#include "bbs/UnreadableLines.h"
 
 namespace BBS::ListMaker {
 
@@ -50,8 +51,6 @@ void removeAll(std::wstring& text, std::wstring_view needle) {
   text.resize(write);
 }
 
-wxString toString(std::wstring_view text) { return wxString(text.data(), text.size()); }
-
 wxString attributeOrEmpty(const wxXmlAttribute*& attribute) {
   if (attribute == nullptr) return wxString();
   const wxString value = attribute->GetValue();
@@ -61,7 +60,7 @@ wxString attributeOrEmpty(const wxXmlAttribute*& attribute) {
 
 }  // namespace
 
-void BoardListMaker::makeList(const wxString& path) {
+bool BoardListMaker::makeList(const wxString& path) {
   started = false;
   finished = false;
   const std::wstring startMarker = (L"<A HREF=http://" + wxString(Settings::guideHost) +
@@ -74,6 +73,7 @@ void BoardListMaker::makeList(const wxString& path) {
   const std::size_t startAnchor = startMarker.find(L'\u7dcf');
 
   BoardListText text;
+  UnreadableLines unreadable(wxString::Format("@BoardListMaker::makeList%d", __LINE__));
   unsigned boardId = 0;
   std::wstring part;  // a match losing its markup, reused line after line
   const auto takeLine = [&](std::wstring_view line) {
@@ -97,13 +97,13 @@ void BoardListMaker::makeList(const wxString& path) {
         removeAll(part, L"</B>"sv);
         text.openCategory(part);
       } else {
-        uiRequests().showMessage(toString(line), wxString::FromUTF8("エラー1"));
+        unreadable.failed(line, wxString::FromUTF8("エラー1"));
       }
     }
     const ListPatterns::Match url = ListPatterns::address(line);
-    if (!url) uiRequests().showMessage(toString(line), wxString::FromUTF8("エラー2"));
+    if (!url) unreadable.failed(line, wxString::FromUTF8("エラー2"));
     const ListPatterns::Match name = ListPatterns::name(line);
-    if (!name) uiRequests().showMessage(toString(line), wxString::FromUTF8("エラー3"));
+    if (!name) unreadable.failed(line, wxString::FromUTF8("エラー3"));
     // A line that names no board writes none, and the ids stay consecutive.
     if (!url || !name) return;
     part.assign(*name);
@@ -116,8 +116,16 @@ void BoardListMaker::makeList(const wxString& path) {
   std::wstring page;
   while (!finished && reader.nextText(page)) {
     text.reserveMore(page.size() * 2);
-    forEachLine(page, takeLine);
+    forEachLine(page, [&](std::wstring_view line) {
+      takeLine(line);
+      unreadable.endLine();
+    });
   }
+  unreadable.finish();
+  // A page that names no board (a maintenance page, an empty body) is no
+  // board list: the stored one stays.
+  const bool madeList = boardId > 0;
+  if (!madeList && wxFileExists(path)) return false;
   const std::string& fileText = text.finish();
 
   ReplacementFile replacement(path);
@@ -125,6 +133,7 @@ void BoardListMaker::makeList(const wxString& path) {
     uiRequests().showError("can't open / find / delete file.", "you have not report this log...",
                            "BoardListMaker", "makeList", "34");
   }
+  return madeList;
 }
 
 BoardList BoardListMaker::readList(const wxString& path) & {

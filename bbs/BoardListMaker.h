@@ -13,8 +13,11 @@ namespace BBS::ListMaker {
 class BoardListMaker {
  public:
   // Rebuilds the board-list file at path from "BoardList.htm" in the working
-  // directory. Lines it cannot parse are shown in a message box and skipped.
-  void makeList(const wxString& path);
+  // directory; true when the page gave at least one board. A page that gives
+  // none leaves a stored file as it is (with none stored, an empty list is
+  // written). Lines it cannot parse are shown in message boxes (a few, then
+  // one that counts the rest) and skipped.
+  bool makeList(const wxString& path);
   // Appends the categories of the file at path to this maker's list and
   // returns the whole list. A missing or broken file adds nothing. A maker
   // about to be dropped hands its list over instead of copying it.

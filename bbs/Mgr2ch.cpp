@@ -40,12 +40,22 @@ void Mgr2ch::showDownloadError() {
                            wxString::FromUTF8("えらー"));
 }
 
-void Mgr2ch::openLogIndex(const wxString& boardKey) {
+void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int line,
+                           void (SQLite::SQLMgr::*createTable)(),
+                           const std::function<bool(SQLite::SQLMgr&)>& insert) {
+  std::string failure;
   try {
     logIndex->getConnection().open(LogFolder::indexPath(boardKey).utf8_str());
-  } catch (const SQLite::ConnectionException&) {
-    // Not reported here: the table operations that follow fail on their own.
+    (logIndex.get()->*createTable)();
+    if (!insert(*logIndex)) failure = logIndex->lastInsertError();
+  } catch (const SQLite::SQLiteException& error) {
+    failure = error.what();
   }
+  if (failure.empty()) return;
+  uiRequests().showError(
+      wxString::FromUTF8(failure.c_str()),
+      wxString::FromUTF8("ダウンロードは保存しましたが、log_idx.db に記録できませんでした。"),
+      "Mgr2ch", operation, wxString::Format("%d", line));
 }
 
 ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool localOnly) {
@@ -55,7 +65,8 @@ ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool local
     const TCP_IP::ResponseInfo response = connection->downloadBoardList();
     if (response.status == statusOk) {
       connection.reset();
-      ListMaker::BoardListMaker().makeList(workingPath);
+      // A page without boards counts as a failed download.
+      if (!ListMaker::BoardListMaker().makeList(workingPath)) showDownloadError();
     } else {
       showDownloadError();
       connection.reset();
@@ -72,11 +83,13 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
     connection = std::make_unique<TCP_IP::Connect2ch>(request);
     const TCP_IP::ResponseInfo response = connection->downloadThreadList();
     if (response.status == statusOk) {
-      const wxULongLong size = wxFileName::GetSize(LogFolder::subjectPath(request.boardKey));
-      openLogIndex(request.boardKey);
-      logIndex->createThreadListTable();
-      logIndex->insertThreadList(boardName, request.hostKey, request.boardKey, response.lastMod,
-                                 response.eTag, size.ToString());
+      const wxString size =
+          wxFileName::GetSize(LogFolder::subjectPath(request.boardKey)).ToString();
+      recordInIndex(request.boardKey, "getThreadList", __LINE__,
+                    &SQLite::SQLMgr::createThreadListTable, [&](SQLite::SQLMgr& index) {
+                      return index.insertThreadList(boardName, request.hostKey, request.boardKey,
+                                                    response.lastMod, response.eTag, size);
+                    });
     } else {
       showDownloadError();
     }
@@ -96,28 +109,40 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
       safeKeys ? LogFolder::datPath(request.boardKey, request.threadKey) : wxString();
   if (localOnly) {
     workingPath = datPath;
-    const wxString title = Coe::Translator().translate(workingPath, page);
-    result = {title.ToStdWstring(), page.ToStdWstring()};
-    return result;
+    translateInto(result);
+    return std::move(result);
   }
 
   connection = std::make_unique<TCP_IP::Connect2ch>(request);
   const TCP_IP::ResponseInfo response = connection->downloadThread();
   if (response.status == statusOk) {
     workingPath = datPath;
-    const wxString title = Coe::Translator().translate(workingPath, page);
-    result = {title.ToStdWstring(), page.ToStdWstring()};
-    openLogIndex(request.boardKey);
-    logIndex->createThreadTable();
-    logIndex->insertThread(request.threadKey, title, request.threadKey, response.lastMod,
-                           response.eTag, wxString::Format("%zu", page.length()));
+    const std::size_t pageLength = translateInto(result);
+    const wxString title(result.first);
+    recordInIndex(request.boardKey, "getThread", __LINE__, &SQLite::SQLMgr::createThreadTable,
+                  [&](SQLite::SQLMgr& index) {
+                    return index.insertThread(request.threadKey, title, request.threadKey,
+                                              response.lastMod, response.eTag,
+                                              wxString::Format("%zu", pageLength));
+                  });
   } else {
     showDownloadError();
     page = failurePage();
     result = {failureTitle().ToStdWstring(), page.ToStdWstring()};
   }
   connection.reset();
-  return result;
+  return std::move(result);
+}
+
+std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAndPage) {
+  const wxString title = Coe::Translator().translate(workingPath, page);
+  const std::size_t length = page.length();
+  titleAndPage.first = title.ToStdWstring();
+  titleAndPage.second = page.ToStdWstring();
+  // The page now lives in the result; its working copy goes at once, so a
+  // large thread is held twice only while it is converted.
+  wxString().swap(page);
+  return length;
 }
 
 int Mgr2ch::checkConnection(const RequestInfo& request) {

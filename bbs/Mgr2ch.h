@@ -5,7 +5,13 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 #include "bbs/BbsMgr.h"
+
+namespace SQLite {
+class SQLMgr;
+}
 
 namespace BBS {
 
@@ -32,11 +38,22 @@ class Mgr2ch : public BbsMgr {
   static wxString failurePage();
 
  private:
-  // Opens the board's log index; a database that cannot be opened is left
-  // alone, and the table operations that follow report it.
-  void openLogIndex(const wxString& boardKey);
+  // Records one download in the board's log index: opens it, makes sure of
+  // the table (createTable) and inserts the row (insert). The index is a
+  // record of downloads, not a condition of them: the first of these that
+  // fails is reported through the error report, with SQLite's message and
+  // the operation that asked (operation, line), and the download is
+  // returned as usual.
+  void recordInIndex(const wxString& boardKey, const char* operation, int line,
+                     void (SQLite::SQLMgr::*createTable)(),
+                     const std::function<bool(SQLite::SQLMgr&)>& insert);
   static void showDownloadError();
+  // Translates the working path into titleAndPage and gives the page's
+  // length in characters.
+  std::size_t translateInto(std::pair<std::wstring, std::wstring>& titleAndPage);
 
+  // Handed over, not copied, by getThread: a manager serves one request,
+  // and a page can be large.
   std::pair<std::wstring, std::wstring> result;
   wxString workingPath;
   wxString page;

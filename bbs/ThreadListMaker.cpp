@@ -9,6 +9,7 @@
 #include "bbs/ShiftJisBlockReader.h"
 #include "bbs/TextFinder.h"
 #include "bbs/TextLines.h"
+#include "bbs/UnreadableLines.h"
 
 namespace BBS::ListMaker {
 
@@ -60,19 +61,28 @@ std::vector<ThreadInfo> ThreadListMaker::readList(const wxString& path) && {
 
 void ThreadListMaker::appendThreads(const wxString& path) {
   const wxString caption = wxString::FromUTF8("えらー");
-  // One record per line, made room for at once: the records are large and
-  // slow to move.
-  threadList.reserve(threadList.size() + ShiftJisBlockReader::countLines(path));
+  UnreadableLines unreadable(wxString::Format("@ThreadListMaker::readList%d", __LINE__));
   ShiftJisBlockReader reader(path);
   std::wstring text;
   while (reader.nextText(text)) {
     forEachLine(text, [&](std::wstring_view line) {
+      // Parsed in place, the records being large; a line that gives neither
+      // a title nor a count is no thread and is taken back, so that it
+      // shows no blank row.
       ThreadInfo& thread = threadList.emplace_back();
-      if (!parseTitle(line, thread.title)) uiRequests().showMessage(toString(line), caption);
-      if (!parseCount(line, thread.count)) uiRequests().showMessage(toString(line), caption);
-      parseKey(line, thread.key);
+      const bool hasTitle = parseTitle(line, thread.title);
+      if (!hasTitle) unreadable.failed(line, caption);
+      const bool hasCount = parseCount(line, thread.count);
+      if (!hasCount) unreadable.failed(line, caption);
+      if (hasTitle || hasCount) {
+        parseKey(line, thread.key);
+      } else {
+        threadList.pop_back();
+      }
+      unreadable.endLine();
     });
   }
+  unreadable.finish();
 }
 
 wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& title) {

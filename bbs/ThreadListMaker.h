@@ -12,10 +12,11 @@ namespace BBS::ListMaker {
 
 class ThreadListMaker {
  public:
-  // Appends one record per line of the file at path to this maker's list and
-  // returns the whole list. Lines that do not parse are shown in a message
-  // box; their missing fields stay empty. A maker about to be dropped hands
-  // its list over instead of copying it.
+  // Appends one record per thread of the file at path to this maker's list
+  // and returns the whole list. A line with a title or a count is a thread;
+  // its missing field stays empty. Lines that do not parse are shown in
+  // message boxes (a few, then one that counts the rest). A maker about to be
+  // dropped hands its list over instead of copying it.
   std::vector<ThreadInfo> readList(const wxString& path) &;
   std::vector<ThreadInfo> readList(const wxString& path) &&;
   // The key of the first thread whose title is exactly title or, when no

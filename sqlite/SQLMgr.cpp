@@ -66,13 +66,15 @@ void SQLMgr::createTable(const char* name, const char* createSql) {
 }
 
 bool SQLMgr::insertRow(const char* insertSql, const wxString* const (&values)[6]) {
+  insertError.clear();
   try {
     const auto statement = connection.createStatement(insertSql);
     int index = 1;
     for (const wxString* value : values) statement->setString(index++, value->utf8_str().data());
     statement->executeUpdate();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    insertError = failure.what();
     return false;
   }
 }

@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 #include "sqlite/SQLiteConnection.h"
 
 namespace SQLite {
@@ -38,12 +40,17 @@ class SQLMgr {
                         const wxString& lastMod, const wxString& eTag, const wxString& size);
   bool insertThread(const wxString& threadId, const wxString& name, const wxString& threadKey,
                     const wxString& lastMod, const wxString& eTag, const wxString& size);
+  // Why the last insertion gave false: the failing operation, " : " and
+  // SQLite's message, as the exceptions of this layer say it; empty after an
+  // insertion that was written.
+  const std::string& lastInsertError() const { return insertError; }
 
  private:
   void createTable(const char* name, const char* createSql);
   bool insertRow(const char* insertSql, const wxString* const (&values)[6]);
 
   SQLiteConnection connection;
+  std::string insertError;
 };
 
 }  // namespace SQLite

@@ -118,10 +118,36 @@ TEST(BoardListMakerMakeList, PagesWithoutBoards) {
     WorkingDirectory wd;
     RecordingUiRequests ui;
     if (!c.page.empty()) writePage(wd, c.page);
-    BoardListMaker().makeList("2ch.brd");
+    EXPECT_FALSE(BoardListMaker().makeList("2ch.brd"));
     EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), declaration + "<BoardList>\n</BoardList>");
     EXPECT_TRUE(BoardListMaker().readList("2ch.brd").empty());
     EXPECT_TRUE(ui.messages.empty());
+  }
+}
+
+TEST(BoardListMakerMakeList, APageWithoutBoardsKeepsTheStoredList) {
+  const struct {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"a maintenance page", "<HTML><BODY>メンテナンス中です</BODY></HTML>\n"},
+      {"an empty page", ""},
+      {"the start marker and no board", startMarker + "\n<BR>\n" + stopMarker + "\n"},
+      {"boards after the stop marker",
+       stopMarker + "\n" + startMarker + "\n<B>カテ</B><A HREF=http://h.example/a/>A</A>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkingDirectory wd;
+    RecordingUiRequests ui;
+    writePage(wd, twoCategoryPage);
+    BoardListMaker().makeList("2ch.brd");
+    const std::string stored = readFileBytes(wd.file("2ch.brd"));
+    writePage(wd, c.page);
+
+    EXPECT_FALSE(BoardListMaker().makeList("2ch.brd"));
+    EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), stored);
+    EXPECT_EQ(entries(BoardListMaker().readList("2ch.brd")), twoCategoryEntries);
   }
 }
 
@@ -160,6 +186,28 @@ TEST(BoardListMakerMakeList, ShowsUnparsableLinesAndSkipsTheirEntries) {
                       "http://h.example/e/|E|2"}}));
 }
 
+TEST(BoardListMakerMakeList, ManyUnparsableLinesAskForFiveBoxesAndOneThatCountsTheRest) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  std::string page = startMarker + "\n<B>カテ</B><A HREF=http://h.example/a/>A</A>\n";
+  for (int i = 0; i < 209; ++i) page += "<BR>line " + std::to_string(i) + "\n";
+  writePage(wd, page + stopMarker + "\n");
+
+  EXPECT_TRUE(BoardListMaker().makeList("2ch.brd"));
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
+  // Each line lacks both its address and its name.
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                       {"エラー2", "<BR>line 0"},
+                       {"エラー3", "<BR>line 0"},
+                       {"エラー2", "<BR>line 1"},
+                       {"エラー3", "<BR>line 1"},
+                       {"エラー2", "<BR>line 2"},
+                       {"えらー", "ほかに 206 行を読めませんでした。。。"}}));
+  EXPECT_EQ(entries(BoardListMaker().readList("2ch.brd")),
+            (Entries{{"|カテ|", "http://h.example/a/|A|0"}}));
+}
+
 TEST(BoardListMakerMakeList, CharactersXmlCannotHoldStillReadBack) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
@@ -174,10 +222,13 @@ TEST(BoardListMakerMakeList, CharactersXmlCannotHoldStillReadBack) {
 TEST(BoardListMakerMakeList, ReplacesTheOldFileLeavingNothingBeside) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
-  writeFileBytes(wd.file("2ch.brd"), "old content that is longer than the new one........");
-  writePage(wd, "");
-  BoardListMaker().makeList("2ch.brd");
-  EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), declaration + "<BoardList>\n</BoardList>");
+  writeFileBytes(wd.file("2ch.brd"), std::string(4096, 'o'));
+  writePage(wd, startMarker + "\n<B>カテ</B><A HREF=http://h.example/a/>A</A>\n");
+  EXPECT_TRUE(BoardListMaker().makeList("2ch.brd"));
+  EXPECT_EQ(readFileBytes(wd.file("2ch.brd")),
+            declaration +
+                "<BoardList>\n    <category name=\"カテ\">\n        <board "
+                "Url=\"http://h.example/a/\" Name=\"A\" Id=\"0\"/>\n    </category></BoardList>");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(wd.path())) {
     names.push_back(entry.path().filename().string());

@@ -4,9 +4,11 @@
 
 #include <wx/filefn.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "bbs/LogFolder.h"
+#include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteCursor.h"
 #include "sqlite/SQLiteException.h"
@@ -200,6 +202,58 @@ TEST_F(Mgr2chTest, FailedBoardListWithNothingStoredIsEmpty) {
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+// A document the sample service serves in place of the site's.
+std::shared_ptr<const SampleService::SampleDocument> servedInstead(const std::string& utf8) {
+  return std::make_shared<const SampleService::SampleDocument>(
+      SampleService::makeSampleDocument("text/plain", utf8, 1714564800));
+}
+
+TEST_F(Mgr2chTest, BoardListPageWithoutBoardsKeepsTheStoredListAsAFailedDownload) {
+  const auto stored = Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
+  const std::string brd = readFileBytes(wd.file("2ch.brd"));
+  const char* const pages[] = {"<html><body>ただいまメンテナンス中です</body></html>\n", ""};
+  for (const char* page : pages) {
+    service->replace("/bbstable.html", servedInstead(page));
+    ui.messages.clear();
+
+    EXPECT_EQ(Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false).size(),
+              stored.size())
+        << page;
+    EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), brd) << page;
+    ASSERT_EQ(ui.messages.size(), 1u) << page;
+    EXPECT_EQ(ui.messages[0].text, communicationError);
+    EXPECT_EQ(ui.messages[0].caption, "えらー");
+  }
+}
+
+TEST_F(Mgr2chTest, BoardListPageWithoutBoardsAndNothingStoredIsAnEmptyList) {
+  service->replace("/bbstable.html", servedInstead("<html>maintenance</html>\n"));
+
+  EXPECT_TRUE(Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false).empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+}
+
+TEST_F(Mgr2chTest, EmptyThreadListOrDatReplacesNoStoredCopy) {
+  const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const auto thread = Mgr2ch().getThread(threadRequest(), false);
+  const std::string subject = readFileBytes(wxToStd(BBS::LogFolder::subjectPath(board().key)));
+  const RequestInfo request = threadRequest();
+  const std::string dat =
+      readFileBytes(wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey)));
+  service->replace("/" + board().key + "/subject.txt", servedInstead(""));
+  service->replace("/" + board().key + "/dat/" + firstThreadKey() + ".dat", servedInstead(""));
+
+  EXPECT_EQ(Mgr2ch().getThreadList(boardRequest(), false).size(), threads.size());
+  EXPECT_EQ(utf8(Mgr2ch().getThread(request, false).first), "ダウソできませんですた。。。");
+  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder::subjectPath(board().key))), subject);
+  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey))),
+            dat);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, communicationError);
+  EXPECT_EQ(Mgr2ch().getThread(request, true), thread);
+}
+
 // Answers every request with one canned response.
 class CannedReplyTest : public testing::TestWithParam<std::string> {
  protected:
@@ -303,20 +357,98 @@ TEST(Mgr2chKeys, UnsafeKeysTakeTheFailurePathWithoutAnyRequest) {
 
 namespace {
 
-TEST(Mgr2chIndex, UnopenableIndexIsIgnoredAndTheTableErrorReachesTheCaller) {
+// A log index that cannot take a row, and what SQLite says about it.
+struct BrokenIndex {
+  const char* what;
+  std::function<void(const std::string& path)> make;
+  const char* sqliteSays;
+};
+
+// A valid index with both tables, marked as written by a later version of
+// the file format, which SQLite opens read-only.
+void makeReadOnlyIndex(const std::string& path) {
+  {
+    SQLite::SQLMgr index;
+    index.getConnection().open(path.c_str());
+    index.createThreadListTable();
+    index.createThreadTable();
+  }
+  std::string bytes = readFileBytes(path);
+  bytes[18] = 3;  // the file format's write version
+  writeFileBytes(path, bytes);
+}
+
+const BrokenIndex brokenIndexes[] = {
+    {"a folder in its place",
+     [](const std::string& path) { std::filesystem::create_directories(path); },
+     "unable to open database file"},
+    {"corrupt", [](const std::string& path) { writeFileBytes(path, std::string(4096, 'x')); },
+     "file is not a database"},
+    {"read-only", makeReadOnlyIndex, "attempt to write a readonly database"},
+};
+
+class Mgr2chIndexTest : public testing::Test {
+ protected:
+  Mgr2chIndexTest() { writeFileBytes(wd.file("Log/2ch.net/news/subject.txt"), "1.dat<>old (1)\n"); }
+
+  // Each download of the board returns what it brought, and each job
+  // reports the index's failure once.
+  void expectDownloadsDespite(const BrokenIndex& broken) {
+    ui.errors.clear();
+    for (int download = 0; download < 2; ++download) {
+      const auto threads = Mgr2ch().getThreadList({"127.0.0.1", "news", ""}, false);
+      ASSERT_EQ(threads.size(), 1u) << broken.what;
+      EXPECT_EQ(utf8(threads[0].title), "new ") << broken.what;
+      const auto [title, page] = Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, false);
+      EXPECT_EQ(utf8(title), "title") << broken.what;
+      EXPECT_NE(utf8(page).find("body"), std::string::npos) << broken.what;
+    }
+    ASSERT_EQ(ui.errors.size(), 4u) << broken.what;
+    for (size_t i = 0; i < ui.errors.size(); ++i) {
+      const auto& e = ui.errors[i];
+      EXPECT_NE(e.cause.find(broken.sqliteSays), std::string::npos)
+          << broken.what << ": " << e.cause;
+      EXPECT_EQ(e.className, "Mgr2ch");
+      EXPECT_EQ(e.operation, i % 2 == 0 ? "getThreadList" : "getThread");
+      EXPECT_FALSE(e.message.empty());
+      EXPECT_FALSE(e.line.empty());
+    }
+    EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")),
+              "name<>mail<>date<>body<>title\n");
+    EXPECT_TRUE(ui.messages.empty()) << broken.what;
+  }
+
   WorkingDirectory wd;
   RecordingUiRequests ui;
-  std::filesystem::create_directories(wd.file("Log/2ch.net/news/log_idx.db"));
-  LoopbackHttpServer server([](const std::string&) {
-    return httpReply("200 OK", "", "name<>mail<>date<>body<>title\n");
-  });
-  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+  LoopbackHttpServer server{[](const std::string& request) {
+    return request.find("/subject.txt") != std::string::npos
+               ? httpReply("200 OK", "", "1.dat<>new (2)\n")
+               : httpReply("200 OK", "", "name<>mail<>date<>body<>title\n");
+  }};
+  ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(server.port())};
+  const std::string indexPath = wd.file("Log/2ch.net/news/log_idx.db");
+};
 
-  EXPECT_THROW(Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, false),
-               SQLite::QueryException);
-  EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")),
-            "name<>mail<>date<>body<>title\n");
-  EXPECT_TRUE(ui.messages.empty());
+TEST_F(Mgr2chIndexTest, AnIndexThatTakesNoRowIsReportedOncePerJobAndTheDownloadReturned) {
+  for (const BrokenIndex& broken : brokenIndexes) {
+    std::filesystem::remove_all(indexPath);
+    broken.make(indexPath);
+    expectDownloadsDespite(broken);
+  }
+}
+
+TEST_F(Mgr2chIndexTest, AnIndexLockedPastTheBusyTimeoutIsReportedAndTheListReturned) {
+  SQLite::SQLiteConnection holder;
+  holder.open(indexPath.c_str());
+  holder.createStatement("BEGIN EXCLUSIVE;")->executeUpdate();
+
+  const auto threads = Mgr2ch().getThreadList({"127.0.0.1", "news", ""}, false);
+
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(utf8(threads[0].title), "new ");
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_NE(ui.errors[0].cause.find("database is locked"), std::string::npos) << ui.errors[0].cause;
+  EXPECT_EQ(ui.errors[0].operation, "getThreadList");
 }
 
 }  // namespace

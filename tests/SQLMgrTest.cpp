@@ -96,10 +96,15 @@ TEST_P(SQLMgrDownloadTest, SameDownloadTwiceGivesTwoRows) {
             2u);
 }
 
-TEST_P(SQLMgrDownloadTest, InsertWithoutTheTableGivesFalse) {
+TEST_P(SQLMgrDownloadTest, InsertWithoutTheTableGivesFalseAndSaysWhy) {
   const Download& download = GetParam();
   EXPECT_FALSE(download.insert(manager, "1000000001", "a"));
+  EXPECT_EQ(manager.lastInsertError(),
+            std::string("SQLiteConnection::createStatement() : no such table: ") + download.table);
   EXPECT_FALSE(manager.tableExists(download.table));
+  download.create(manager);
+  EXPECT_TRUE(download.insert(manager, "1000000001", "a"));
+  EXPECT_EQ(manager.lastInsertError(), "");
 }
 
 TEST_F(SQLMgrTest, TableNameInOtherLetterCaseIsNotFoundAndCreateThenThrows) {

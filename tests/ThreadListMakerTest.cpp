@@ -37,13 +37,14 @@ TEST(ThreadListMakerReadList, ParsesTitleAndCountOfEachLine) {
   WorkingDirectory wd;
   RecordingUiRequests ui;
   writeFileBytes(wd.file("subject.txt"), toShiftJis(subject));
+  // "括弧なし" has neither a title nor a count: no thread, no record.
   EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")),
-            (std::vector<std::string>{"普通のスレ |12", "Part (2) のスレ |345", "|", "|5",
+            (std::vector<std::string>{"普通のスレ |12", "Part (2) のスレ |345", "|5",
                                       "件数が数字でない |"}));
   std::vector<std::string> keys;
   for (const ThreadInfo& t : ThreadListMaker().readList("subject.txt")) keys.push_back(utf8(t.key));
-  EXPECT_EQ(keys, (std::vector<std::string>{"1234567890", "1234567891", "1234567892",
-                                            "1234567893", "1234567894"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"1234567890", "1234567891", "1234567893", "1234567894"}));
   writeFileBytes(wd.file("keyless.txt"), toShiftJis("<>鍵なし (3)\n"));
   EXPECT_TRUE(ThreadListMaker().readList("keyless.txt").at(0).key.empty());
   ui.messages.clear();
@@ -54,6 +55,44 @@ TEST(ThreadListMakerReadList, ParsesTitleAndCountOfEachLine) {
                        {"えらー", "1234567892.dat<>括弧なし"},
                        {"えらー", "1234567892.dat<>括弧なし"},
                        {"えらー", "1234567894.dat<>件数が数字でない (abc)"}}));
+}
+
+TEST(ThreadListMakerReadList, LinesThatAreNoThreadsGiveNoRecord) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"blank lines", "\n\n\r\n\r\r"},
+      {"separators only", "<><><><>\n<>"},
+      {"garbage", "garbage\n)(\n12345\n1.dat<>no count or paren\n"},
+  };
+  for (const auto& c : cases) {
+    WorkingDirectory wd;
+    RecordingUiRequests ui;
+    writeFileBytes(wd.file("subject.txt"), "1.dat<>first (1)\n" + c.text + "\n2.dat<>last (2)\n");
+    EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")),
+              (std::vector<std::string>{"first |1", "last |2"}))
+        << c.what;
+  }
+}
+
+TEST(ThreadListMakerReadList, AListOfLineFeedsAsksForFiveBoxesAndOneThatCountsTheRest) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("subject.txt"), "1.dat<>only (1)\n" + std::string(100000, '\n'));
+
+  EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")), std::vector<std::string>{"only |1"});
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
+  // Each blank line fails both patterns: two lines fill four boxes, the
+  // third the fifth, and the remaining lines are counted.
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                       {"えらー", ""},
+                       {"えらー", ""},
+                       {"えらー", ""},
+                       {"えらー", ""},
+                       {"えらー", ""},
+                       {"えらー", "ほかに 99997 行を読めませんでした。。。"}}));
 }
 
 TEST(ThreadListMakerReadList, LongLineOfManyParenthesesIsReadInOnePass) {

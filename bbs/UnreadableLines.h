@@ -1,0 +1,45 @@
+#pragma once
+// The message boxes of one file read by a list maker, for the lines it cannot
+// read. Each failed pattern of a line asks for a box with the line as its
+// text, as long as fewer than maxBoxes were shown for the file; the lines that
+// fail after that are only counted, and one last box says how many. A broken
+// or hostile file thus asks the user to dismiss a few boxes, not one per line.
+// Every line that could not be read also goes to the debug log when it is on.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace BBS::ListMaker {
+
+class UnreadableLines {
+ public:
+  static constexpr std::size_t maxBoxes = 5;
+
+  // logPlace begins each debug-log line: "@" + class + "::" + operation and
+  // the source line, as the log's lines do.
+  explicit UnreadableLines(const wxString& logPlace);
+  UnreadableLines(const UnreadableLines&) = delete;
+  UnreadableLines& operator=(const UnreadableLines&) = delete;
+
+  // One pattern of line did not match.
+  void failed(std::wstring_view line, const wxString& caption);
+  // Called after the patterns of each line, failed or not.
+  void endLine();
+  // Called once the file is read: the box of the lines not shown, and the
+  // debug log's lines.
+  void finish();
+
+ private:
+  wxString logPlace;
+  bool logging;
+  std::size_t boxesShown = 0;
+  std::size_t linesNotShown = 0;
+  bool lineFailed = false;
+  bool lineShown = false;
+  std::wstring_view failedLine;
+  wxString logText;  // the log's lines of this file, written at once
+};
+
+}  // namespace BBS::ListMaker
