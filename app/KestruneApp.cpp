@@ -4,9 +4,12 @@
 #include <wx/log.h>
 #include <wx/socket.h>
 
+#include <memory>
+
 #include "app/CommandLine.h"
 #include "gui/GuiUiRequests.h"
-#include "gui/ProgramIcon.h"
+#include "gui/KestruneFrame.h"
+#include "gui/ksGuiMgr.h"
 
 namespace {
 GuiUiRequests guiRequests;
@@ -54,10 +57,12 @@ bool KestruneApp::OnInit() {
 }
 
 void KestruneApp::startUserInterface() {
-  auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("板＆スレッドリスト - Kestrune"));
-  frame->SetIcons(programIcons());
-  SetTopWindow(frame);
-  frame->Show();
+  // The one GUI manager lives for the whole run; the application keeps no
+  // pointer to it, only the top window it opens.
+  static std::unique_ptr<ksGuiMgr> manager;
+  manager = std::make_unique<ksGuiMgr>();
+  manager->OpenMainWindow(nullptr, -1);
+  SetTopWindow(manager->mainWindow);
 }
 
 int KestruneApp::OnExit() { return 0; }

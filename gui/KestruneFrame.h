@@ -8,8 +8,10 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <vector>
 
-class ksGuiMgr;
+#include "gui/ksGuiMgr.h"
+
 class Setting;
 class wxListCtrl;
 class wxListEvent;
@@ -40,6 +42,7 @@ class KestruneFrame : public wxFrame {
   void buildMenus();
   // The list control of a thread-list page, with its seven columns.
   wxListCtrl* makeThreadList(wxPanel* page);
+  static void fillThreadList(wxListCtrl* list, const std::vector<ksGuiMgr::ThreadEntry>& entries);
 
   void OnBoardSelected(wxTreeEvent& event);
   void OnThreadSelected(wxListEvent& event);
@@ -63,7 +66,10 @@ class KestruneFrame : public wxFrame {
   wxNotebook* threadListNotebook = nullptr;
   wxPanel* placeholderPage = nullptr;
   wxStatusBar* statusBar = nullptr;
+  // Set once closing waits for a job to end.
   bool closing = false;
+  // Whether this window holds the busy pointer for a running job.
+  bool busy = false;
 
   wxDECLARE_EVENT_TABLE();
 };
