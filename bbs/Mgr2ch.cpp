@@ -20,6 +20,22 @@ namespace {
 constexpr int statusOk = 200;
 constexpr const char* boardListFile = "2ch.brd";
 
+// The characters of a toolkit string, taken out of it and leaving it empty.
+// Where the string keeps them in a standard wide string, as this build of the
+// toolkit does, that string is moved, not copied, so a page of hundreds of
+// megabytes is never held twice.
+std::wstring takeCharacters(wxString& text) {
+#if wxUSE_UNICODE_WCHAR && wxUSE_STL_BASED_WXSTRING
+  // ToStdWstring gives the string's own storage here; text itself is not
+  // const, so moving from it is sound.
+  std::wstring taken = std::move(const_cast<std::wstring&>(text.ToStdWstring()));
+#else
+  std::wstring taken = text.ToStdWstring();
+#endif
+  text.clear();
+  return taken;
+}
+
 }  // namespace
 
 Mgr2ch::Mgr2ch() = default;
@@ -138,10 +154,7 @@ std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAn
   const wxString title = Coe::Translator().translate(workingPath, page);
   const std::size_t length = page.length();
   titleAndPage.first = title.ToStdWstring();
-  titleAndPage.second = page.ToStdWstring();
-  // The page now lives in the result; its working copy goes at once, so a
-  // large thread is held twice only while it is converted.
-  wxString().swap(page);
+  titleAndPage.second = takeCharacters(page);
   return length;
 }
 
