@@ -3,7 +3,6 @@
 #include <wx/aboutdlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -16,6 +15,7 @@
 #include "gui/Setting.h"
 #include "gui/TVWindow.h"
 #include "gui/ksGuiMgr.h"
+#include "gui/ksThreadListCtrl.h"
 #include "gui/ksTreeItemData.h"
 
 namespace {
@@ -53,9 +53,6 @@ const long ID_STATUSBAR1 = wxNewId();
 wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
 
 const char* const placeholderTitle = "なんにもないよ";
-
-const char* const columnTitles[] = {"タイトル", "取得件数", "最新取得日時", "最終書き込み",
-                                    "新着件数", "新着日時", "勢い"};
 
 wxPanel* addPage(wxNotebook* notebook, long id, const char* name, const char* title) {
   auto* page = new wxPanel(notebook, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name);
@@ -208,7 +205,7 @@ void KestruneFrame::ShowThreadList(std::uint32_t boardId) {
   // this one loads, and its tab must not take that board's name.
   const wxTreeItemId selected = boardTree->GetSelection();
   const wxString boardName = selected.IsOk() ? boardTree->GetItemText(selected) : wxString();
-  const auto entries = manager->GetThreadList(boardId, false);
+  auto entries = manager->GetThreadList(boardId, false);
 
   wxPanel* page = placeholderPage;
   if (threadListNotebook->GetPageText(0) != tr(placeholderTitle)) {
@@ -218,38 +215,18 @@ void KestruneFrame::ShowThreadList(std::uint32_t boardId) {
   } else {
     threadListNotebook->SetPageText(0, boardName);
   }
-  wxListCtrl* list = makeThreadList(page);
-  fillThreadList(list, entries);
+  auto* list = new ksThreadListCtrl(page, wxNewId(), wxPoint(8, 8), wxSize(592, 536));
+  list->setThreads(std::move(entries));
   Bind(wxEVT_LIST_ITEM_SELECTED, &KestruneFrame::OnThreadSelected, this, list->GetId());
-}
-
-wxListCtrl* KestruneFrame::makeThreadList(wxPanel* page) {
-  auto* list = new wxListCtrl(page, wxNewId(), wxPoint(8, 8), wxSize(592, 536), wxLC_REPORT,
-                              wxDefaultValidator, "listCtrl");
-  for (const char* title : columnTitles) list->AppendColumn(tr(title));
-  return list;
-}
-
-void KestruneFrame::fillThreadList(wxListCtrl* list,
-                                   const std::vector<ksGuiMgr::ThreadEntry>& entries) {
-  // One layout for all rows instead of one per row.
-  list->Freeze();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const long row = list->InsertItem(static_cast<long>(i), entries[i].title);
-    list->SetItemData(row, static_cast<long>(entries[i].threadId));
-    list->SetItem(row, 1, entries[i].count);
-  }
-  list->Thaw();
 }
 
 void KestruneFrame::OnThreadSelected(wxListEvent& event) {
   const int page = threadListNotebook->GetSelection();
   const wxString boardName = page >= 0 ? threadListNotebook->GetPageText(page) : wxString();
-  auto* list = dynamic_cast<wxListCtrl*>(event.GetEventObject());
+  auto* list = dynamic_cast<ksThreadListCtrl*>(event.GetEventObject());
   if (list == nullptr) return;
   const long row = event.GetIndex();
-  const auto threadId = static_cast<std::uint32_t>(list->GetItemData(row));
-  OpenThread(boardName, threadId, list->GetItemText(row), false);
+  OpenThread(boardName, list->threadIdAt(row), list->GetItemText(row), false);
 }
 
 void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId,

@@ -13,7 +13,6 @@
 #include "gui/ksGuiMgr.h"
 
 class Setting;
-class wxListCtrl;
 class wxListEvent;
 class wxMenu;
 class wxMenuBar;
@@ -40,9 +39,6 @@ class KestruneFrame : public wxFrame {
  private:
   void buildControls();
   void buildMenus();
-  // The list control of a thread-list page, with its seven columns.
-  wxListCtrl* makeThreadList(wxPanel* page);
-  static void fillThreadList(wxListCtrl* list, const std::vector<ksGuiMgr::ThreadEntry>& entries);
 
   void OnBoardSelected(wxTreeEvent& event);
   void OnThreadSelected(wxListEvent& event);

@@ -51,6 +51,15 @@ void BM_ThreadListDownloadAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreadListDownloadAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The thread-list job of the GUI manager: download, reading and ids.
+void BM_ThreadListJob(benchmark::State& state) {
+  LargeBoard large;
+  ksGuiMgr manager;
+  const std::uint32_t boardId = manager.GetBoardList(true).at(0).at(1).boardId;
+  for (auto _ : state) benchmark::DoNotOptimize(manager.GetThreadList(boardId, false));
+}
+BENCHMARK(BM_ThreadListJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_SelectBoardUntilListFilled(benchmark::State& state) {
   LargeBoard large;
   ksGuiMgr manager;

@@ -19,6 +19,7 @@
 #include "gui/Setting.h"
 #include "gui/TVWindow.h"
 #include "gui/ksGuiMgr.h"
+#include "gui/ksThreadListCtrl.h"
 #include "gui/ksTreeItemData.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "support/LoopbackHttpServer.h"
@@ -142,8 +143,8 @@ class KestruneFrameTest : public SampleServiceFixture {
     }
     return titles;
   }
-  wxListCtrl& listOfPage(size_t page) {
-    auto* list = dynamic_cast<wxListCtrl*>(
+  ksThreadListCtrl& listOfPage(size_t page) {
+    auto* list = dynamic_cast<ksThreadListCtrl*>(
         wxWindow::FindWindowByName("listCtrl", threadLists().GetPage(page)));
     EXPECT_NE(list, nullptr);
     return *list;
@@ -256,7 +257,7 @@ TEST_F(KestruneFrameTest, OnlyBoardsLoadTheirThreadListsIntoTabs) {
   EXPECT_EQ(tabTitles(), (std::vector<std::string>{first, second, first}));
   EXPECT_EQ(threadLists().GetSelection(), 2);
 
-  wxListCtrl& list = listOfPage(0);
+  ksThreadListCtrl& list = listOfPage(0);
   EXPECT_EQ(list.GetPosition(), wxPoint(8, 8));
   EXPECT_EQ(list.GetSize(), wxSize(592, 536));
   ASSERT_EQ(list.GetColumnCount(), 7);
@@ -274,7 +275,7 @@ TEST_F(KestruneFrameTest, OnlyBoardsLoadTheirThreadListsIntoTabs) {
     EXPECT_FALSE(list.GetItemText(row, 0).empty());
     EXPECT_FALSE(list.GetItemText(row, 1).empty());
     for (int c = 2; c < 7; ++c) EXPECT_TRUE(list.GetItemText(row, c).empty());
-    EXPECT_NE(list.GetItemData(row), 0);
+    EXPECT_NE(list.threadIdAt(row), 0u);
   }
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -284,7 +285,7 @@ TEST_F(KestruneFrameTest, SelectingARowOpensTheThreadAndSelectingItAgainFetchesA
   open();
   const auto& board = SampleService::sampleCategories()[0].boards[0];
   selectBoard(board.name);
-  wxListCtrl& list = listOfPage(0);
+  ksThreadListCtrl& list = listOfPage(0);
   selectRow(list, 0);
   ASSERT_NE(manager.threadWindow, nullptr);
   EXPECT_TRUE(manager.threadWindow->IsShown());
