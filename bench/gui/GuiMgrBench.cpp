@@ -67,6 +67,19 @@ void BM_LocalThreadDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalThreadDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same call on a thread of its own, joined at once: what a job costs
+// without its event loop and worker bookkeeping.
+void BM_LocalThreadDirectOnAThread(benchmark::State& state) {
+  StoredLongThread& stored = storedLongThread();
+  for (auto _ : state) {
+    std::thread([&stored] {
+      BBS::Mgr2ch manager;
+      benchmark::DoNotOptimize(manager.getThread(stored.request, true));
+    }).join();
+  }
+}
+BENCHMARK(BM_LocalThreadDirectOnAThread)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_LocalThreadJob(benchmark::State& state) {
   StoredLongThread& stored = storedLongThread();
   for (auto _ : state) {
