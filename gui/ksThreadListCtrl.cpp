@@ -7,6 +7,8 @@ namespace {
 const char* const columnTitles[] = {"タイトル", "取得件数", "最新取得日時", "最終書き込み",
                                     "新着件数", "新着日時", "勢い"};
 
+constexpr int titleColumnWidth = 300;
+
 }  // namespace
 
 ksThreadListCtrl::ksThreadListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position,
@@ -14,6 +16,8 @@ ksThreadListCtrl::ksThreadListCtrl(wxWindow* parent, wxWindowID id, const wxPoin
     : wxListCtrl(parent, id, position, size, wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
                  "listCtrl") {
   for (const char* title : columnTitles) AppendColumn(wxGetTranslation(wxString::FromUTF8(title)));
+  // At the default width a title shows its first few characters only.
+  SetColumnWidth(0, titleColumnWidth);
 }
 
 void ksThreadListCtrl::setThreads(std::vector<ksGuiMgr::ThreadEntry> entries) {

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the program and starts it in ./demo (a working directory of its own
 # holding ./icons/), pointed at the bundled sample service on loopback. With
-# no display it runs under Xvfb, saves a screenshot and says where.
+# no display it runs under Xvfb, drives the program through a reader's road
+# (board list, board, thread), saves pictures of both windows and says where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -32,6 +33,8 @@ if [ -n "${DISPLAY:-}" ]; then
   exit 0
 fi
 
+# The road starts from nothing stored, so that each step has to fetch.
+rm -rf "$demo/Log" "$demo/2ch.brd" "$demo/BoardList.htm"
 # Xvfb picks a free display itself and writes its number to fd 3.
 rm -f "$demo/.display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$demo/.display" 2>/dev/null &
@@ -40,6 +43,8 @@ for _ in $(seq 100); do [ -s "$demo/.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$demo/.display")"
 "$root/build/kestrune" "$@" &
 pids+=($!)
-sleep "${KESTRUNE_DEMO_SECONDS:-6}"
+# A reader's road: the board list from the menu, a board, a thread.
+"$root/tools/drive-road.sh" "${pids[-1]}" "$demo" "$demo"
 import -window root "$demo/screenshot.png"
-echo "No display: ran under Xvfb; screenshot saved to $demo/screenshot.png"
+echo "No display: ran under Xvfb and took the road board list, board, thread."
+echo "Pictures saved: $demo/main-window.png, $demo/thread-view.png and $demo/screenshot.png"

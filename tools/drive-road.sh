@@ -1,0 +1,89 @@
+#!/bin/bash
+# Drives a running Kestrune the way a reader does, with keys and clicks on an
+# X display without a window manager (Xvfb): fetch the board list from the
+# menu, open the first board of the first category, open its first thread.
+# Then saves a picture of each window when a folder is given.
+#
+#   tools/drive-road.sh PID WORKING_DIRECTORY [PICTURE_FOLDER]
+#
+# The windows keep their fixed layout, so the tree's root and the list's first
+# row stand at fixed places of the main window (which opens at 0,0 without a
+# window manager). Exits non-zero, saying which step failed, when a step does
+# not lead where it should within its time.
+set -euo pipefail
+pid=$1
+work=$2
+pictures=${3:-}
+
+say() { echo "drive-road: $*"; }
+fail() { say "$*"; exit 1; }
+
+# The visible window of the program with this title, or nothing.
+window_titled() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 0
+}
+
+# Waits up to $2 seconds until the command in $1 succeeds.
+wait_until() {
+  local tries=$(($2 * 10))
+  for _ in $(seq "$tries"); do
+    if eval "$1"; then return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+    sleep 0.1
+  done
+  return 1
+}
+
+main_title="板＆スレッドリスト - Kestrune"
+thread_title="スレッド - Kestrune"
+
+wait_until '[ -n "$(window_titled "$main_title")" ]' 30 || fail "the main window did not appear"
+main=$(window_titled "$main_title")
+xdotool windowfocus "$main" 2>/dev/null || true
+sleep 0.5
+
+say "fetching the board list from the menu 板(B)"
+xdotool key --clearmodifiers alt+b
+sleep 0.5
+xdotool key Return
+wait_until '[ -s "$work/2ch.brd" ]' 30 || fail "the board list was not fetched"
+sleep 0.5
+
+say "opening the first board of the first category"
+# The tree's root item, then Right opens it, Down moves to the first
+# category, Right opens that, Down selects its first board.
+xdotool mousemove --window "$main" 80 177 click 1
+sleep 0.3
+for key in Right Down Right Down; do
+  xdotool key "$key"
+  sleep 0.3
+done
+wait_until '[ -n "$(find "$work/Log" -name subject.txt 2>/dev/null)" ]' 30 ||
+  fail "no thread list was fetched"
+sleep 1
+
+say "opening the board's first thread"
+xdotool mousemove --window "$main" 320 154 click 1
+wait_until '[ -n "$(find "$work/Log" -name "*.dat" 2>/dev/null)" ]' 30 || fail "no thread was fetched"
+wait_until '[ -n "$(window_titled "$thread_title")" ]' 30 || fail "the thread view did not appear"
+thread=$(window_titled "$thread_title")
+sleep 1
+
+if [ -n "$pictures" ]; then
+  mkdir -p "$pictures"
+  xdotool windowraise "$main"
+  sleep 0.5
+  import -window "$main" "$pictures/main-window.png"
+  xdotool windowraise "$thread"
+  sleep 0.5
+  import -window "$thread" "$pictures/thread-view.png"
+  say "pictures saved: $pictures/main-window.png and $pictures/thread-view.png"
+fi
+say "done"
