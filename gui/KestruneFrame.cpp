@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/Settings.h"
 #include "gui/ProgramIcon.h"
@@ -268,7 +269,12 @@ void KestruneFrame::OnClose(wxCloseEvent&) {
   if (manager->jobRunning()) {
     Hide();
     if (manager->threadWindow != nullptr) manager->threadWindow->Hide();
-    if (!closing) manager->afterJobs([this] { Close(true); });
+    if (!closing) {
+      const wxWeakRef<KestruneFrame> self(this);
+      manager->afterJobs([self] {
+        if (self) self->Close(true);
+      });
+    }
     closing = true;
     return;
   }
