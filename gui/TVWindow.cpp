@@ -216,7 +216,11 @@ ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& titl
                               wxHW_SCROLLBAR_AUTO, "htmlWindow");
   fillPage(page, view);
   htmlViews.push_back(view);
-  threads.AddPage(page, title, true);
+  // Selected apart from adding: a draggable notebook that adds a page as
+  // selected tells its parents it took the focus, and a draggable board
+  // notebook then brings that board to the front.
+  threads.AddPage(page, title, false);
+  threads.SetSelection(threads.GetPageCount() - 1);
   return view;
 }
 

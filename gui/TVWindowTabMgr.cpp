@@ -107,6 +107,11 @@ wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> manag
   }
   putPages(boardPages, *boards, boardSelection);
 
+  // The manager's drop hint is a window of the tab area that would outlive
+  // the manager; turning hints off destroys it.
+  manager->SetFlags(manager->GetFlags() & ~(wxAUI_MGR_TRANSPARENT_HINT |
+                                            wxAUI_MGR_VENETIAN_BLINDS_HINT |
+                                            wxAUI_MGR_RECTANGLE_HINT));
   manager->UnInit();
   manager.reset();
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);  // owned by the tab area
