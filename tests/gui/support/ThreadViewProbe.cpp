@@ -1,0 +1,135 @@
+#include "gui/support/ThreadViewProbe.h"
+
+#include <wx/app.h>
+#include <wx/html/htmlwin.h>
+
+#include "gui/TVWindow.h"
+#include "gui/ksHtmlView.h"
+
+namespace ThreadViewProbe {
+
+ShownThreadView::ShownThreadView() : window(new TVWindow(&manager, nullptr)) {
+  window->Show();
+  processEvents();
+}
+
+ShownThreadView::~ShownThreadView() {
+  window->Destroy();
+  processEvents();
+}
+
+std::string utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+
+void processEvents() {
+  for (int i = 0; i < 3; ++i) wxTheApp->Yield(true);
+  wxTheApp->ProcessIdle();
+}
+
+size_t descendantCount(const wxWindow& window) {
+  size_t count = 1;
+  for (const wxWindow* child : window.GetChildren()) count += descendantCount(*child);
+  return count;
+}
+
+namespace {
+
+template <typename T>
+T* firstChildOfKind(wxWindow& parent) {
+  for (wxWindow* child : parent.GetChildren()) {
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+wxBookCtrlBase* boardNotebook(TVWindow& window) {
+  wxWindow* tabArea = wxWindow::FindWindowByName("ID_PANEL1", &window);
+  return tabArea != nullptr ? firstChildOfKind<wxBookCtrlBase>(*tabArea) : nullptr;
+}
+
+wxBookCtrlBase* threadNotebook(TVWindow& window, size_t board) {
+  wxBookCtrlBase* boards = boardNotebook(window);
+  if (boards == nullptr || board >= boards->GetPageCount()) return nullptr;
+  return firstChildOfKind<wxBookCtrlBase>(*boards->GetPage(board));
+}
+
+ksHtmlView* threadView(TVWindow& window, size_t board, size_t thread) {
+  wxBookCtrlBase* threads = threadNotebook(window, board);
+  if (threads == nullptr || thread >= threads->GetPageCount()) return nullptr;
+  return firstChildOfKind<ksHtmlView>(*threads->GetPage(thread));
+}
+
+std::string pageSource(ksHtmlView& view) { return utf8(*view.GetParser()->GetSource()); }
+
+TabTitles tabTitles(TVWindow& window) {
+  TabTitles titles;
+  wxBookCtrlBase* boards = boardNotebook(window);
+  for (size_t b = 0; boards != nullptr && b < boards->GetPageCount(); ++b) {
+    auto& board = titles.emplace_back(utf8(boards->GetPageText(b)), std::vector<std::string>());
+    wxBookCtrlBase* threads = threadNotebook(window, b);
+    for (size_t t = 0; threads != nullptr && t < threads->GetPageCount(); ++t) {
+      board.second.push_back(utf8(threads->GetPageText(t)));
+    }
+  }
+  return titles;
+}
+
+std::vector<ksHtmlView*> viewsInTabOrder(TVWindow& window) {
+  std::vector<ksHtmlView*> views;
+  wxBookCtrlBase* boards = boardNotebook(window);
+  for (size_t b = 0; boards != nullptr && b < boards->GetPageCount(); ++b) {
+    wxBookCtrlBase* threads = threadNotebook(window, b);
+    for (size_t t = 0; threads != nullptr && t < threads->GetPageCount(); ++t) {
+      views.push_back(threadView(window, b, t));
+    }
+  }
+  return views;
+}
+
+namespace {
+
+const wxHtmlCell* findLinkCell(const wxHtmlCell* cell, const wxString& href) {
+  for (; cell != nullptr; cell = cell->GetNext()) {
+    if (cell->GetFirstChild() != nullptr) {
+      // A container answers with the link at its own corner.
+      if (const wxHtmlCell* found = findLinkCell(cell->GetFirstChild(), href)) return found;
+      continue;
+    }
+    const wxHtmlLinkInfo* link = cell->GetLink();
+    if (link != nullptr && link->GetHref() == href && cell->GetWidth() > 0) return cell;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+wxPoint linkPoint(ksHtmlView& view, const wxString& href) {
+  const wxHtmlCell* cell = findLinkCell(view.GetInternalRepresentation(), href);
+  if (cell == nullptr) return wxDefaultPosition;
+  const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
+  return view.CalcScrolledPosition(inPage);
+}
+
+void leftClick(wxWindow& view, const wxPoint& point) {
+  for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent event(type);
+    event.SetPosition(point);
+    event.SetEventObject(&view);
+    view.GetEventHandler()->ProcessEvent(event);
+  }
+  processEvents();
+}
+
+wxString threadPage(const std::vector<std::string>& messageBodies) {
+  std::string page =
+      "<html> \n<head> \n<title>t</title> \n</head>  \n<body>   \n";
+  for (const std::string& body : messageBodies) {
+    page += "<b><font color=\"#006600\">名無しさん</font></b> [sage] 2024/01/02<br> " + body +
+            "<br><br> ";
+  }
+  page += "</body> \n</html> \n";
+  return wxString::FromUTF8(page);
+}
+
+}  // namespace ThreadViewProbe
