@@ -328,13 +328,10 @@ void TVWindow::OnClose(wxCloseEvent&) {
   if (manager->jobRunning()) {
     Hide();
     if (manager->mainWindow != nullptr) manager->mainWindow->Hide();
-    if (!closing) {
-      const wxWeakRef<TVWindow> self(this);
-      manager->afterJobs([self] {
-        if (self) self->Close(true);
-      });
-    }
-    closing = true;
+    const wxWeakRef<TVWindow> self(this);
+    manager->afterJobs([self] {
+      if (self) self->Close(true);
+    });
     return;
   }
   if (manager->mainWindow != nullptr) manager->mainWindow->Destroy();

@@ -114,8 +114,6 @@ class TVWindow : public wxFrame {
   // Lays out the draggable board notebook in the tab area while draggable
   // tabs are in force.
   std::unique_ptr<wxAuiManager> tabAreaManager;
-  // Set once a close has been put off until no job is running.
-  bool closing = false;
 
   wxDECLARE_EVENT_TABLE();
 };

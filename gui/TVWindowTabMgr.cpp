@@ -71,6 +71,9 @@ wxAuiNotebook* TVWindow::TabMgr::draggableBoardsOf(wxAuiManager& manager) {
 
 std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boards) {
   auto* draggableBoards = makeDraggableNotebook(tabArea);
+  // Out of sight before its pages are taken out: a standard notebook drawn
+  // while it is emptied has no room left for its tabs.
+  boards->Hide();
   const int boardSelection = boards->GetSelection();
   const std::vector<MovedPage> boardPages = takePages(*boards);
   for (size_t i = 0; i < boardPages.size() && i < notebooks.size(); ++i) {
@@ -95,6 +98,7 @@ wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> manag
                                              wxAuiNotebook* draggableBoards) {
   auto* boards =
       new wxNotebook(tabArea, wxNewId(), wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  draggableBoards->Hide();
   const int boardSelection = draggableBoards->GetSelection();
   const std::vector<MovedPage> boardPages = takePages(*draggableBoards);
   for (size_t i = 0; i < boardPages.size() && i < draggableNotebooks.size(); ++i) {

@@ -73,6 +73,13 @@ TEST(ksHtmlView, ALaterPageTakesThePlaceOfAPendingOne) {
   }
 }
 
+TEST(ksHtmlView, ViewDestroyedBeforeItsWholePageGoesQuietly) {
+  ViewInFrame shown(true);
+  shown.view->showPage(longPage("message", 2000));
+  shown.view->Destroy();
+  processEvents();
+}
+
 TEST(ksHtmlView, ViewOutOfSightTakesTheWholePageAtOnce) {
   ViewInFrame hidden(false);
   const wxString page = longPage("message", 2000);
