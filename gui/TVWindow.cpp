@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
@@ -78,12 +79,12 @@ TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoin
   SetClientSize(wxSize(910, 674));
   buildTabArea();
   buildBars();
-  auiManager.SetManagedWindow(this);
-  auiManager.SetFlags(wxAUI_MGR_DEFAULT);
+  auiManager = std::make_unique<wxAuiManager>(this, wxAUI_MGR_DEFAULT);
 
-  // Made at the lower-right corner, outside the layout, and kept hidden:
-  // draggable tabs are built inside the tab area when they are chosen.
-  draggableNotebook = new wxAuiNotebook();
+  // The draggable notebook of the frame, made empty at the lower-right
+  // corner outside the layout. It is never shown: draggable tabs are built
+  // inside the tab area when they are chosen.
+  auto* draggableNotebook = new wxAuiNotebook();  // owned by the frame once created
   draggableNotebook->Hide();
   draggableNotebook->Create(this, wxNewId(), wxPoint(GetClientSize().x, GetClientSize().y),
                             wxSize(430, 200),
@@ -95,7 +96,7 @@ TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoin
 
 TVWindow::~TVWindow() {
   if (tabAreaManager) tabAreaManager->UnInit();
-  auiManager.UnInit();
+  auiManager->UnInit();
   htmlViews.clear();
   threadNotebooks.clear();
   draggableThreadNotebooks.clear();

@@ -5,7 +5,6 @@
 // two styles, standard and draggable; the tab manager rebuilds the ones in
 // force in the other style, moving the pages rather than reloading them.
 
-#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -15,6 +14,7 @@
 
 class ksGuiMgr;
 class ksHtmlView;
+class wxAuiManager;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxBookCtrlBase;
@@ -99,10 +99,8 @@ class TVWindow : public wxFrame {
   wxAuiNotebook* draggableBoardNotebook = nullptr;
   wxPanel* tabAreaPanel = nullptr;
   wxStatusBar* statusBar = nullptr;
-  wxAuiManager auiManager;
-  // Made with the window, empty and never shown: draggable tabs are built
-  // inside the tab area when they are chosen.
-  wxAuiNotebook* draggableNotebook = nullptr;
+  // Attached to the frame for the window's whole life.
+  std::unique_ptr<wxAuiManager> auiManager;
   // Every thread tab's view, in the order the tabs were made.
   std::vector<ksHtmlView*> htmlViews;
   // The thread notebook of each board tab, element i for board page i; only
