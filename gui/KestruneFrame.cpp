@@ -269,13 +269,11 @@ void KestruneFrame::OnClose(wxCloseEvent&) {
   if (manager->jobRunning()) {
     Hide();
     if (manager->threadWindow != nullptr) manager->threadWindow->Hide();
-    if (!closing) {
-      const wxWeakRef<KestruneFrame> self(this);
-      manager->afterJobs([self] {
-        if (self) self->Close(true);
-      });
-    }
-    closing = true;
+    // Asked again each time: a job may have started before the close ran.
+    const wxWeakRef<KestruneFrame> self(this);
+    manager->afterJobs([self] {
+      if (self) self->Close(true);
+    });
     return;
   }
   if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();

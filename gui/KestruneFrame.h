@@ -62,8 +62,6 @@ class KestruneFrame : public wxFrame {
   wxNotebook* threadListNotebook = nullptr;
   wxPanel* placeholderPage = nullptr;
   wxStatusBar* statusBar = nullptr;
-  // Set once closing waits for a job to end.
-  bool closing = false;
   // Whether this window holds the busy pointer for a running job.
   bool busy = false;
 
