@@ -86,6 +86,7 @@ KestruneFrame::KestruneFrame(ksGuiMgr* manager, wxWindow* parent, wxWindowID)
   SetClientSize(wxSize(900, 673));
   buildControls();
   buildMenus();
+  buildStatusBar();
   // The menu and status bars were taken from the client area; the layout is
   // made for the full one.
   SetClientSize(wxSize(900, 673));
@@ -125,6 +126,9 @@ void KestruneFrame::buildControls() {
                                       wxSize(616, 576), 0, "ID_NOTEBOOK3");
   placeholderPage = addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
 
+}
+
+void KestruneFrame::buildStatusBar() {
   statusBar = new wxStatusBar(this, ID_STATUSBAR1, wxST_SIZEGRIP, "ID_STATUSBAR1");
   const int widths[] = {-1};
   const int styles[] = {wxSB_NORMAL};
@@ -175,14 +179,28 @@ void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) {
 }
 
 void KestruneFrame::LoadBoardTree(bool localOnly) {
-  const auto categories = manager->GetBoardList(localOnly);
+  auto categories = manager->GetBoardList(localOnly);
+  // A list that came back empty while the tree shows one is a fetch that
+  // failed without a stored copy to fall back on: the tree stays.
+  if (categories.empty() && boardTree->GetRootItem().IsOk()) return;
+  if (manager->jobRunning()) {
+    // A handler of the tree itself (a selection by key or click) may be
+    // waiting further down the stack and still hold one of its items: the
+    // tree is rebuilt once it has returned.
+    const wxWeakRef<KestruneFrame> self(this);
+    manager->afterJobs([self, categories = std::move(categories)] {
+      if (self) self->fillBoardTree(categories);
+    });
+    return;
+  }
+  fillBoardTree(categories);
+}
+
+void KestruneFrame::fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories) {
   // A refresh shows the list once; the ids of the old items stay valid.
   boardTree->DeleteAllItems();
   const wxTreeItemId root =
       boardTree->AddRoot(Settings::serviceDomain, -1, -1, new ksTreeItemData(0));
-  // The tree selects a new root by itself; nothing is selected until the
-  // user chooses.
-  boardTree->Unselect();
   for (const auto& category : categories) {
     if (category.empty()) continue;
     const wxTreeItemId categoryItem =
@@ -277,6 +295,11 @@ void KestruneFrame::OnClose(wxCloseEvent&) {
     return;
   }
   if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();
+  // Settings windows have no parent; left open they would keep the program
+  // running without its main window.
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (dynamic_cast<Setting*>(window) != nullptr) window->Destroy();
+  }
   Destroy();
 }
 

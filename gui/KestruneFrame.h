@@ -39,6 +39,8 @@ class KestruneFrame : public wxFrame {
  private:
   void buildControls();
   void buildMenus();
+  void buildStatusBar();
+  void fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories);
 
   void OnBoardSelected(wxTreeEvent& event);
   void OnThreadSelected(wxListEvent& event);

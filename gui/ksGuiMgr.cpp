@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/uri.h>
 
 #include "app/Settings.h"
@@ -11,9 +12,9 @@
 #include "bbs/ThreadListMaker.h"
 #include "gui/ksGuiMgrWorkers.h"
 
-void reportFailure(const char* className, const wxString& cause) {
+void reportFailure(const char* className, const wxString& cause, int line) {
   uiRequests().showError(cause, "the request ended without a result", className, "Entry",
-                         wxString::Format("%d", __LINE__));
+                         wxString::Format("%d", line));
 }
 
 ksGuiMgr::ksGuiMgr()
@@ -28,7 +29,7 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
   if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
     // A detached thread that never ran is its creator's to delete.
     worker->forgetWait();
-    reportFailure(worker->className(), "the worker thread could not be started");
+    reportFailure(worker->className(), "the worker thread could not be started", __LINE__);
   } else {
     // From here the thread owns itself and deletes itself when it ends.
     worker.release();
@@ -79,7 +80,7 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   ksJobWait wait;
   runJob(std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait,
                                                localOnly),
-         wait, wxString::FromUTF8("板一覧を取得しています..."));
+         wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
@@ -110,7 +111,7 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId
   runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
                                                 localOnly),
          wait,
-         wxString::Format(wxString::FromUTF8("「%s」のスレッド一覧を取得しています..."),
+         wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
                           boardNames[boardId].second));
 
   std::vector<ThreadEntry> entries;
@@ -144,7 +145,7 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
   ksJobWait wait;
   runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &wait,
                                             localOnly),
-         wait, wxString::Format(wxString::FromUTF8("「%s」を取得しています..."), title));
+         wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
     return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId};

@@ -15,6 +15,10 @@
 #include "gui/ksGuiMgr.h"
 #include "gui/ksJobWait.h"
 
+// The error report of a job that ended without a result, at a line of the
+// worker's code.
+void reportFailure(const char* className, const wxString& cause, int line);
+
 template <typename T>
 class ksGuiMgr::ksThread : public wxThread {
  public:
@@ -47,7 +51,10 @@ class ksGuiMgr::ksThread : public wxThread {
       // The index database's exceptions (and any other) end the job here:
       // the user sees one report, the waiting operation its empty result.
       *destination = T();
-      reportFailure(className(), wxString::FromUTF8(error.what()));
+      // The database's texts are UTF-8; anything else is shown byte by byte.
+      wxString cause = wxString::FromUTF8(error.what());
+      if (cause.empty()) cause = wxString(error.what(), wxConvISO8859_1);
+      reportFailure(className(), cause, __LINE__);
     }
     return nullptr;
   }
@@ -60,9 +67,6 @@ class ksGuiMgr::ksThread : public wxThread {
  private:
   ksJobWait* wait;
 };
-
-// The error report of a job that ended without a result.
-void reportFailure(const char* className, const wxString& cause);
 
 class ksGuiMgr::GetBoardListFromBbs : public ksThread<BBS::ListMaker::BoardList> {
  public:

@@ -189,7 +189,11 @@ TEST_F(KestruneFrameTest, StartsWithTheStoredBoardListCollapsedAndDownloadsNothi
   EXPECT_EQ(frame.GetClientSize(), wxSize(900, 673));
   EXPECT_EQ(treeLines(), sampleTreeLines());
   EXPECT_FALSE(tree().IsExpanded(tree().GetRootItem()));
-  EXPECT_FALSE(tree().GetSelection().IsOk());
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId category = tree().GetFirstChild(tree().GetRootItem(), cookie);
+       category.IsOk(); category = tree().GetNextChild(tree().GetRootItem(), cookie)) {
+    EXPECT_FALSE(tree().IsExpanded(category));
+  }
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(wxDir::Exists(wxString::FromUTF8(wd.file("Log"))));
 }
@@ -388,6 +392,56 @@ TEST_F(KestruneFrameTest, StatusBarSaysWhatIsFetchedWhileAJobRuns) {
   EXPECT_TRUE(busyDuring);
   EXPECT_EQ(utf8(manager.mainWindow->GetStatusBar()->GetStatusText()), "");
   EXPECT_FALSE(wxIsBusy());
+}
+
+TEST_F(KestruneFrameTest, StatusBarClearsWhenAFetchFails) {
+  storeBoardList();
+  open();
+  RefusingPort nothing;
+  ScopedEnvironmentVariable refused("KESTRUNE_HTTP_PORT", std::to_string(nothing.port()));
+  selectBoard(SampleService::sampleCategories()[0].boards[0].name);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "通信えらー！再試行してくだはい。。。");
+  EXPECT_EQ(utf8(manager.mainWindow->GetStatusBar()->GetStatusText()), "");
+  EXPECT_FALSE(wxIsBusy());
+}
+
+// A refresh chosen while the tree's own key handler waits for a board's list
+// rebuilds the tree only after that handler has returned.
+TEST_F(KestruneFrameTest, RefreshDuringAKeySelectionWaitsForTheTreeHandler) {
+  storeBoardList();
+  open();
+  const auto& category = SampleService::sampleCategories()[0];
+  service->delay("/" + category.boards[0].key + "/subject.txt", 600ms);
+  tree().SetFocus();
+  tree().Expand(item(category.name));
+  tree().SelectItem(item(category.name));
+  settle();
+  const auto pressDown = [&] {
+    wxKeyEvent down(wxEVT_CHAR);
+    down.m_keyCode = WXK_DOWN;
+    down.SetEventObject(&tree());
+    tree().GetEventHandler()->ProcessEvent(down);
+  };
+  Ticker refresh([&] { choose("板(&B)", "板一覧を取得＆更新"); });
+  refresh.StartOnce(200);
+  pressDown();  // selects the first board, whose list is slow
+  settle();
+  EXPECT_EQ(treeLines(), sampleTreeLines());
+  EXPECT_EQ(tabTitles(), (std::vector<std::string>{category.boards[0].name}));
+  pressDown();  // moves on in the rebuilt tree
+  settle();
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(KestruneFrameTest, QuittingClosesOpenSettingsWindows) {
+  open();
+  choose("設定(&S)", "設定を行う...");
+  choose("ファイル(&F)", "終了");
+  settle();
+  for (wxWindow* window : wxTopLevelWindows) {
+    EXPECT_EQ(dynamic_cast<Setting*>(window), nullptr);
+  }
 }
 
 // Closing the window while a handler of it waits for a job hides it at once

@@ -151,6 +151,28 @@ TEST_F(ksGuiMgrTest, RowsOfTheSameTitleOpenTheirOwnThreads) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A row whose line gave no key is found by its title in the stored list; when
+// the title is gone from it, nothing is requested.
+TEST_F(ksGuiMgrTest, RowWithoutAKeyIsFoundByItsTitleWhileTheListNamesIt) {
+  const std::vector<std::string> keys = threadKeys(firstBoard().key);
+  const std::uint32_t board = firstBoardId();
+  std::string subject = keys[1] + ".dat<>鍵のないスレ (3)\n<>鍵のないスレ (3)\n";
+  service->replace("/" + firstBoard().key + "/subject.txt",
+                   std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
+                       "text/plain; charset=Shift_JIS", subject, 1714521600)));
+  const auto rows = manager.GetThreadList(board, false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
+  EXPECT_TRUE(ui.messages.empty());
+
+  serveSubject({{keys[0], "別のスレ"}});
+  manager.GetThreadList(board, false);
+  const ksGuiMgr::ThreadPage page = manager.GetThread(rows[1].threadId, rows[1].title);
+  EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+}
+
 TEST_F(ksGuiMgrTest, NeverIssuedIdMakesNoRequestAndYieldsTheFailurePage) {
   firstBoardId();
   const ksGuiMgr::ThreadPage page = manager.GetThread(4242, "どこにもないスレ");
