@@ -77,10 +77,12 @@ void BM_SelectBoardUntilListFilled(benchmark::State& state) {
     tree->SelectItem(boardItem);  // fetches and fills a new tab
     auto* list = dynamic_cast<wxListCtrl*>(
         wxWindow::FindWindowByName("listCtrl", tabs->GetPage(tabs->GetPageCount() - 1)));
+    list->Update();  // its first rows painted
     rows = list->GetItemCount();
     state.PauseTiming();
-    // Only the newest tab is measured; the older ones would only add memory.
-    if (tabs->GetPageCount() > 1) tabs->DeletePage(0);
+    // Only the newest tab matters; the older ones would only add memory. The
+    // first page is the window's own placeholder and stays.
+    if (tabs->GetPageCount() > 2) tabs->DeletePage(1);
     state.ResumeTiming();
   }
   state.counters["rows"] = static_cast<double>(rows);
