@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds everything and runs the whole test suite: the suite that needs no
-# display, the GUI suite under Xvfb, and each fuzz target briefly on its seed
-# corpus. Exits non-zero on any failure.
+# display, the GUI suite under Xvfb, each fuzz target for 30 s on its corpus,
+# and both suites once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -11,9 +12,24 @@ if [ -n "$(ls tests/fuzz/*Fuzz.cpp 2>/dev/null)" ]; then
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_COMPILER=clang -DKESTRUNE_FUZZ=ON -DKESTRUNE_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
   cmake --build build-fuzz -j"$jobs" --target fuzzers
-  tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-20}"
+  tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-30}"
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure
+
+# The two suites again under the sanitizers (not the package test: a package
+# of a sanitised build is none to ship), built by clang at -O1 with line
+# tables only, the cheapest build whose reports still name files and lines.
+# The toolkit's own leaks are suppressed (tools/lsan.supp); the program's are
+# not. A hanging suite ends after 5 minutes instead of holding the run.
+sanitized_flags="-O1 -gline-tables-only"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_FLAGS="$sanitized_flags" \
+      -DCMAKE_C_FLAGS="$sanitized_flags" -DKESTRUNE_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs" --target kestrune_tests kestrune_gui_tests
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure \
+  --timeout 300 -R '^(core|gui)$'
