@@ -9,6 +9,7 @@
 #include "bbs/ShiftJisBlockReader.h"
 #include "bbs/TextFinder.h"
 #include "bbs/TextLines.h"
+#include "bbs/ThreadLineCounter.h"
 #include "bbs/UnreadableLines.h"
 
 namespace BBS::ListMaker {
@@ -62,22 +63,23 @@ std::vector<ThreadInfo> ThreadListMaker::readList(const wxString& path) && {
 void ThreadListMaker::appendThreads(const wxString& path) {
   const wxString caption = wxString::FromUTF8("えらー");
   UnreadableLines unreadable(wxString::Format("@ThreadListMaker::readList%d", __LINE__));
+  // Room for every thread at once, the records being large and slow to move,
+  // and for nothing else.
+  threadList.reserve(threadList.size() + countThreadLines(path));
   ShiftJisBlockReader reader(path);
   std::wstring text;
+  ThreadInfo thread;  // empty whenever a line begins: it is moved out or never filled
   while (reader.nextText(text)) {
     forEachLine(text, [&](std::wstring_view line) {
-      // Parsed in place, the records being large; a line that gives neither
-      // a title nor a count is no thread and is taken back, so that it
-      // shows no blank row.
-      ThreadInfo& thread = threadList.emplace_back();
       const bool hasTitle = parseTitle(line, thread.title);
       if (!hasTitle) unreadable.failed(line, caption);
       const bool hasCount = parseCount(line, thread.count);
       if (!hasCount) unreadable.failed(line, caption);
+      // A line that gives neither a title nor a count is no thread: it gets
+      // no record, and so no blank row.
       if (hasTitle || hasCount) {
         parseKey(line, thread.key);
-      } else {
-        threadList.pop_back();
+        threadList.push_back(std::move(thread));
       }
       unreadable.endLine();
     });

@@ -1,9 +1,12 @@
 // Any bytes as a board's "subject.txt": reading the thread list and finding a
 // thread's key by the titles read must neither crash nor read or write out of
-// bounds.
+// bounds, and the threads counted on the bytes beforehand must be exactly the
+// records read.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
+#include "bbs/ThreadLineCounter.h"
 #include "bbs/ThreadListMaker.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -11,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzSetUp();
   fuzzWriteFile("subject.txt", data, size);
   const auto threads = BBS::ListMaker::ThreadListMaker().readList("subject.txt");
+  if (BBS::ListMaker::countThreadLines("subject.txt") != threads.size()) std::abort();
   BBS::ListMaker::ThreadListMaker maker;
   if (!threads.empty()) {
     maker.findThreadKey("subject.txt", threads.front().title);
