@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Settings.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -198,23 +199,25 @@ void PeakMemoryOfOneDownload(benchmark::State& state, Coding coding) {
 }
 
 constexpr int64_t MB = 1000 * 1000;
+// The largest dat file a download may bring.
+constexpr auto largestDat = static_cast<int64_t>(Settings::maxDatBytes);
 
 BENCHMARK_CAPTURE(DownloadVersusPlainClient, identity, Coding::Identity)
-    ->Arg(20 * MB)
+    ->Arg(largestDat)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DownloadVersusPlainClient, gzip, Coding::Gzip)
-    ->Arg(20 * MB)
+    ->Arg(largestDat)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemoryOfOneDownload, identity, Coding::Identity)
     ->Arg(1 * MB)
-    ->Arg(50 * MB)
+    ->Arg(largestDat)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemoryOfOneDownload, gzip, Coding::Gzip)
     ->Arg(1 * MB)
-    ->Arg(50 * MB)
+    ->Arg(largestDat)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
