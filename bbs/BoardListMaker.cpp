@@ -1,8 +1,6 @@
 #include "bbs/BoardListMaker.h"
 
 #include <wx/filefn.h>
-#include <wx/log.h>
-#include <wx/xml/xml.h>
 
 #include <string>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "app/UiRequests.h"
+#include "bbs/BoardListFileReader.h"
 #include "bbs/BoardListText.h"
 #include "bbs/ListPatterns.h"
 #include "bbs/MarkupSearch.h"
@@ -49,13 +48,6 @@ void removeAll(std::wstring& text, std::wstring_view needle) {
     }
   }
   text.resize(write);
-}
-
-wxString attributeOrEmpty(const wxXmlAttribute*& attribute) {
-  if (attribute == nullptr) return wxString();
-  const wxString value = attribute->GetValue();
-  attribute = attribute->GetNext();
-  return value;
 }
 
 }  // namespace
@@ -148,36 +140,9 @@ BoardList BoardListMaker::readList(const wxString& path) && {
 
 void BoardListMaker::appendCategories(const wxString& path) {
   if (!wxFileExists(path)) return;
-  wxXmlDocument document;
-  {
-    // The program reports a broken file in its own debug log; the toolkit's
-    // log would pop up a window from a worker thread.
-    wxLogNull quiet;
-    if (!document.Load(path, "UTF-8")) {
-      DebugLog::application().Write(
-          wxString::FromUTF8("@BoardlistMaker::makeList113 : \"2ch.brd\"が不正です。。。"));
-      return;
-    }
-  }
-  // Values are taken by position, whatever the attributes are called; an
-  // element with fewer attributes gives empty values.
-  for (const wxXmlNode* categoryNode = document.GetRoot()->GetChildren(); categoryNode != nullptr;
-       categoryNode = categoryNode->GetNext()) {
-    if (categoryNode->GetType() != wxXML_ELEMENT_NODE) continue;
-    std::vector<BoardInfo> category;
-    const wxXmlAttribute* categoryAttribute = categoryNode->GetAttributes();
-    category.push_back({wxString(), attributeOrEmpty(categoryAttribute), wxString()});
-    for (const wxXmlNode* boardNode = categoryNode->GetChildren(); boardNode != nullptr;
-         boardNode = boardNode->GetNext()) {
-      if (boardNode->GetType() != wxXML_ELEMENT_NODE) continue;
-      const wxXmlAttribute* attribute = boardNode->GetAttributes();
-      BoardInfo board;
-      board.url = attributeOrEmpty(attribute);
-      board.name = attributeOrEmpty(attribute);
-      board.id = attributeOrEmpty(attribute);
-      category.push_back(std::move(board));
-    }
-    boardList.push_back(std::move(category));
+  if (!appendBoardListFile(path, boardList)) {
+    DebugLog::application().Write(
+        wxString::FromUTF8("@BoardlistMaker::makeList113 : \"2ch.brd\"が不正です。。。"));
   }
 }
 
