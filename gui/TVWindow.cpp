@@ -173,6 +173,22 @@ wxBookCtrlBase* TVWindow::threadNotebookInForce(size_t board) const {
   return threadNotebooks.at(board);
 }
 
+void TVWindow::followBoardOrder() {
+  // Draggable board tabs can be moved by the reader; the lists follow the
+  // board pages' order, each board page holding its thread notebook.
+  if (!draggableTabsInForce()) return;
+  std::vector<wxAuiNotebook*> ordered;
+  for (size_t i = 0; i < draggableBoardNotebook->GetPageCount(); ++i) {
+    for (wxWindow* child : draggableBoardNotebook->GetPage(i)->GetChildren()) {
+      if (auto* threads = dynamic_cast<wxAuiNotebook*>(child)) {
+        ordered.push_back(threads);
+        break;
+      }
+    }
+  }
+  draggableThreadNotebooks = std::move(ordered);
+}
+
 ksHtmlView* TVWindow::viewOfThreadPage(const wxWindow* threadPage) const {
   for (ksHtmlView* view : htmlViews) {
     if (view->GetParent() == threadPage) return view;
@@ -182,6 +198,7 @@ ksHtmlView* TVWindow::viewOfThreadPage(const wxWindow* threadPage) const {
 
 void TVWindow::showThread(const wxString& boardName, const wxString& html,
                           const wxString& threadTitle) {
+  followBoardOrder();
   wxBookCtrlBase* boards = boardNotebookInForce();
   if (boards->GetPageText(0) == placeholderTitle()) {
     boards->SetPageText(0, boardName);
@@ -248,6 +265,7 @@ void TVWindow::addBoardTab(const wxString& boardName, const wxString& threadTitl
 }
 
 void TVWindow::closeBoard(size_t index) {
+  followBoardOrder();
   wxBookCtrlBase* boards = boardNotebookInForce();
   if (boards->GetPageCount() <= 1 || index >= boards->GetPageCount()) return;
   const wxWindow* boardPage = boards->GetPage(index);
@@ -285,6 +303,7 @@ void TVWindow::openLink(const wxString& target) {
 
 void TVWindow::useStandardTabs() {
   if (!draggableTabsInForce()) return;
+  followBoardOrder();
   tabMgr = std::make_unique<TabMgr>(tabAreaPanel, threadNotebooks, draggableThreadNotebooks);
   boardNotebook = tabMgr->toStandardTabs(std::move(tabAreaManager), draggableBoardNotebook);
   draggableBoardNotebook = nullptr;
@@ -335,7 +354,9 @@ void TVWindow::OnClose(wxCloseEvent&) {
     });
     return;
   }
-  if (manager->mainWindow != nullptr) manager->mainWindow->Destroy();
+  // The main window's own close takes everything it owns with it (settings
+  // windows included) and this window too.
+  if (manager->mainWindow != nullptr) manager->mainWindow->Close(true);
   Destroy();
 }
 

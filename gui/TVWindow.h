@@ -73,6 +73,8 @@ class TVWindow : public wxFrame {
   static PageSearch findPage(const wxBookCtrlBase& notebook, const wxString& title);
   wxBookCtrlBase* boardNotebookInForce() const;
   wxBookCtrlBase* threadNotebookInForce(size_t board) const;
+  // Puts the list of draggable thread notebooks in the board tabs' order.
+  void followBoardOrder();
   bool draggableTabsInForce() const;
   ksHtmlView* viewOfThreadPage(const wxWindow* threadPage) const;
 

@@ -71,6 +71,22 @@ TEST_F(TVWindowClose, ClosingItClosesTheMainWindow) {
   EXPECT_EQ(manager.mainWindow, nullptr);
 }
 
+// Settings windows have no parent; closing the thread view must not leave
+// one keeping the program alive without its main window.
+TEST_F(TVWindowClose, ClosingTakesOpenSettingsWindowsToo) {
+  wxCommandEvent settings(wxEVT_MENU, manager.mainWindow->GetMenuBar()->FindMenuItem(
+                                          wxString::FromUTF8("設定(&S)"),
+                                          wxString::FromUTF8("設定を行う...")));
+  manager.mainWindow->GetEventHandler()->ProcessEvent(settings);
+  threadWindow->Close();
+  processEvents();
+  EXPECT_FALSE(threadWindow);
+  EXPECT_FALSE(mainWindow);
+  for (const wxWindow* window : wxTopLevelWindows) {
+    EXPECT_TRUE(window->IsBeingDeleted()) << window->GetName();
+  }
+}
+
 // A handler below a job's wait still uses its window: closing then hides
 // both windows at once and destroys them when the job has ended.
 TEST_F(TVWindowClose, ClosingWhileAJobWaitsEndsBothWindowsAfterTheJob) {

@@ -144,6 +144,40 @@ TEST_F(TVWindowTabStyle, SwitchingThereAndBackTwiceKeepsEveryPageAndLeaksNoWindo
   }
 }
 
+// A reader may drag draggable board tabs into another order: threads then go
+// to their own board, close board closes the board in front, and going back
+// to standard tabs keeps each board's threads.
+TEST_F(TVWindowTabStyle, ReorderedDraggableBoardsKeepTheirThreads) {
+  use(TabStyle::draggable);
+  auto* boards = dynamic_cast<wxAuiNotebook*>(boardNotebook(window));
+  ASSERT_NE(boards, nullptr);
+  // What a drag of the last board tab to the front leaves behind.
+  wxWindow* moved = boards->GetPage(2);
+  const wxString movedTitle = boards->GetPageText(2);
+  boards->RemovePage(2);
+  boards->InsertPage(0, moved, movedTitle, false);
+  processEvents();
+  const TabTitles reordered = {{"料理", {"スレD"}},
+                               {"ニュース速報", {"スレA", "スレB"}},
+                               {"ゲーム", {"スレC"}}};
+  ASSERT_EQ(tabTitles(window), reordered);
+
+  show("ニュース速報", threadPage({"N"}), "スレN");
+  show("料理", threadPage({"E"}), "スレE");
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"料理", {"スレD", "スレE"}},
+                                          {"ニュース速報", {"スレA", "スレB", "スレN"}},
+                                          {"ゲーム", {"スレC"}}}));
+  boards->SetSelection(0);
+  clickTool(window, TVWindow::ID_CLOSE_BOARD_TOOL);
+  show("ゲーム", threadPage({"F"}), "スレF");
+  const TabTitles afterClose = {{"ニュース速報", {"スレA", "スレB", "スレN"}},
+                                {"ゲーム", {"スレC", "スレF"}}};
+  EXPECT_EQ(tabTitles(window), afterClose);
+  use(TabStyle::standard);
+  EXPECT_EQ(tabTitles(window), afterClose);
+  EXPECT_TRUE(allNotebooksAre(window, TabStyle::standard));
+}
+
 TEST_F(TVWindowTabStyle, TabStyleToolOffersBothStyles) {
   std::vector<std::string> entries;
   window.Bind(wxEVT_MENU_OPEN, [&entries](wxMenuEvent& event) {
