@@ -38,6 +38,9 @@ namespace {
 
 wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
+// How much of a refused link the status bar shows.
+constexpr size_t maxShownTargetLength = 200;
+
 // The title of the two tabs that stand in before the first thread is shown.
 wxString placeholderTitle() { return tr("なんにもないよ"); }
 
@@ -293,8 +296,21 @@ void TVWindow::closeBoard(size_t index) {
 
 void TVWindow::openLink(const wxString& target) {
   if (!isBrowsableAddress(target)) {
+    // The target comes from a stranger's post: a short, printable part of
+    // it is enough to tell which link was meant.
+    wxString shown;
+    for (const wxUniChar c : target) {
+      if (shown.length() >= maxShownTargetLength) {
+        shown += wxString::FromUTF8("…");
+        break;
+      }
+      shown += (c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200e && c <= 0x202e) ||
+                (c >= 0x2066 && c <= 0x2069))
+                   ? wxUniChar('?')
+                   : c;
+    }
     statusBar->SetStatusText(
-        tr("このリンクは開きません（http:// と https:// のアドレスだけを開きます）: ") + target);
+        tr("このリンクは開きません（http:// と https:// のアドレスだけを開きます）: ") + shown);
     return;
   }
   statusBar->SetStatusText(wxEmptyString);

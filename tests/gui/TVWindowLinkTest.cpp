@@ -112,6 +112,19 @@ TEST_F(TVWindowLinks, OnlyWebAddressesReachTheBrowserAndThePageStays) {
   }
 }
 
+// A refused link's target is a stranger's text: the status bar shows a short
+// part of it with its control and direction characters masked.
+TEST_F(TVWindowLinks, RefusedLongOrControlTargetIsShownShortAndMasked) {
+  const std::string longTarget = "javascript:" + std::string(100000, 'x');
+  sendLinkEvent(*view, longTarget.c_str());
+  EXPECT_LT(statusText().size(), 400u);
+  EXPECT_NE(statusText().find("javascript:xxx"), std::string::npos);
+  sendLinkEvent(*view, "file:///a\u202e\tb");
+  const std::string shown = statusText();
+  EXPECT_NE(shown.find("file:///a??b"), std::string::npos) << shown;
+  EXPECT_TRUE(ui.openedUrls.empty());
+}
+
 TEST_F(TVWindowLinks, ContextMenuOverALinkCopiesOrOpensIt) {
   for (const LinkCase& c : linkCases) {
     SCOPED_TRACE(c.href);
