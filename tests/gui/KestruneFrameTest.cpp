@@ -22,6 +22,7 @@
 #include "gui/ksThreadListCtrl.h"
 #include "gui/ksTreeItemData.h"
 #include "gui/support/SampleServiceFixture.h"
+#include "gui/support/Ticker.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingUiRequests.h"
 
@@ -47,14 +48,6 @@ bool isTopLevelWindow(const wxWindow* window) {
   return false;
 }
 
-class Ticker : public wxTimer {
- public:
-  explicit Ticker(std::function<void()> action) : action(std::move(action)) {}
-  void Notify() override { action(); }
-
- private:
-  std::function<void()> action;
-};
 
 class KestruneFrameTest : public SampleServiceFixture {
  protected:

@@ -13,6 +13,7 @@
 #include "bbs/BoardListText.h"
 #include "bbs/Mgr2ch.h"
 #include "gui/support/SampleServiceFixture.h"
+#include "gui/support/Ticker.h"
 #include "sqlite/SQLiteException.h"
 #include "support/RecordingUiRequests.h"
 
@@ -22,15 +23,6 @@ using namespace std::chrono_literals;
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
 
-// Runs action each time a timer fires, on the GUI thread, while it lives.
-class Ticker : public wxTimer {
- public:
-  explicit Ticker(std::function<void()> action) : action(std::move(action)) {}
-  void Notify() override { action(); }
-
- private:
-  std::function<void()> action;
-};
 
 const std::string communicationError = "通信えらー！再試行してくだはい。。。";
 
