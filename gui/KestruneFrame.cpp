@@ -282,18 +282,7 @@ void KestruneFrame::OnAbout(wxCommandEvent&) {
 }
 
 void KestruneFrame::OnClose(wxCloseEvent&) {
-  // A handler of this window may be waiting for a job further down the
-  // stack: the windows go only once no job is running.
-  if (manager->jobRunning()) {
-    Hide();
-    if (manager->threadWindow != nullptr) manager->threadWindow->Hide();
-    // Asked again each time: a job may have started before the close ran.
-    const wxWeakRef<KestruneFrame> self(this);
-    manager->afterJobs([self] {
-      if (self) self->Close(true);
-    });
-    return;
-  }
+  if (manager->putOffCloseWhileJobRuns(*this)) return;
   if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();
   // Settings windows have no parent; left open they would keep the program
   // running without its main window.

@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -359,17 +358,7 @@ void TVWindow::OnTabStyleTool(wxCommandEvent&) {
 }
 
 void TVWindow::OnClose(wxCloseEvent&) {
-  // A handler may be waiting for a job further down the stack: the windows
-  // go only once no job is running.
-  if (manager->jobRunning()) {
-    Hide();
-    if (manager->mainWindow != nullptr) manager->mainWindow->Hide();
-    const wxWeakRef<TVWindow> self(this);
-    manager->afterJobs([self] {
-      if (self) self->Close(true);
-    });
-    return;
-  }
+  if (manager->putOffCloseWhileJobRuns(*this)) return;
   // The main window's own close takes everything it owns with it (settings
   // windows included) and this window too.
   if (manager->mainWindow != nullptr) manager->mainWindow->Close(true);

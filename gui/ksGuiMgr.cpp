@@ -4,12 +4,15 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/uri.h>
+#include <wx/weakref.h>
 
 #include "app/Settings.h"
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/ThreadListMaker.h"
+#include "gui/KestruneFrame.h"
+#include "gui/TVWindow.h"
 #include "gui/ksGuiMgrWorkers.h"
 
 void reportFailure(const char* className, const wxString& cause, int line) {
@@ -43,6 +46,21 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
 void ksGuiMgr::afterJobs(std::function<void()> task) {
   tasksAfterJobs.push_back(std::move(task));
   if (!jobRunning()) runTasksAfterJobs();
+}
+
+bool ksGuiMgr::putOffCloseWhileJobRuns(wxWindow& window) {
+  if (!jobRunning()) return false;
+  // A handler of either window may be waiting further down the stack and
+  // still use its window.
+  if (mainWindow != nullptr) mainWindow->Hide();
+  if (threadWindow != nullptr) threadWindow->Hide();
+  window.Hide();
+  // Asked again each time: a job may have started before the close ran.
+  const wxWeakRef<wxWindow> closing(&window);
+  afterJobs([closing] {
+    if (closing) closing->Close(true);
+  });
+  return true;
 }
 
 void ksGuiMgr::runTasksAfterJobs() {

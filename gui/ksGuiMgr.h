@@ -80,6 +80,10 @@ class ksGuiMgr {
   // Runs task on the GUI thread once no request is being waited for (at
   // once, after the current event, when none is).
   void afterJobs(std::function<void()> task);
+  // A top-level window being closed while a job runs: both windows are
+  // hidden at once and window is closed again once no job runs. False when
+  // no job runs and the close may go ahead.
+  bool putOffCloseWhileJobRuns(wxWindow& window);
   // Called on the GUI thread when a request starts and ends, with what it
   // fetches ("" at the end); the main window shows it while it waits.
   std::function<void(const wxString& what)> onJobProgress;
