@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "gui/GuiUiRequests.h"
-#include "gui/KestruneFrame.h"
-#include "gui/ksGuiMgr.h"
+#include "gui/shared/GuiUiRequests.h"
+#include "gui/main_window/KestruneFrame.h"
+#include "gui/manager/ksGuiMgr.h"
 
 namespace {
 GuiUiRequests guiRequests;

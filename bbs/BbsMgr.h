@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "bbs/BoardInfo.h"
+#include "bbs/list_maker/BoardInfo.h"
 #include "bbs/RequestInfo.h"
-#include "bbs/ThreadInfo.h"
+#include "bbs/list_maker/ThreadInfo.h"
 
 namespace BBS {
 

@@ -3,10 +3,10 @@
 #include <wx/filename.h>
 
 #include "app/UiRequests.h"
-#include "bbs/BoardListMaker.h"
+#include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/LogFolder.h"
-#include "bbs/ThreadListMaker.h"
-#include "bbs/Translator.h"
+#include "bbs/list_maker/ThreadListMaker.h"
+#include "bbs/coe/Translator.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
 #include "sqlite/SQLMgr.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bbs/BoardListMaker.h"
-#include "bbs/ThreadListMaker.h"
+#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/ThreadListMaker.h"
 #include "bench/IconvBaseline.h"
 #include "support/RecordingUiRequests.h"
 #include "support/ScopedEnvironmentVariable.h"

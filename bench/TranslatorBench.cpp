@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bbs/Translator.h"
+#include "bbs/coe/Translator.h"
 #include "bench/IconvBaseline.h"
 #include "support/TempDir.h"
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "bbs/Mgr2ch.h"
-#include "gui/ksGuiMgr.h"
-#include "gui/ksJobWait.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/manager/ksJobWait.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "support/RecordingUiRequests.h"
 

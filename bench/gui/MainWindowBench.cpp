@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "bbs/tcp_ip/Connect2ch.h"
-#include "gui/KestruneFrame.h"
-#include "gui/ksGuiMgr.h"
+#include "gui/main_window/KestruneFrame.h"
+#include "gui/manager/ksGuiMgr.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "support/RecordingUiRequests.h"
 

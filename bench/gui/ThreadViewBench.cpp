@@ -11,10 +11,10 @@
 #include <chrono>
 #include <string>
 
-#include "bbs/Translator.h"
-#include "gui/TVWindow.h"
-#include "gui/ksGuiMgr.h"
-#include "gui/ksHtmlView.h"
+#include "bbs/coe/Translator.h"
+#include "gui/thread_view/TVWindow.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/thread_view/ksHtmlView.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "support/TempDir.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "bbs/Cp932.h"
-#include "bbs/TextLines.h"
+#include "bbs/text/Cp932.h"
+#include "bbs/text/TextLines.h"
 #include "fuzz/FuzzSupport.h"
 #include "support/IconvDecoder.h"
 #include "support/ListPatternOracles.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "bbs/ThreadLineCounter.h"
-#include "bbs/ThreadListMaker.h"
+#include "bbs/list_maker/ThreadLineCounter.h"
+#include "bbs/list_maker/ThreadListMaker.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bbs/Translator.h"
+#include "bbs/coe/Translator.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "bbs/ListPatterns.h"
+#include "bbs/list_maker/ListPatterns.h"
 
 // A match as where it starts in the line and how long it is.
 using MatchSpan = std::optional<std::pair<std::size_t, std::size_t>>;

@@ -3,8 +3,8 @@
 #include <wx/app.h>
 #include <wx/html/htmlwin.h>
 
-#include "gui/TVWindow.h"
-#include "gui/ksHtmlView.h"
+#include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/ksHtmlView.h"
 
 namespace ThreadViewProbe {
 

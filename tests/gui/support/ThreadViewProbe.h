@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/ksGuiMgr.h"
+#include "gui/manager/ksGuiMgr.h"
 
 class ksHtmlView;
 class TVWindow;

@@ -1,0 +1,179 @@
+#include "gui/manager/ksGuiMgr.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/uri.h>
+#include <wx/weakref.h>
+
+#include "app/Settings.h"
+#include "app/UiRequests.h"
+#include "bbs/LogFolder.h"
+#include "bbs/Mgr2ch.h"
+#include "bbs/list_maker/ThreadListMaker.h"
+#include "gui/main_window/KestruneFrame.h"
+#include "gui/thread_view/TVWindow.h"
+#include "gui/manager/ksGuiMgrWorkers.h"
+
+void reportFailure(const char* className, const wxString& cause, int line) {
+  uiRequests().showError(cause, "the request ended without a result", className, "Entry",
+                         wxString::Format("%d", line));
+}
+
+ksGuiMgr::ksGuiMgr()
+    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
+
+ksGuiMgr::~ksGuiMgr() = default;
+
+template <typename Worker>
+void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what) {
+  jobTexts.push_back(what);
+  if (onJobProgress) onJobProgress(what);
+  if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
+    // A detached thread that never ran is its creator's to delete.
+    worker->forgetWait();
+    reportFailure(worker->className(), "the worker thread could not be started", __LINE__);
+  } else {
+    // From here the thread owns itself and deletes itself when it ends.
+    worker.release();
+    wait.wait();
+  }
+  jobTexts.pop_back();
+  if (onJobProgress) onJobProgress(jobTexts.empty() ? wxString() : jobTexts.back());
+  if (jobTexts.empty()) runTasksAfterJobs();
+}
+
+void ksGuiMgr::afterJobs(std::function<void()> task) {
+  tasksAfterJobs.push_back(std::move(task));
+  if (!jobRunning()) runTasksAfterJobs();
+}
+
+bool ksGuiMgr::putOffCloseWhileJobRuns(wxWindow& window) {
+  if (!jobRunning()) return false;
+  // A handler of either window may be waiting further down the stack and
+  // still use its window.
+  if (mainWindow != nullptr) mainWindow->Hide();
+  if (threadWindow != nullptr) threadWindow->Hide();
+  window.Hide();
+  // Asked again each time: a job may have started before the close ran.
+  const wxWeakRef<wxWindow> closing(&window);
+  afterJobs([closing] {
+    if (closing) closing->Close(true);
+  });
+  return true;
+}
+
+void ksGuiMgr::runTasksAfterJobs() {
+  if (tasksAfterJobs.empty()) return;
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(tasksAfterJobs);
+  // After the handler that waited has finished with its window.
+  wxTheApp->CallAfter([tasks] {
+    for (const auto& task : tasks) task();
+  });
+}
+
+wxString ksGuiMgr::boardKeyFromPath(const wxString& path) {
+  // Taken as the board list has always been read: from the first "/" on, as
+  // many characters as the second "/" stands from the start, without "/".
+  const int first = path.Find('/');
+  const size_t second = path.find('/', static_cast<size_t>(first + 1));
+  wxString key = second == wxString::npos ? path.Mid(first + 1) : path.Mid(first + 1, second);
+  key.Replace("/", "");
+  return key;
+}
+
+BBS::RequestInfo ksGuiMgr::boardRequest(std::uint32_t boardId) {
+  const ksIdMap::Value& board = boardMap[boardId];
+  BBS::RequestInfo request;
+  request.boardKey = board.second;
+  request.hostKey = hostMap[static_cast<std::uint32_t>(board.first)].second;
+  return request;
+}
+
+std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool localOnly) {
+  BBS::RequestInfo request;
+  request.hostKey = Settings::menuServerHost();
+  BBS::ListMaker::BoardList boards;
+  ksJobWait wait;
+  runJob(std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait,
+                                               localOnly),
+         wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
+
+  std::vector<std::vector<BoardEntry>> categories;
+  categories.reserve(boards.size());
+  wxMutexLocker hosts(hostLock);
+  wxMutexLocker boardsLocked(boardLock);
+  for (const auto& category : boards) {
+    std::vector<BoardEntry>& entries = categories.emplace_back();
+    entries.reserve(category.size());
+    for (const BBS::ListMaker::BoardInfo& board : category) {
+      ++nextHostId;
+      ++nextBoardId;
+      const wxURI uri(board.url);
+      const auto boardId = static_cast<std::uint32_t>(nextBoardId);
+      boardMap[boardId] = {nextHostId, boardKeyFromPath(uri.GetPath())};
+      hostMap[static_cast<std::uint32_t>(nextHostId)] = {0, uri.GetServer()};
+      boardNames[boardId] = {0, board.name};
+      entries.push_back({board.name, boardId});
+    }
+  }
+  return categories;
+}
+
+std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId,
+                                                           bool localOnly) {
+  const BBS::RequestInfo request = boardRequest(boardId);
+  std::vector<BBS::ListMaker::ThreadInfo> threads;
+  ksJobWait wait;
+  runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
+                                                localOnly),
+         wait,
+         wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
+                          boardNames[boardId].second));
+
+  std::vector<ThreadEntry> entries;
+  entries.reserve(threads.size());
+  wxMutexLocker locked(threadLock);
+  for (const BBS::ListMaker::ThreadInfo& thread : threads) {
+    ++nextThreadId;
+    const auto threadId = static_cast<std::uint32_t>(nextThreadId);
+    entries.push_back({thread.title, thread.count, threadId});
+    // The key the line gave: titles repeat within a board, keys do not.
+    threadMap[threadId] = {static_cast<std::int32_t>(boardId), thread.key};
+  }
+  return entries;
+}
+
+ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString& title,
+                                         bool localOnly) {
+  const ksIdMap::Value& thread = threadMap[threadId];
+  BBS::RequestInfo request = boardRequest(static_cast<std::uint32_t>(thread.first));
+  request.threadKey = thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title)
+                                            : thread.second;
+  if (request.threadKey.empty()) {
+    // No line names the thread any more: asking for an empty key would
+    // only fetch an error page from the service.
+    uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
+                             wxString::FromUTF8("えらー"));
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId};
+  }
+
+  std::pair<std::wstring, std::wstring> result;
+  ksJobWait wait;
+  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &wait,
+                                            localOnly),
+         wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+  if (result.first.empty() && result.second.empty()) {
+    // The job ended without an answer; its report has been shown.
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId};
+  }
+  return {wxString(result.first), wxString(result.second), threadId};
+}
+
+wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {
+  const wxString cwd = wxGetCwd();
+  if (cwd.empty() || !BBS::LogFolder::isSafeBoardKey(boardKey)) return wxString();
+  const wxString path = cwd + wxFILE_SEP_PATH + BBS::LogFolder::subjectPath(boardKey);
+  return BBS::ListMaker::ThreadListMaker().findThreadKey(path, title);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The GUI manager stands between the windows and the board manager. It holds
+// the two top-level windows, runs every board request on a worker thread of
+// its own while the GUI thread keeps dispatching events, and hands out the
+// board and thread ids that the windows keep in their trees and lists.
+// Every operation is called on the GUI thread.
+
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bbs/RequestInfo.h"
+#include "gui/manager/ksIdMap.h"
+
+namespace BBS {
+class BbsMgr;
+}
+class wxWindow;
+class ksJobWait;
+class KestruneFrame;
+class TVWindow;
+
+class ksGuiMgr {
+ public:
+  struct BoardEntry {
+    wxString name;  // the board's or category's display name
+    std::uint32_t boardId = 0;
+  };
+  struct ThreadEntry {
+    wxString title;
+    wxString count;
+    std::uint32_t threadId = 0;
+  };
+  struct ThreadPage {
+    wxString title;
+    wxString page;
+    std::uint32_t threadId = 0;
+  };
+
+  template <typename T>
+  class ksThread;
+  class GetBoardListFromBbs;
+  class GetThreadListFromBbs;
+  class GetThreadFromBbs;
+
+  ksGuiMgr();
+  virtual ~ksGuiMgr();
+  ksGuiMgr(const ksGuiMgr&) = delete;
+  ksGuiMgr& operator=(const ksGuiMgr&) = delete;
+
+  // The board list in the board manager's order, one inner vector per
+  // category, each beginning with the category's own entry. Every call hands
+  // out fresh ids; earlier ones stay valid.
+  std::vector<std::vector<BoardEntry>> GetBoardList(bool localOnly);
+  // The threads of one board in the order of its thread list.
+  std::vector<ThreadEntry> GetThreadList(std::uint32_t boardId, bool localOnly);
+  // One thread's title and page. The title finds the thread only when the
+  // id has no key of its own.
+  ThreadPage GetThread(std::uint32_t threadId, const wxString& title, bool localOnly = false);
+
+  // Open the window once and show it; later calls give it the focus.
+  void OpenMainWindow(wxWindow* parent, int id);
+  void OpenThreadWindow(wxWindow* parent, int id);
+
+  // The board key of a board URL's path: the text between its first and
+  // second "/" for a path that starts with "/".
+  static wxString boardKeyFromPath(const wxString& path);
+  // What a thread-list request for boardId names (host and board key).
+  BBS::RequestInfo boardRequest(std::uint32_t boardId);
+
+  // True while a board request is being waited for. A window must not be
+  // destroyed then: its handler is still on the stack below the wait.
+  bool jobRunning() const { return !jobTexts.empty(); }
+  // Runs task on the GUI thread once no request is being waited for (at
+  // once, after the current event, when none is).
+  void afterJobs(std::function<void()> task);
+  // A top-level window being closed while a job runs: both windows are
+  // hidden at once and window is closed again once no job runs. False when
+  // no job runs and the close may go ahead.
+  bool putOffCloseWhileJobRuns(wxWindow& window);
+  // Called on the GUI thread when a request starts and ends, with what it
+  // fetches ("" at the end); the main window shows it while it waits.
+  std::function<void(const wxString& what)> onJobProgress;
+
+  // Makes the board manager of each job (the service's, unless a test
+  // installs another).
+  std::function<std::unique_ptr<BBS::BbsMgr>()> makeBoardManager;
+
+  KestruneFrame* mainWindow = nullptr;
+  TVWindow* threadWindow = nullptr;
+  bool mainWindowShown = false;
+  bool threadWindowShown = false;
+
+ private:
+  // Starts the worker (which then owns itself) and dispatches events until
+  // it has ended. A worker that cannot be started is reported and deleted.
+  template <typename Worker>
+  void runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what);
+  void runTasksAfterJobs();
+  // The key of the first line of the board's stored thread list that names
+  // title; empty when there is none.
+  static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);
+
+  wxMutex hostLock;
+  wxMutex boardLock;
+  wxMutex threadLock;
+  std::int32_t nextHostId = 0;
+  std::int32_t nextBoardId = 0;
+  std::int32_t nextThreadId = 0;
+  ksIdMap hostMap;    // host id -> (0, host name)
+  ksIdMap boardMap;   // board id -> (host id, board key)
+  ksIdMap threadMap;  // thread id -> (board id, thread key as its line gave it)
+  ksIdMap boardNames;  // board id -> (0, display name), for the progress text
+
+  // What each running job fetches, innermost last.
+  std::vector<wxString> jobTexts;
+  std::vector<std::function<void()>> tasksAfterJobs;
+};

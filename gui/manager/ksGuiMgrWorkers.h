@@ -1,0 +1,114 @@
+#pragma once
+// The GUI manager's workers: one detached thread per board request, owning
+// the board manager that serves it and writing the result straight into the
+// waiting operation's variable.
+
+#include <wx/thread.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bbs/BbsMgr.h"
+#include "bbs/RequestInfo.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/manager/ksJobWait.h"
+
+// The error report of a job that ended without a result, at a line of the
+// worker's code.
+void reportFailure(const char* className, const wxString& cause, int line);
+
+template <typename T>
+class ksGuiMgr::ksThread : public wxThread {
+ public:
+  ksThread(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request, T* destination,
+           ksJobWait* wait)
+      : wxThread(wxTHREAD_DETACHED),
+        manager(std::move(manager)),
+        request(std::move(request)),
+        destination(destination),
+        wait(wait) {}
+
+  // The board manager, with its connection and database, is released before
+  // the waiting operation is woken: nothing of the job outlives it.
+  ~ksThread() override {
+    manager.reset();
+    if (wait != nullptr) wait->finished();
+  }
+
+  // For a worker that never ran: its owner deletes it without waking anyone.
+  void forgetWait() { wait = nullptr; }
+
+  // The worker's class, as the error report names it.
+  virtual const char* className() const = 0;
+
+ protected:
+  ExitCode Entry() override {
+    try {
+      run();
+    } catch (const std::exception& error) {
+      // The index database's exceptions (and any other) end the job here:
+      // the user sees one report, the waiting operation its empty result.
+      *destination = T();
+      // The database's texts are UTF-8; anything else is shown byte by byte.
+      wxString cause = wxString::FromUTF8(error.what());
+      if (cause.empty()) cause = wxString(error.what(), wxConvISO8859_1);
+      reportFailure(className(), cause, __LINE__);
+    }
+    return nullptr;
+  }
+  virtual void run() = 0;
+
+  std::unique_ptr<BBS::BbsMgr> manager;
+  BBS::RequestInfo request;
+  T* destination;
+
+ private:
+  ksJobWait* wait;
+};
+
+class ksGuiMgr::GetBoardListFromBbs : public ksThread<BBS::ListMaker::BoardList> {
+ public:
+  GetBoardListFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
+                      BBS::ListMaker::BoardList* destination, ksJobWait* wait, bool localOnly)
+      : ksThread(std::move(manager), std::move(request), destination, wait),
+        localOnly(localOnly) {}
+  const char* className() const override { return "ksGuiMgr::GetBoardListFromBbs"; }
+
+ private:
+  void run() override { *destination = manager->getBoardList(request, localOnly); }
+  bool localOnly;
+};
+
+class ksGuiMgr::GetThreadListFromBbs : public ksThread<std::vector<BBS::ListMaker::ThreadInfo>> {
+ public:
+  GetThreadListFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
+                       std::vector<BBS::ListMaker::ThreadInfo>* destination, ksJobWait* wait,
+                       bool localOnly)
+      : ksThread(std::move(manager), std::move(request), destination, wait),
+        localOnly(localOnly) {}
+  const char* className() const override { return "ksGuiMgr::GetThreadListFromBbs"; }
+
+ private:
+  void run() override { *destination = manager->getThreadList(request, localOnly); }
+  bool localOnly;
+};
+
+class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::wstring>> {
+ public:
+  GetThreadFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
+                   std::pair<std::wstring, std::wstring>* destination, ksJobWait* wait,
+                   bool localOnly)
+      : ksThread(std::move(manager), std::move(request), destination, wait),
+        localOnly(localOnly) {}
+  const char* className() const override { return "ksGuiMgr::GetThreadFromBbs"; }
+
+ private:
+  void run() override {
+    std::pair<std::wstring, std::wstring> thread = manager->getThread(request, localOnly);
+    destination->first = std::move(thread.first);
+    destination->second = std::move(thread.second);
+  }
+  bool localOnly;
+};

@@ -1,0 +1,135 @@
+#include "gui/settings/Setting.h"
+
+#include <wx/intl.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+#include "gui/settings/SettingBuilder.h"
+#include "gui/settings/SettingPages.h"
+
+const long Setting::ID_PANEL1 = wxNewId();
+const long Setting::ID_PANEL2 = wxNewId();
+const long Setting::ID_PANEL3 = wxNewId();
+const long Setting::ID_PANEL4 = wxNewId();
+const long Setting::ID_PANEL5 = wxNewId();
+const long Setting::ID_PANEL6 = wxNewId();
+const long Setting::ID_PANEL7 = wxNewId();
+const long Setting::ID_PANEL8 = wxNewId();
+const long Setting::ID_PANEL9 = wxNewId();
+const long Setting::ID_PANEL10 = wxNewId();
+const long Setting::ID_PANEL11 = wxNewId();
+const long Setting::ID_PANEL12 = wxNewId();
+const long Setting::ID_PANEL13 = wxNewId();
+const long Setting::ID_PANEL14 = wxNewId();
+const long Setting::ID_PANEL15 = wxNewId();
+const long Setting::ID_NOTEBOOK1 = wxNewId();
+const long Setting::ID_NOTEBOOK2 = wxNewId();
+const long Setting::ID_NOTEBOOK3 = wxNewId();
+const long Setting::ID_STATICBOX1 = wxNewId();
+const long Setting::ID_STATICBOX2 = wxNewId();
+const long Setting::ID_STATICBOX3 = wxNewId();
+const long Setting::ID_STATICBOX4 = wxNewId();
+const long Setting::ID_STATICBOX5 = wxNewId();
+const long Setting::ID_STATICBOX6 = wxNewId();
+const long Setting::ID_STATICBOX7 = wxNewId();
+const long Setting::ID_STATICBOX8 = wxNewId();
+const long Setting::ID_STATICBOX9 = wxNewId();
+const long Setting::ID_STATICBOX10 = wxNewId();
+const long Setting::ID_STATICTEXT1 = wxNewId();
+const long Setting::ID_STATICTEXT2 = wxNewId();
+const long Setting::ID_STATICTEXT3 = wxNewId();
+const long Setting::ID_STATICTEXT4 = wxNewId();
+const long Setting::ID_STATICTEXT5 = wxNewId();
+const long Setting::ID_STATICTEXT6 = wxNewId();
+const long Setting::ID_STATICTEXT7 = wxNewId();
+const long Setting::ID_STATICTEXT8 = wxNewId();
+const long Setting::ID_STATICTEXT9 = wxNewId();
+const long Setting::ID_STATICTEXT10 = wxNewId();
+const long Setting::ID_STATICTEXT11 = wxNewId();
+const long Setting::ID_STATICTEXT12 = wxNewId();
+const long Setting::ID_STATICTEXT13 = wxNewId();
+const long Setting::ID_STATICTEXT14 = wxNewId();
+const long Setting::ID_STATICTEXT15 = wxNewId();
+const long Setting::ID_STATICTEXT16 = wxNewId();
+const long Setting::ID_STATICTEXT17 = wxNewId();
+const long Setting::ID_STATICTEXT18 = wxNewId();
+const long Setting::ID_STATICTEXT19 = wxNewId();
+const long Setting::ID_SPINCTRL1 = wxNewId();
+const long Setting::ID_SPINCTRL2 = wxNewId();
+const long Setting::ID_SPINCTRL3 = wxNewId();
+const long Setting::ID_CHECKBOX1 = wxNewId();
+const long Setting::ID_CHECKBOX2 = wxNewId();
+const long Setting::ID_CHECKBOX3 = wxNewId();
+const long Setting::ID_CHECKBOX4 = wxNewId();
+const long Setting::ID_CHECKBOX5 = wxNewId();
+const long Setting::ID_CHECKBOX6 = wxNewId();
+const long Setting::ID_CHECKBOX7 = wxNewId();
+const long Setting::ID_GENERICDIRCTRL1 = wxNewId();
+const long Setting::ID_TEXTCTRL1 = wxNewId();
+const long Setting::ID_TEXTCTRL2 = wxNewId();
+const long Setting::ID_TEXTCTRL3 = wxNewId();
+const long Setting::ID_TEXTCTRL4 = wxNewId();
+const long Setting::ID_TEXTCTRL5 = wxNewId();
+const long Setting::ID_TEXTCTRL6 = wxNewId();
+const long Setting::ID_TEXTCTRL7 = wxNewId();
+const long Setting::ID_TEXTCTRL8 = wxNewId();
+const long Setting::ID_TEXTCTRL9 = wxNewId();
+const long Setting::ID_TEXTCTRL10 = wxNewId();
+const long Setting::ID_TEXTCTRL11 = wxNewId();
+const long Setting::ID_TEXTCTRL12 = wxNewId();
+const long Setting::ID_TEXTCTRL13 = wxNewId();
+const long Setting::ID_TEXTCTRL14 = wxNewId();
+const long Setting::ID_TEXTCTRL15 = wxNewId();
+const long Setting::ID_BUTTON1 = wxNewId();
+const long Setting::ID_BUTTON2 = wxNewId();
+const long Setting::ID_BUTTON3 = wxNewId();
+const long Setting::ID_BUTTON4 = wxNewId();
+const long Setting::ID_BUTTON5 = wxNewId();
+const long Setting::ID_BUTTON6 = wxNewId();
+const long Setting::ID_BUTTON7 = wxNewId();
+const long Setting::ID_BUTTON8 = wxNewId();
+const long Setting::ID_BUTTON9 = wxNewId();
+const long Setting::ID_BUTTON10 = wxNewId();
+const long Setting::ID_BUTTON11 = wxNewId();
+const long Setting::ID_BUTTON12 = wxNewId();
+const long Setting::ID_BUTTON13 = wxNewId();
+const long Setting::ID_BUTTON14 = wxNewId();
+const long Setting::ID_BUTTON15 = wxNewId();
+const long Setting::ID_BUTTON16 = wxNewId();
+const long Setting::ID_BUTTON17 = wxNewId();
+const long Setting::ID_BUTTON18 = wxNewId();
+const long Setting::ID_BUTTON19 = wxNewId();
+const long Setting::ID_BUTTON21 = wxNewId();
+const long Setting::ID_BUTTON22 = wxNewId();
+const long Setting::ID_BUTTON23 = wxNewId();
+const long Setting::ID_BUTTON24 = wxNewId();
+const long Setting::ID_LISTBOX1 = wxNewId();
+const long Setting::ID_LISTBOX2 = wxNewId();
+const long Setting::ID_LISTBOX3 = wxNewId();
+const long Setting::ID_LISTBOX4 = wxNewId();
+const long Setting::ID_LISTBOX5 = wxNewId();
+const long Setting::ID_LISTBOX6 = wxNewId();
+const long Setting::ID_LISTBOX7 = wxNewId();
+
+namespace {
+const wxSize clientSize(681, 495);
+}
+
+Setting::Setting(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&) {
+  Create(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("設定")), wxDefaultPosition,
+         wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+  SetClientSize(clientSize);
+  // The panel's place does not last: as the frame's only child it is laid
+  // over the whole client area.
+  outerPanel =
+      new wxPanel(this, ID_PANEL1, wxPoint(120, 392), wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+  pageNotebook =
+      new wxNotebook(outerPanel, ID_NOTEBOOK1, wxPoint(8, 8), wxSize(664, 480), 0, "ID_NOTEBOOK1");
+  addSettingPages(*pageNotebook, settingPages(), controls);
+  SetClientSize(clientSize);
+}
+
+// The window handles no events of its own.
+// clang-format off
+wxBEGIN_EVENT_TABLE(Setting, wxFrame)
+wxEND_EVENT_TABLE()

@@ -1,0 +1,37 @@
+#include "gui/shared/GuiUiRequests.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include "gui/shared/ksErrorDialog.h"
+
+void GuiUiRequests::runOnGuiThread(const std::function<void()>& task) {
+  // Workers exist only while the main loop runs (the GUI manager waits for
+  // each of them inside it), so a queued request is always answered.
+  if (wxIsMainThread() || wxTheApp == nullptr) {
+    task();
+    return;
+  }
+  wxSemaphore done;
+  wxTheApp->CallAfter([&task, &done] {
+    task();
+    done.Post();
+  });
+  done.Wait();
+}
+
+void GuiUiRequests::showMessage(const wxString& text, const wxString& caption) {
+  runOnGuiThread([&] { wxMessageBox(text, caption, wxOK | wxCENTRE, nullptr); });
+}
+
+void GuiUiRequests::showError(const wxString& cause, const wxString& message,
+                              const wxString& className, const wxString& operation,
+                              const wxString& line) {
+  runOnGuiThread([&] { ksErrorDialog::ShowError(cause, message, className, operation, line); });
+}
+
+void GuiUiRequests::openInBrowser(const wxString& url) {
+  runOnGuiThread([&] { wxLaunchDefaultBrowser(url); });
+}

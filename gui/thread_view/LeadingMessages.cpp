@@ -1,0 +1,32 @@
+#include "gui/thread_view/LeadingMessages.h"
+
+#include <algorithm>
+
+namespace {
+
+// Every message of a translated page opens with its name in bold green; the
+// translator removes bold tags from the messages themselves, so this text
+// marks a message's start and nothing else below the head.
+const wxString messageStart = "<b><font color=\"#006600\">";
+const wxString bodyStart = "<body";
+
+// Closing the part as the page is closed matters: the toolkit's parser
+// slows down badly on a source whose closing tags are missing.
+const wxString pageEnd = "</body> \n</html> \n";
+
+}  // namespace
+
+wxString leadingMessages(const wxString& page, size_t minLength) {
+  const size_t body = page.find(bodyStart);
+  if (body == wxString::npos) return {};
+  const size_t first = page.find(messageStart, body);
+  if (first == wxString::npos) return {};
+  // At least one message, however small minLength is.
+  const size_t cut = page.find(messageStart, std::max(first + messageStart.length(), minLength));
+  if (cut == wxString::npos) return {};
+  wxString part;
+  part.reserve(cut + pageEnd.length());
+  part.append(page, 0, cut);
+  part.append(pageEnd);
+  return part;
+}

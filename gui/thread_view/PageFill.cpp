@@ -1,0 +1,13 @@
+#include "gui/thread_view/PageFill.h"
+
+#include <wx/sizer.h>
+#include <wx/window.h>
+
+void fillPage(wxWindow* page, wxWindow* child) {
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);  // owned by page
+  // Centring would add nothing to a child that is stretched both ways.
+  sizer->Add(child, 1, wxALL | wxEXPAND, 5);
+  page->SetSizer(sizer);
+  sizer->Fit(page);
+  sizer->SetSizeHints(page);
+}

@@ -1,0 +1,128 @@
+#include "gui/thread_view/TVWindowTabMgr.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "gui/thread_view/PageFill.h"
+
+namespace {
+
+const char* const centrePaneName = "notebook_content";
+
+struct MovedPage {
+  wxWindow* window;
+  wxString title;
+};
+
+// Every page of notebook, taken out in order; none is destroyed.
+std::vector<MovedPage> takePages(wxBookCtrlBase& notebook) {
+  std::vector<MovedPage> pages;
+  pages.reserve(notebook.GetPageCount());
+  while (notebook.GetPageCount() > 0) {
+    pages.push_back({notebook.GetPage(0), notebook.GetPageText(0)});
+    notebook.RemovePage(0);
+  }
+  return pages;
+}
+
+void putPages(const std::vector<MovedPage>& pages, wxBookCtrlBase& notebook, int selection) {
+  for (const MovedPage& page : pages) {
+    page.window->Reparent(&notebook);
+    // A draggable notebook hides the pages it does not show, and a hidden
+    // page would get no tab in a standard one.
+    page.window->Show();
+    notebook.AddPage(page.window, page.title, false);
+  }
+  if (selection != wxNOT_FOUND && static_cast<size_t>(selection) < notebook.GetPageCount()) {
+    notebook.SetSelection(static_cast<size_t>(selection));
+  }
+}
+
+void movePages(wxBookCtrlBase& from, wxBookCtrlBase& to) {
+  const int selection = from.GetSelection();
+  putPages(takePages(from), to, selection);
+}
+
+}  // namespace
+
+TVWindow::TabMgr::TabMgr(wxPanel* tabArea, std::vector<wxNotebook*> threadNotebooks,
+                         std::vector<wxAuiNotebook*> draggableThreadNotebooks)
+    : tabArea(tabArea),
+      notebooks(std::move(threadNotebooks)),
+      draggableNotebooks(std::move(draggableThreadNotebooks)) {}
+
+TVWindow::TabMgr::~TabMgr() {
+  notebooks.clear();
+  draggableNotebooks.clear();
+}
+
+wxAuiNotebook* TVWindow::TabMgr::makeDraggableNotebook(wxWindow* boardPage, const wxSize& size) {
+  auto* notebook = new wxAuiNotebook(boardPage, wxNewId(), wxDefaultPosition, size,
+                                     wxAUI_NB_DEFAULT_STYLE);
+  notebook->SetName("notebook");
+  return notebook;
+}
+
+wxAuiNotebook* TVWindow::TabMgr::draggableBoardsOf(wxAuiManager& manager) {
+  return static_cast<wxAuiNotebook*>(manager.GetPane(centrePaneName).window);
+}
+
+std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boards) {
+  auto* draggableBoards = makeDraggableNotebook(tabArea);
+  // Out of sight before its pages are taken out: a standard notebook drawn
+  // while it is emptied has no room left for its tabs.
+  boards->Hide();
+  const int boardSelection = boards->GetSelection();
+  const std::vector<MovedPage> boardPages = takePages(*boards);
+  for (size_t i = 0; i < boardPages.size() && i < notebooks.size(); ++i) {
+    wxAuiNotebook* threads = makeDraggableNotebook(boardPages[i].window);
+    movePages(*notebooks[i], *threads);
+    fillPage(boardPages[i].window, threads);
+    notebooks[i]->Destroy();
+    draggableNotebooks.push_back(threads);
+  }
+  putPages(boardPages, *draggableBoards, boardSelection);
+
+  auto manager = std::make_unique<wxAuiManager>(tabArea, wxAUI_MGR_DEFAULT);
+  manager->AddPane(draggableBoards,
+                   wxAuiPaneInfo().Name(centrePaneName).CenterPane().PaneBorder(false));
+  manager->Update();
+  boards->Destroy();
+  notebooks.clear();
+  return manager;
+}
+
+wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> manager,
+                                             wxAuiNotebook* draggableBoards) {
+  auto* boards =
+      new wxNotebook(tabArea, wxNewId(), wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  draggableBoards->Hide();
+  const int boardSelection = draggableBoards->GetSelection();
+  const std::vector<MovedPage> boardPages = takePages(*draggableBoards);
+  for (size_t i = 0; i < boardPages.size() && i < draggableNotebooks.size(); ++i) {
+    auto* threads = new wxNotebook(boardPages[i].window, wxNewId(), wxDefaultPosition,
+                                   wxDefaultSize, 0, "notebook");
+    movePages(*draggableNotebooks[i], *threads);
+    fillPage(boardPages[i].window, threads);
+    draggableNotebooks[i]->Destroy();
+    notebooks.push_back(threads);
+  }
+  putPages(boardPages, *boards, boardSelection);
+
+  // The manager's drop hint is a window of the tab area that would outlive
+  // the manager; turning hints off destroys it.
+  manager->SetFlags(manager->GetFlags() & ~(wxAUI_MGR_TRANSPARENT_HINT |
+                                            wxAUI_MGR_VENETIAN_BLINDS_HINT |
+                                            wxAUI_MGR_RECTANGLE_HINT));
+  manager->UnInit();
+  manager.reset();
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);  // owned by the tab area
+  sizer->Add(boards, 1, wxALL | wxEXPAND, 5);
+  tabArea->SetSizer(sizer);
+  tabArea->Layout();
+  draggableBoards->Destroy();
+  draggableNotebooks.clear();
+  return boards;
+}

@@ -1,0 +1,57 @@
+#include "gui/thread_view/ThreadPageMenu.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/intl.h>
+
+#include "gui/thread_view/ksHtmlView.h"
+
+const long ThreadPageMenu::ID_COPY_SELECTION = wxNewId();
+const long ThreadPageMenu::ID_COPY_URL = wxNewId();
+const long ThreadPageMenu::ID_OPEN_IN_BROWSER = wxNewId();
+
+namespace {
+
+wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
+
+void copyToClipboard(const wxString& text) {
+  if (!wxTheClipboard->Open()) return;
+  wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
+  wxTheClipboard->Close();
+}
+
+}  // namespace
+
+ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> openLink)
+    : openLink(std::move(openLink)) {
+  Append(ID_COPY_SELECTION, tr("選択されたテキストをコピー"), wxEmptyString, wxITEM_NORMAL)
+      ->Enable(false);
+  Append(ID_COPY_URL, tr("このURLをコピー"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
+  AppendSeparator();
+  Append(ID_OPEN_IN_BROWSER, tr("指定したブラウザで開く..."), wxEmptyString, wxITEM_NORMAL)
+      ->Enable(false);
+  // A popup menu's events come to the menu before its window.
+  Bind(wxEVT_MENU, &ThreadPageMenu::OnCopySelection, this, ID_COPY_SELECTION);
+  Bind(wxEVT_MENU, &ThreadPageMenu::OnCopyUrl, this, ID_COPY_URL);
+  Bind(wxEVT_MENU, &ThreadPageMenu::OnOpenInBrowser, this, ID_OPEN_IN_BROWSER);
+}
+
+void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point) {
+  selection = view.SelectionToText();
+  link = view.linkAt(point);
+  Enable(ID_COPY_SELECTION, !selection.empty());
+  Enable(ID_COPY_URL, !link.empty());
+  Enable(ID_OPEN_IN_BROWSER, !link.empty());
+}
+
+void ThreadPageMenu::OnCopySelection(wxCommandEvent&) {
+  if (!selection.empty()) copyToClipboard(selection);
+}
+
+void ThreadPageMenu::OnCopyUrl(wxCommandEvent&) {
+  if (!link.empty()) copyToClipboard(link);
+}
+
+void ThreadPageMenu::OnOpenInBrowser(wxCommandEvent&) {
+  if (!link.empty()) openLink(link);
+}

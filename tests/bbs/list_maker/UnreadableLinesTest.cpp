@@ -1,0 +1,95 @@
+#include "bbs/list_maker/UnreadableLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DebugLog.h"
+#include "support/RecordingUiRequests.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using BBS::ListMaker::UnreadableLines;
+using Boxes = std::vector<std::pair<std::string, std::string>>;  // caption, text
+
+Boxes shown(const RecordingUiRequests& ui) {
+  Boxes boxes;
+  for (const auto& m : ui.messages) boxes.emplace_back(m.caption, m.text);
+  return boxes;
+}
+
+// Reads lines, each failing as many patterns as it says.
+void readLines(UnreadableLines& unreadable,
+               const std::vector<std::pair<std::wstring, int>>& lines) {
+  for (const auto& [line, failures] : lines) {
+    for (int i = 0; i < failures; ++i) unreadable.failed(line, "cap");
+    unreadable.endLine();
+  }
+  unreadable.finish();
+}
+
+TEST(UnreadableLines, ShowsFiveBoxesThenOneThatCountsTheLinesNotShown) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::wstring, int>> lines;
+    Boxes boxes;
+  } cases[] = {
+      {"every line read", {{L"a", 0}, {L"b", 0}}, {}},
+      {"five boxes and no more",
+       {{L"a", 2}, {L"ok", 0}, {L"b", 2}, {L"c", 1}},
+       {{"cap", "a"}, {"cap", "a"}, {"cap", "b"}, {"cap", "b"}, {"cap", "c"}}},
+      // The third line's first box is the fifth: it was shown, and only the
+      // lines after it are counted.
+      {"lines past the fifth box",
+       {{L"a", 2}, {L"b", 2}, {L"c", 2}, {L"ok", 0}, {L"d", 1}, {L"e", 2}},
+       {{"cap", "a"},
+        {"cap", "a"},
+        {"cap", "b"},
+        {"cap", "b"},
+        {"cap", "c"},
+        {"えらー", "ほかに 2 行を読めませんでした。。。"}}},
+  };
+  for (const auto& c : cases) {
+    RecordingUiRequests ui;
+    UnreadableLines unreadable("@Test::read1");
+    readLines(unreadable, c.lines);
+    EXPECT_EQ(shown(ui), c.boxes) << c.what;
+  }
+}
+
+TEST(UnreadableLines, WritesEveryUnreadableLineToTheDebugLogWhenItIsOn) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  DebugLog log;
+  log.Open();
+  DebugLog::setApplicationLog(&log);
+  {
+    UnreadableLines unreadable("@Test::read7");
+    readLines(unreadable, {{L"one", 2},
+                           {L"fine", 0},
+                           {L"two", 1},
+                           {L"", 2},
+                           {L"three", 1},
+                           {L"four", 1},
+                           {L"five", 2}});
+  }
+  DebugLog::setApplicationLog(nullptr);
+
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")),
+            std::string(DebugLog::header().utf8_str()) +
+                "\r\n@Test::read7 : one\r\n@Test::read7 : two\r\n@Test::read7 : \r\n"
+                "@Test::read7 : three\r\n@Test::read7 : four\r\n@Test::read7 : five\r\n");
+}
+
+TEST(UnreadableLines, WritesNothingWhenTheLogIsOff) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  UnreadableLines unreadable("@Test::read1");
+  readLines(unreadable, {{L"bad", 2}});
+  EXPECT_FALSE(fileExists(wd.file("kestrune.log")));
+}
+
+}  // namespace

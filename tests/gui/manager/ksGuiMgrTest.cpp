@@ -1,0 +1,267 @@
+// The GUI manager with real worker threads and the real event loop, against
+// the sample service on loopback.
+#include "gui/manager/ksGuiMgr.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "bbs/list_maker/BoardListText.h"
+#include "bbs/Mgr2ch.h"
+#include "gui/support/SampleServiceFixture.h"
+#include "gui/support/Ticker.h"
+#include "sqlite/SQLiteException.h"
+#include "support/RecordingUiRequests.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
+
+
+const std::string communicationError = "通信えらー！再試行してくだはい。。。";
+
+class ksGuiMgrTest : public SampleServiceFixture {
+ protected:
+  // The board list from the service, flattened: (name, id) in order.
+  std::vector<std::pair<std::string, std::uint32_t>> loadBoards() {
+    std::vector<std::pair<std::string, std::uint32_t>> flat;
+    for (const auto& category : manager.GetBoardList(false)) {
+      for (const auto& entry : category) flat.emplace_back(utf8(entry.name), entry.boardId);
+    }
+    return flat;
+  }
+  // The id of the sample service's first board after a fresh board list.
+  std::uint32_t firstBoardId() {
+    for (const auto& [name, id] : loadBoards()) {
+      if (name == firstBoard().name) return id;
+    }
+    return 0;
+  }
+  // A subject.txt of the first board served instead of the site's: the given
+  // (key, title) lines.
+  void serveSubject(const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::string text;
+    for (const auto& [key, title] : lines) text += key + ".dat<>" + title + " (1)\n";
+    service->replace("/" + firstBoard().key + "/subject.txt",
+                     std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
+                         "text/plain; charset=Shift_JIS", text, 1714521600)));
+  }
+  // The title the service's dat file gives a thread of the first board.
+  std::string datTitle(const std::string& key) {
+    const std::string dat =
+        sampleSite().find("/" + firstBoard().key + "/dat/" + key + ".dat")->body;
+    const std::string firstLine = dat.substr(0, dat.find('\n'));
+    return firstLine.substr(firstLine.rfind("<>") + 2);  // Shift_JIS bytes
+  }
+  std::string shownTitle(const ksGuiMgr::ThreadPage& page) {
+    return std::string(page.title.mb_str(wxCSConv("CP932")));
+  }
+
+  RecordingUiRequests ui;
+  ksGuiMgr manager;
+};
+
+TEST_F(ksGuiMgrTest, SecondBoardListHandsOutTheNextIdsInTheSameOrder) {
+  const auto first = loadBoards();
+  const auto second = loadBoards();
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.size(), second.size());
+  const std::uint32_t n = static_cast<std::uint32_t>(first.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    EXPECT_EQ(first[i].second, i + 1);
+    EXPECT_EQ(second[i].second, n + i + 1);
+    EXPECT_EQ(first[i].first, second[i].first);
+  }
+  // The first entry is a category's own: ids, but no host and no key.
+  const BBS::RequestInfo category = manager.boardRequest(first[0].second);
+  EXPECT_TRUE(category.hostKey.empty());
+  EXPECT_TRUE(category.boardKey.empty());
+  const BBS::RequestInfo board = manager.boardRequest(first[1].second);
+  EXPECT_EQ(utf8(board.hostKey), firstBoard().host);
+  EXPECT_EQ(utf8(board.boardKey), firstBoard().key);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ksGuiMgrBoardKey, IsTheFirstComponentOfThePath) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"/news/", "news"}, {"/news", "news"}, {"news/x", "x"}, {"", ""}, {"/a/b/c", "a"}};
+  for (const auto& [path, key] : cases) {
+    EXPECT_EQ(utf8(ksGuiMgr::boardKeyFromPath(path)), key) << path;
+  }
+}
+
+TEST_F(ksGuiMgrTest, StoredBoardWithAPortGivesItsHostAndKey) {
+  BBS::ListMaker::BoardListText text;
+  text.openCategory(L"カテゴリ");
+  text.addBoard(L"http://127.0.0.1:8080/news/", L"ニュース", 1);
+  std::ofstream(wd.file("2ch.brd"), std::ios::binary) << text.finish();
+  const auto categories = manager.GetBoardList(true);
+  ASSERT_EQ(categories.size(), 1u);
+  ASSERT_EQ(categories[0].size(), 2u);
+  EXPECT_EQ(utf8(categories[0][1].name), "ニュース");
+  const BBS::RequestInfo board = manager.boardRequest(categories[0][1].boardId);
+  EXPECT_EQ(utf8(board.hostKey), "127.0.0.1");
+  EXPECT_EQ(utf8(board.boardKey), "news");
+}
+
+TEST_F(ksGuiMgrTest, ThreadIdsOfAnEarlierListStillOpenTheirThreads) {
+  const std::uint32_t board = firstBoardId();
+  const auto earlier = manager.GetThreadList(board, false);
+  ASSERT_GE(earlier.size(), 2u);
+  const auto later = manager.GetThreadList(board, false);
+  EXPECT_EQ(later.front().threadId, earlier.back().threadId + 1);
+  const std::vector<std::string> keys = threadKeys(firstBoard().key);
+  const ksGuiMgr::ThreadPage page = manager.GetThread(earlier[1].threadId, earlier[1].title);
+  EXPECT_EQ(page.threadId, earlier[1].threadId);
+  EXPECT_EQ(shownTitle(page), datTitle(keys[1]));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// Titles repeat within a board: each row opens its own thread, also when the
+// list was reloaded in another order between listing and opening.
+TEST_F(ksGuiMgrTest, RowsOfTheSameTitleOpenTheirOwnThreads) {
+  const std::vector<std::string> keys = threadKeys(firstBoard().key);
+  ASSERT_GE(keys.size(), 2u);
+  const std::uint32_t board = firstBoardId();
+  serveSubject({{keys[0], "同じ題名"}, {keys[1], "同じ題名"}});
+  const auto rows = manager.GetThreadList(board, false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].title, rows[1].title);
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[0].threadId, rows[0].title)), datTitle(keys[0]));
+
+  serveSubject({{keys[1], "同じ題名"}, {keys[0], "同じ題名"}});
+  manager.GetThreadList(board, false);
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[0].threadId, rows[0].title)), datTitle(keys[0]));
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A row whose line gave no key is found by its title in the stored list; when
+// the title is gone from it, nothing is requested.
+TEST_F(ksGuiMgrTest, RowWithoutAKeyIsFoundByItsTitleWhileTheListNamesIt) {
+  const std::vector<std::string> keys = threadKeys(firstBoard().key);
+  const std::uint32_t board = firstBoardId();
+  std::string subject = keys[1] + ".dat<>鍵のないスレ (3)\n<>鍵のないスレ (3)\n";
+  service->replace("/" + firstBoard().key + "/subject.txt",
+                   std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
+                       "text/plain; charset=Shift_JIS", subject, 1714521600)));
+  const auto rows = manager.GetThreadList(board, false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
+  EXPECT_TRUE(ui.messages.empty());
+
+  serveSubject({{keys[0], "別のスレ"}});
+  manager.GetThreadList(board, false);
+  const ksGuiMgr::ThreadPage page = manager.GetThread(rows[1].threadId, rows[1].title);
+  EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+}
+
+TEST_F(ksGuiMgrTest, NeverIssuedIdMakesNoRequestAndYieldsTheFailurePage) {
+  firstBoardId();
+  const ksGuiMgr::ThreadPage page = manager.GetThread(4242, "どこにもないスレ");
+  EXPECT_EQ(page.title, BBS::Mgr2ch::failureTitle());
+  EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
+  EXPECT_EQ(page.threadId, 4242u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+  EXPECT_FALSE(wxDir::Exists(wxString::FromUTF8(wd.file("Log"))));
+}
+
+TEST_F(ksGuiMgrTest, TimersKeepFiringWhileTheServiceIsSlow) {
+  const std::uint32_t board = firstBoardId();
+  service->delay("/" + firstBoard().key + "/subject.txt", 2000ms);
+  int ticks = 0;
+  Ticker ticker([&] { ++ticks; });
+  ticker.Start(50);
+  const auto threads = manager.GetThreadList(board, false);
+  ticker.Stop();
+  EXPECT_FALSE(threads.empty());
+  // Two seconds of 50 ms ticks; a blocked GUI thread would see none.
+  EXPECT_GT(ticks, 10);
+}
+
+TEST_F(ksGuiMgrTest, JobStartedDuringAWaitEndsFirstAndBothGetTheirResults) {
+  const std::uint32_t board = firstBoardId();
+  const auto threads = manager.GetThreadList(board, false);
+  ASSERT_GE(threads.size(), 2u);
+  const std::vector<std::string> keys = threadKeys(firstBoard().key);
+  service->delay("/" + firstBoard().key + "/dat/" + keys[0] + ".dat", 1500ms);
+
+  std::vector<std::string> finished;
+  ksGuiMgr::ThreadPage inner;
+  Ticker nested([&] {
+    inner = manager.GetThread(threads[1].threadId, threads[1].title);
+    finished.push_back("inner");
+  });
+  nested.StartOnce(200);
+  const ksGuiMgr::ThreadPage outer = manager.GetThread(threads[0].threadId, threads[0].title);
+  finished.push_back("outer");
+
+  EXPECT_EQ(finished, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_EQ(shownTitle(outer), datTitle(keys[0]));
+  EXPECT_EQ(shownTitle(inner), datTitle(keys[1]));
+  EXPECT_EQ(outer.threadId, threads[0].threadId);
+  EXPECT_EQ(inner.threadId, threads[1].threadId);
+}
+
+// A board manager whose index database fails in the middle of a request.
+class FailingIndexMgr : public BBS::Mgr2ch {
+ public:
+  std::vector<BBS::ListMaker::ThreadInfo> getThreadList(const BBS::RequestInfo&, bool) override {
+    throw SQLite::QueryException("SQLMgr::insertThreadList() : database is locked", 5);
+  }
+  std::pair<std::wstring, std::wstring> getThread(const BBS::RequestInfo&, bool) override {
+    throw std::runtime_error("disk I/O error");
+  }
+};
+
+TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
+  const std::uint32_t board = firstBoardId();
+  const auto threads = manager.GetThreadList(board, false);
+  ASSERT_FALSE(threads.empty());
+  manager.makeBoardManager = [] { return std::make_unique<FailingIndexMgr>(); };
+  EXPECT_TRUE(manager.GetThreadList(board, false).empty());
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0].cause, "SQLMgr::insertThreadList() : database is locked");
+  EXPECT_EQ(ui.errors[0].className, "ksGuiMgr::GetThreadListFromBbs");
+  EXPECT_EQ(ui.errors[0].operation, "Entry");
+
+  const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].threadId, threads[0].title);
+  EXPECT_EQ(page.title, BBS::Mgr2ch::failureTitle());
+  EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
+  ASSERT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(ui.errors[1].cause, "disk I/O error");
+  EXPECT_EQ(ui.errors[1].className, "ksGuiMgr::GetThreadFromBbs");
+
+  // The program goes on with working board managers.
+  manager.makeBoardManager = [] { return std::make_unique<BBS::Mgr2ch>(); };
+  EXPECT_FALSE(manager.GetThreadList(board, false).empty());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ksGuiMgrTest, TasksAfterJobsWaitForTheOutermostJob) {
+  const std::uint32_t board = firstBoardId();
+  service->delay("/" + firstBoard().key + "/subject.txt", 500ms);
+  std::vector<std::string> order;
+  Ticker during([&] {
+    EXPECT_TRUE(manager.jobRunning());
+    manager.afterJobs([&] { order.push_back("task"); });
+  });
+  during.StartOnce(100);
+  manager.GetThreadList(board, false);
+  order.push_back("job");
+  EXPECT_FALSE(manager.jobRunning());
+  for (int i = 0; i < 100 && order.size() < 2; ++i) wxTheApp->Yield(true);
+  EXPECT_EQ(order, (std::vector<std::string>{"job", "task"}));
+}
+
+}  // namespace

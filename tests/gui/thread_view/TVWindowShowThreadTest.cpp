@@ -1,0 +1,154 @@
+// Showing threads in the thread view window and closing boards, in each tab
+// style: which tabs are made, reused, brought to the front or closed, and
+// what each view then holds.
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/notebook.h>
+#include <wx/toolbar.h>
+
+#include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/ksHtmlView.h"
+#include "gui/support/ThreadViewProbe.h"
+
+namespace {
+
+using namespace ThreadViewProbe;
+
+enum class TabStyle { standard, draggable };
+
+class TVWindowShowThread : public testing::TestWithParam<TabStyle> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == TabStyle::draggable) window.useDraggableTabs();
+    ASSERT_EQ(dynamic_cast<wxAuiNotebook*>(boardNotebook(window)) != nullptr,
+              GetParam() == TabStyle::draggable);
+  }
+
+  void show(const char* board, const wxString& page, const char* title) {
+    window.showThread(wxString::FromUTF8(board), page, wxString::FromUTF8(title));
+    processEvents();
+  }
+
+  void closeBoardTool() {
+    wxToolBar* tools = window.GetToolBar();
+    wxCommandEvent click(wxEVT_TOOL, TVWindow::ID_CLOSE_BOARD_TOOL);
+    click.SetEventObject(tools);
+    tools->GetEventHandler()->ProcessEvent(click);
+    processEvents();
+  }
+
+  std::string shownIn(size_t board, size_t thread) {
+    ksHtmlView* view = threadView(window, board, thread);
+    return view != nullptr ? pageSource(*view) : "(no view)";
+  }
+
+  int boardInFront() { return boardNotebook(window)->GetSelection(); }
+  int threadInFront(size_t board) { return threadNotebook(window, board)->GetSelection(); }
+
+  ShownThreadView shown;
+  TVWindow& window = *shown.window;
+  const wxString pageA = threadPage({"A"}), pageB = threadPage({"B"}),
+                 pageC = threadPage({"C"}), pageD = threadPage({"D"});
+};
+
+TEST_P(TVWindowShowThread, FirstThreadRetitlesThePlaceholdersAndAddsNoTab) {
+  ksHtmlView* placeholderView = threadView(window, 0, 0);
+  show("ニュース速報", pageA, "スレA");
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA"}}}));
+  EXPECT_EQ(threadView(window, 0, 0), placeholderView);
+  EXPECT_EQ(shownIn(0, 0), utf8(pageA));
+}
+
+TEST_P(TVWindowShowThread, SameTitleInOneBoardReusesItsTab) {
+  show("ニュース速報", pageA, "スレA");
+  show("ニュース速報", pageB, "スレB");
+  ksHtmlView* first = threadView(window, 0, 0);
+  show("ニュース速報", pageC, "スレA");
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA", "スレB"}}}));
+  EXPECT_EQ(threadView(window, 0, 0), first);
+  EXPECT_EQ(threadInFront(0), 0);
+  EXPECT_EQ(shownIn(0, 0), utf8(pageC));
+  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+}
+
+TEST_P(TVWindowShowThread, SameTitleInAnotherBoardGetsItsOwnTab) {
+  show("ニュース速報", pageA, "雑談スレ");
+  show("ゲーム", pageB, "雑談スレ");
+  EXPECT_EQ(tabTitles(window),
+            (TabTitles{{"ニュース速報", {"雑談スレ"}}, {"ゲーム", {"雑談スレ"}}}));
+  EXPECT_EQ(shownIn(0, 0), utf8(pageA));
+  EXPECT_EQ(shownIn(1, 0), utf8(pageB));
+}
+
+TEST_P(TVWindowShowThread, NewBoardComesToTheFrontAnOpenBoardStaysBehind) {
+  show("ニュース速報", pageA, "スレA");
+  show("ゲーム", pageB, "スレB");
+  EXPECT_EQ(boardInFront(), 1);
+
+  // A new thread and a shown one of the board behind: that board's own
+  // thread notebook changes, the front board stays.
+  show("ニュース速報", pageC, "スレC");
+  EXPECT_EQ(boardInFront(), 1);
+  EXPECT_EQ(threadInFront(0), 1);
+  show("ニュース速報", pageD, "スレA");
+  EXPECT_EQ(boardInFront(), 1);
+  EXPECT_EQ(threadInFront(0), 0);
+  EXPECT_EQ(shownIn(0, 0), utf8(pageD));
+
+  show("料理", pageA, "スレE");
+  EXPECT_EQ(boardInFront(), 2);
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA", "スレC"}},
+                                          {"ゲーム", {"スレB"}},
+                                          {"料理", {"スレE"}}}));
+}
+
+TEST_P(TVWindowShowThread, LastBoardTabIsNeverClosed) {
+  closeBoardTool();
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"なんにもないよ", {"なんにもないよ"}}}));
+  show("ニュース速報", pageA, "スレA");
+  show("ニュース速報", pageB, "スレB");
+  closeBoardTool();
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA", "スレB"}}}));
+  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+}
+
+TEST_P(TVWindowShowThread, ClosingABoardLeavesTheOthersTheirTabsAndViews) {
+  show("ニュース速報", pageA, "スレA");
+  show("ニュース速報", pageB, "スレB");
+  show("ゲーム", pageC, "スレC");
+  show("料理", pageD, "スレD");
+  ksHtmlView* kept[] = {threadView(window, 0, 0), threadView(window, 0, 1),
+                        threadView(window, 2, 0)};
+
+  boardNotebook(window)->SetSelection(1);
+  closeBoardTool();
+  EXPECT_EQ(tabTitles(window),
+            (TabTitles{{"ニュース速報", {"スレA", "スレB"}}, {"料理", {"スレD"}}}));
+  EXPECT_EQ(viewsInTabOrder(window), std::vector<ksHtmlView*>(std::begin(kept), std::end(kept)));
+  EXPECT_EQ(shownIn(0, 0), utf8(pageA));
+  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+  EXPECT_EQ(shownIn(1, 0), utf8(pageD));
+
+  // The boards after the closed one are still found in their own notebooks.
+  show("料理", pageA, "スレE");
+  show("ゲーム", pageB, "スレC");
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA", "スレB"}},
+                                          {"料理", {"スレD", "スレE"}},
+                                          {"ゲーム", {"スレC"}}}));
+
+  // The board that took over the placeholders closes like any other.
+  boardNotebook(window)->SetSelection(0);
+  closeBoardTool();
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"料理", {"スレD", "スレE"}}, {"ゲーム", {"スレC"}}}));
+  EXPECT_EQ(shownIn(0, 1), utf8(pageA));
+  EXPECT_EQ(shownIn(1, 0), utf8(pageB));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TVWindowShowThread,
+                         testing::Values(TabStyle::standard, TabStyle::draggable),
+                         [](const testing::TestParamInfo<TabStyle>& info) {
+                           return info.param == TabStyle::standard ? "StandardTabs"
+                                                                   : "DraggableTabs";
+                         });
+
+}  // namespace
