@@ -10,6 +10,7 @@
 
 #include "bbs/list_maker/BoardInfo.h"
 #include "bbs/RequestInfo.h"
+#include "bbs/ThreadDetails.h"
 #include "bbs/list_maker/ThreadInfo.h"
 
 namespace BBS {
@@ -41,6 +42,8 @@ class BbsMgr {
                                                            bool localOnly) = 0;
   // The categories of the board list, each beginning with its own entry.
   virtual ListMaker::BoardList getBoardList(const RequestInfo& request, bool localOnly) = 0;
+  // What the last getThread learnt besides its title and page.
+  virtual ThreadDetails lastThreadDetails() const { return {}; }
   // Reserved for writing and logging in; they only open and close a
   // connection and return 0.
   virtual int checkConnection(const RequestInfo& request) = 0;

@@ -6,6 +6,7 @@
 #include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/LogFolder.h"
 #include "bbs/list_maker/ThreadListMaker.h"
+#include "bbs/text/ShiftJisBlockReader.h"
 #include "bbs/coe/Translator.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
@@ -119,21 +120,30 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
 
 std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& request,
                                                         bool localOnly) {
+  details = ThreadDetails();
   const bool safeKeys =
       LogFolder::isSafeBoardKey(request.boardKey) && LogFolder::isSafeThreadKey(request.threadKey);
   const wxString datPath =
       safeKeys ? LogFolder::datPath(request.boardKey, request.threadKey) : wxString();
   if (localOnly) {
     workingPath = datPath;
-    translateInto(result);
+    translateInto(result, request);
     return std::move(result);
   }
 
+  // The messages read before: those after them are new.
+  const bool stored = safeKeys && wxFileName::FileExists(datPath);
+  const std::size_t messagesBefore = stored ? ShiftJisBlockReader::countLines(datPath) : 0;
   connection = std::make_unique<TCP_IP::Connect2ch>(request);
   const TCP_IP::ResponseInfo response = connection->downloadThread();
   if (response.status == statusOk) {
     workingPath = datPath;
-    const std::size_t pageLength = translateInto(result);
+    const std::size_t pageLength =
+        translateInto(result, request, messagesBefore > 0 ? messagesBefore + 1 : 0);
+    if (messagesBefore > 0 && details.messageCount > messagesBefore) {
+      details.newMessages = details.messageCount - messagesBefore;
+      details.firstNewMessage = messagesBefore + 1;
+    }
     const wxString title(result.first);
     recordInIndex(request.boardKey, "getThread", __LINE__, &SQLite::SQLMgr::createThreadTable,
                   [&](SQLite::SQLMgr& index) {
@@ -143,15 +153,31 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
                   });
   } else {
     showDownloadError();
-    page = failurePage();
-    result = {failureTitle().ToStdWstring(), page.ToStdWstring()};
+    if (stored) {
+      // What was read before is still worth reading while the service is
+      // unreachable; the reader is told it is the stored copy.
+      workingPath = datPath;
+      translateInto(result, request);
+      details.storedCopy = true;
+      details.storedAt = wxFileName(datPath).GetModificationTime().GetTicks();
+    } else {
+      page = failurePage();
+      result = {failureTitle().ToStdWstring(), page.ToStdWstring()};
+    }
   }
   connection.reset();
   return std::move(result);
 }
 
-std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAndPage) {
-  const wxString title = Coe::Translator().translate(workingPath, page);
+std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAndPage,
+                                  const RequestInfo& request, std::size_t firstNewMessage) {
+  Coe::Translator::Options options;
+  options.boardKey = request.boardKey;
+  options.threadKey = request.threadKey;
+  options.firstNewMessage = firstNewMessage;
+  Coe::Translator translator(std::move(options));
+  const wxString title = translator.translate(workingPath, page);
+  details.messageCount = translator.messageCount();
   const std::size_t length = page.length();
   titleAndPage.first = title.ToStdWstring();
   titleAndPage.second = takeCharacters(page);

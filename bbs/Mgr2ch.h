@@ -29,6 +29,7 @@ class Mgr2ch : public BbsMgr {
   std::vector<ListMaker::ThreadInfo> getThreadList(const RequestInfo& request,
                                                    bool localOnly) override;
   ListMaker::BoardList getBoardList(const RequestInfo& request, bool localOnly) override;
+  ThreadDetails lastThreadDetails() const override { return details; }
   int checkConnection(const RequestInfo& request) override;
   int checkWriteConnection(const RequestInfo& request) override;
 
@@ -48,15 +49,18 @@ class Mgr2ch : public BbsMgr {
                      void (SQLite::SQLMgr::*createTable)(),
                      const std::function<bool(SQLite::SQLMgr&)>& insert);
   static void showDownloadError();
-  // Translates the working path into titleAndPage and gives the page's
+  // Translates the working path into titleAndPage for the thread of request,
+  // marking the messages from firstNewMessage on as new, and gives the page's
   // length in characters.
-  std::size_t translateInto(std::pair<std::wstring, std::wstring>& titleAndPage);
+  std::size_t translateInto(std::pair<std::wstring, std::wstring>& titleAndPage,
+                            const RequestInfo& request, std::size_t firstNewMessage = 0);
 
   // Handed over, not copied, by getThread: a manager serves one request,
   // and a page can be large.
   std::pair<std::wstring, std::wstring> result;
   wxString workingPath;
   wxString page;
+  ThreadDetails details;
 };
 
 }  // namespace BBS

@@ -8,7 +8,8 @@
 
 #include "app/Settings.h"
 #include "bbs/text/MarkupSearch.h"
-#include "bbs/coe/ReplyAnchorRemover.h"
+#include "bbs/coe/MessageFilter.h"
+#include "bbs/coe/MessageMarkup.h"
 #include "bbs/text/ShiftJisBlockReader.h"
 
 namespace BBS::Coe {
@@ -151,91 +152,187 @@ void appendLinked(std::wstring_view text, wxString& out) {
   append(out, text.substr(copied));
 }
 
+// Appends text with every "<" written as a reference: a title is text.
+void appendAsText(std::wstring_view text, wxString& out) {
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(L'<'); at != none; at = text.find(L'<', at + 1)) {
+    append(out, text.substr(copied, at - copied));
+    out << L"&lt;";
+    copied = at + 1;
+  }
+  append(out, text.substr(copied));
+}
+
+// More of a title than any tab or heading can show is left out.
+constexpr std::size_t maxTitleCharacters = 1024;
+
 // Everything one translate call reuses from line to line.
 struct LineRenderer {
-  ReplyAnchorRemover anchors;
-  wxString withoutBoldEnd, withoutBold, withoutAnchors, mail;
+  LineRenderer(const Translator::Options& options)
+      : markup(options.boardKey, options.threadKey), filter(options.filter) {}
+
+  MessageMarkup markup;
+  const MessageFilter* filter;
+  wxString withoutBoldEnd, withoutBold, scratch;
   std::vector<std::size_t> separators;
 
-  // Appends the rendered message; a line with fewer than three separators
-  // has no date and body to show and is left out.
-  void render(std::wstring_view line, wxString& page) {
+  void startMessage(std::size_t number, wxString& page) {
+    const std::wstring digits = std::to_wstring(number);
+    page << Translator::messageStart;
+    append(page, digits);
+    page << L"\"></a>";
+  }
+
+  void appendNumber(std::size_t number, wxString& page) {
+    append(page, std::to_wstring(number));
+    page << L" ：";
+  }
+
+  // The text with every separator in [from, to) as one space.
+  std::wstring_view joined(std::wstring_view line, std::size_t from, std::size_t to) {
+    scratch.clear();
+    std::size_t copied = from;
+    for (const std::size_t at : separators) {
+      if (at < from || at >= to) continue;
+      append(scratch, line.substr(copied, at - copied));
+      scratch << L" ";
+      copied = at + separator.size();
+    }
+    append(scratch, line.substr(copied, to - copied));
+    return view(scratch);
+  }
+
+  // A body that begins with the poster's BE icon: the icon's address is no
+  // link to follow, and the view loads nothing by itself, so a mark stands
+  // for it.
+  void appendBody(std::wstring_view body, wxString& page) {
+    std::size_t start = 0;
+    while (start < body.size() && body[start] == L' ') ++start;
+    if (holdsAt(body, start, L"sssp://")) {
+      std::size_t end = start;
+      while (end < body.size() && body[end] != L' ' && body[end] != L'<') ++end;
+      append(page, body.substr(0, start));
+      page << L"<small>[BE]</small>";
+      body = body.substr(end);
+    }
+    markup.append(body, page, appendLinked);
+  }
+
+  void render(std::size_t number, std::wstring_view line, wxString& page) {
     line = removeAll(line, L"</b>", withoutBoldEnd);
     line = removeAll(line, L"<b>", withoutBold);
-    line = anchors.remove(line, withoutAnchors);
 
     separators.clear();
     for (std::size_t at = findMarkup(line, separator); at != none;
          at = findMarkup(line, separator, at + separator.size())) {
       separators.push_back(at);
     }
-    if (separators.size() < 3) return;
-
-    // The fields are linked one by one: the text put between them holds no
-    // address and ends any address before it, except the "]" after the mail
-    // field, which an address there takes in as it would in the whole line.
-    append(page, L"<b><font color=\"#006600\">"sv);
-    std::size_t fieldStart = 0;
-    for (std::size_t i = 0; i < separators.size(); ++i) {
-      const std::wstring_view field = line.substr(fieldStart, separators[i] - fieldStart);
-      if (i == 1) {
-        mail.clear();
-        append(mail, field);
-        append(mail, L"]"sv);
-        appendLinked(view(mail), page);
-      } else {
-        appendLinked(field, page);
+    startMessage(number, page);
+    if (separators.size() < 3) {
+      // A line that cannot be split keeps its number and shows its text.
+      appendNumber(number, page);
+      if (!line.empty()) {
+        page << L"<br> ";
+        markup.append(joined(line, 0, line.size()), page, appendLinked);
       }
-      if (i == 0) {
-        append(page, L"</font></b> ["sv);
-      } else {
-        if (i == 2) append(page, L"<br>"sv);
-        if (i == separators.size() - 1) append(page, L"<br><br>"sv);
-        append(page, L" "sv);
-      }
-      fieldStart = separators[i] + separator.size();
+      page << L"<br><br>\n";
+      return;
     }
-    appendLinked(line.substr(fieldStart), page);
+
+    const std::size_t bodyStart = separators[2] + separator.size();
+    // The fifth field is the title, and the fields between the date and the
+    // last separator are the body; a line of four fields has no title.
+    const std::size_t bodyEnd = separators.size() >= 4 ? separators.back() : line.size();
+    const std::wstring_view name = line.substr(0, separators[0]);
+    const std::wstring_view mail =
+        line.substr(separators[0] + separator.size(), separators[1] - separators[0] - 2);
+    const std::wstring_view date =
+        line.substr(separators[1] + separator.size(), separators[2] - separators[1] - 2);
+    const std::wstring_view body = separators.size() > 4
+                                       ? joined(line, bodyStart, bodyEnd)
+                                       : line.substr(bodyStart, bodyEnd - bodyStart);
+
+    if (filter != nullptr && filter->hides(name, mail, date, body)) {
+      if (filter->transparent()) {
+        page << L"\n";
+      } else {
+        appendNumber(number, page);
+        page << L"あぼーん<br><br>\n";
+      }
+      return;
+    }
+
+    appendNumber(number, page);
+    page << L"<b><font color=\"#006600\">";
+    markup.append(name, page, appendLinked);
+    page << L"</font></b> [";
+    // The "]" is given with the mail field, so that an address there takes
+    // it in, as it always has.
+    wxString mailText;
+    append(mailText, mail);
+    mailText << L"]";
+    markup.append(view(mailText), page, appendLinked);
+    page << L" ";
+    markup.append(date, page, appendLinked);
+    page << L"<br> ";
+    appendBody(body, page);
+    page << L"<br><br>\n";
   }
 };
 
 }  // namespace
 
+const wchar_t* const Translator::messageStart = L"<a name=\"";
+const wchar_t* const Translator::newMessagesAnchor = L"new";
+
 Translator::Translator() = default;
+
+Translator::Translator(Options options) : options(std::move(options)) {}
 
 Translator::~Translator() = default;
 
 const wxString& Translator::translate(const wxString& datPath, wxString& page) {
   title.clear();
+  messages = 0;
   page.clear();
   page.append(pageHead);
   ShiftJisBlockReader reader(datPath);
-  // Room for the usual page, a quarter larger than the file, so that it is
+  // Room for the usual page, half as large again as the file, so that it is
   // seldom copied while it grows; no more than a download can bring, since
   // the size is only a hint.
   if (const wxULongLong size = wxFileName::GetSize(datPath); size != wxInvalidSize) {
     const auto bytes = std::min<std::size_t>(size.GetValue(), Settings::maxDatBytes);
-    page.reserve(bytes + bytes / 4 + 1024);
+    page.reserve(bytes + bytes / 2 + 1024);
   }
-  LineRenderer renderer;
+  LineRenderer renderer(options);
   std::vector<wxString> lines;
-  bool first = true;
   while (reader.next(lines)) {
     for (const auto& text : lines) {
       const std::wstring_view line = view(text);
-      if (first) {
-        first = false;
+      ++messages;
+      if (messages == 1) {
         const std::size_t last = line.rfind(separator);
         if (last != none) append(title, line.substr(last + separator.size()));
-        page.append(title);
+        const std::wstring_view shownTitle = view(title).substr(0, maxTitleCharacters);
+        appendAsText(shownTitle, page);
         page.append(headEnd);
+        if (!shownTitle.empty()) {
+          page << L"<font size=\"+1\" color=\"#CC0000\"><b>";
+          appendAsText(shownTitle, page);
+          page << L"</b></font><br><br>\n";
+        }
       }
-      renderer.render(line, page);
+      if (messages == options.firstNewMessage && messages > 1) {
+        page << messageStart << newMessagesAnchor
+             << L"\"></a><hr><font color=\"#CC0000\"><b>ここから新着</b></font><br><br>\n";
+      }
+      renderer.render(messages, line, page);
     }
   }
   if (reader.failed()) {
     // What was read before the failure is no thread: show none.
     title.clear();
+    messages = 0;
     page = pageHead;
   }
   page.append(pageTail);

@@ -156,19 +156,20 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
     // only fetch an error page from the service.
     uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
                              wxString::FromUTF8("えらー"));
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};
   }
 
   std::pair<std::wstring, std::wstring> result;
+  BBS::ThreadDetails details;
   ksJobWait wait;
-  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &wait,
+  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
                                             localOnly),
          wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};
   }
-  return {wxString(result.first), wxString(result.second), threadId};
+  return {wxString(result.first), wxString(result.second), threadId, details};
 }
 
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {

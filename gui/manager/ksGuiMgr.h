@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bbs/RequestInfo.h"
+#include "bbs/ThreadDetails.h"
 #include "gui/manager/ksIdMap.h"
 
 namespace BBS {
@@ -41,6 +42,7 @@ class ksGuiMgr {
     wxString title;
     wxString page;
     std::uint32_t threadId = 0;
+    BBS::ThreadDetails details;
   };
 
   template <typename T>

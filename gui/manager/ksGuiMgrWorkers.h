@@ -98,9 +98,10 @@ class ksGuiMgr::GetThreadListFromBbs : public ksThread<std::vector<BBS::ListMake
 class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::wstring>> {
  public:
   GetThreadFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
-                   std::pair<std::wstring, std::wstring>* destination, ksJobWait* wait,
-                   bool localOnly)
+                   std::pair<std::wstring, std::wstring>* destination,
+                   BBS::ThreadDetails* details, ksJobWait* wait, bool localOnly)
       : ksThread(std::move(manager), std::move(request), destination, wait),
+        details(details),
         localOnly(localOnly) {}
   const char* className() const override { return "ksGuiMgr::GetThreadFromBbs"; }
 
@@ -109,6 +110,8 @@ class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::
     std::pair<std::wstring, std::wstring> thread = manager->getThread(request, localOnly);
     destination->first = std::move(thread.first);
     destination->second = std::move(thread.second);
+    *details = manager->lastThreadDetails();
   }
+  BBS::ThreadDetails* details;
   bool localOnly;
 };

@@ -1,5 +1,10 @@
 #include "gui/shared/ksErrorDialog.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "bbs/coe/MessageMarkup.h"
+
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -45,9 +50,20 @@ void ksErrorDialog::SetReport(const wxString& cause, const wxString& message,
   const wxString placeLabel = "           @ ";
   const wxString messageLabel = wxString::FromUTF8("メッセージ : ");
   const wxString place = className + "::" + operation + " (" + line + ")";
+  // The texts come from failures, some of them named by a stranger's files
+  // or a server's answer: they are shown as the text they are, and no longer
+  // than any field of a thread page.
+  const auto text = [](const wxString& plain) {
+    wxString shown;
+    BBS::Coe::MessageMarkup::appendEscaped(
+        std::wstring_view(plain.wx_str(), std::min(plain.length(),
+                                                   BBS::Coe::MessageMarkup::maxCharacters)),
+        shown);
+    return shown;
+  };
   HtmlWindow1->SetPage("<font color=\"red\"><b>" + heading + "</b></font><br>\n" + causeLabel +
-                       cause + "<br>\n" + placeLabel + place + "<br>\n" + messageLabel + message +
-                       "<br>\n");
+                       text(cause) + "<br>\n" + placeLabel + text(place) + "<br>\n" +
+                       messageLabel + text(message) + "<br>\n");
   plainReport = heading + "\n" + causeLabel + cause + "\n" + placeLabel + place + "\n" +
                 messageLabel + message + "\n";
 }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "bbs/coe/Translator.h"
+
 namespace {
 
-// Every message of a translated page opens with its name in bold green; the
-// translator removes bold tags from the messages themselves, so this text
-// marks a message's start and nothing else below the head.
-const wxString messageStart = "<b><font color=\"#006600\">";
+// Every message of a translated page opens with its link target, and nothing
+// else below the head does.
+const wxString messageStart = BBS::Coe::Translator::messageStart;
 const wxString bodyStart = "<body";
 
 // Closing the part as the page is closed matters: the toolkit's parser

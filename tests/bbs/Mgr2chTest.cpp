@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -154,6 +155,44 @@ TEST_F(Mgr2chTest, ThreadIsDownloadedStoredTranslatedAndRecorded) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(Mgr2chTest, AReloadCountsAndMarksTheMessagesThatArrived) {
+  const RequestInfo request = threadRequest();
+  Mgr2ch first;
+  first.getThread(request, false);
+  const BBS::ThreadDetails firstRead = first.lastThreadDetails();
+  EXPECT_GT(firstRead.messageCount, 0u);
+  // A first read has nothing new.
+  EXPECT_EQ(firstRead.newMessages, 0u);
+  EXPECT_EQ(firstRead.firstNewMessage, 0u);
+
+  const std::string path = "/" + board().key + "/dat/" + firstThreadKey() + ".dat";
+  service->replace(path, std::make_shared<const SampleService::SampleDocument>(
+                             SampleService::withMessagesAppended(*site->find(path),
+                                                                 {"新着その一", "新着その二"},
+                                                                 1714600000)));
+  Mgr2ch second;
+  const auto [title, page] = second.getThread(request, false);
+  const BBS::ThreadDetails reload = second.lastThreadDetails();
+  EXPECT_EQ(reload.messageCount, firstRead.messageCount + 2);
+  EXPECT_EQ(reload.newMessages, 2u);
+  EXPECT_EQ(reload.firstNewMessage, firstRead.messageCount + 1);
+  EXPECT_FALSE(reload.storedCopy);
+  const std::string shown = utf8(page);
+  const std::size_t marker = shown.find("ここから新着");
+  ASSERT_NE(marker, std::string::npos);
+  // The next message after the marker is the first new one.
+  const std::size_t next = shown.find("<a name=\"", marker);
+  EXPECT_EQ(shown.substr(next, shown.find('>', next) + 1 - next),
+            "<a name=\"" + std::to_string(firstRead.messageCount + 1) + "\">");
+  EXPECT_LT(marker, shown.find("新着その一"));
+
+  // Read again without change: nothing new.
+  Mgr2ch third;
+  third.getThread(request, false);
+  EXPECT_EQ(third.lastThreadDetails().newMessages, 0u);
+  EXPECT_EQ(utf8(third.getThread(request, true).second).find("ここから新着"), std::string::npos);
+}
+
 TEST_F(Mgr2chTest, LocalOnlyReadsTheStoredFilesWithoutNetworkOrRecords) {
   Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
   const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
@@ -245,7 +284,8 @@ TEST_F(Mgr2chTest, EmptyThreadListOrDatReplacesNoStoredCopy) {
   service->replace("/" + board().key + "/dat/" + firstThreadKey() + ".dat", servedInstead(""));
 
   EXPECT_EQ(Mgr2ch().getThreadList(boardRequest(), false).size(), threads.size());
-  EXPECT_EQ(utf8(Mgr2ch().getThread(request, false).first), "ダウソできませんですた。。。");
+  // The stored copy is shown instead.
+  EXPECT_EQ(Mgr2ch().getThread(request, false), thread);
   EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder::subjectPath(board().key))), subject);
   EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey))),
             dat);
@@ -276,7 +316,7 @@ TEST_P(CannedReplyTest, ThreadListNotOkReturnsTheStoredList) {
   EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/log_idx.db")));
 }
 
-TEST_P(CannedReplyTest, ThreadNotOkGivesTheFailurePageAndKeepsTheStoredDat) {
+TEST_P(CannedReplyTest, ThreadNotOkShowsTheStoredCopyAndKeepsIt) {
   const std::string stored = "name<>mail<>date<>stored body<>title\n";
   writeFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat"), stored);
   LoopbackHttpServer server([](const std::string&) {
@@ -284,7 +324,31 @@ TEST_P(CannedReplyTest, ThreadNotOkGivesTheFailurePageAndKeepsTheStoredDat) {
   });
   ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
 
-  const auto [title, page] = Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, false);
+  Mgr2ch manager;
+  const auto [title, page] = manager.getThread({"127.0.0.1", "news", "1234567890"}, false);
+  EXPECT_EQ(utf8(title), "title");
+  EXPECT_EQ(page, Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, true).second);
+  const BBS::ThreadDetails details = manager.lastThreadDetails();
+  EXPECT_TRUE(details.storedCopy);
+  EXPECT_EQ(details.messageCount, 1u);
+  EXPECT_EQ(details.newMessages, 0u);
+  EXPECT_EQ(details.storedAt,
+            wxFileName(wd.file("Log/2ch.net/news/1234/1234567890.dat")).GetModificationTime()
+                .GetTicks());
+  EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")), stored);
+  EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/log_idx.db")));
+  // The reader is still told that the download failed.
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_P(CannedReplyTest, ThreadNotOkWithNothingStoredGivesTheFailurePage) {
+  LoopbackHttpServer server([](const std::string&) {
+    return httpReply(GetParam(), "Location: http://127.0.0.1/x\r\n", "replacement body");
+  });
+  ScopedEnvironmentVariable port("KESTRUNE_HTTP_PORT", std::to_string(server.port()));
+
+  Mgr2ch manager;
+  const auto [title, page] = manager.getThread({"127.0.0.1", "news", "1234567890"}, false);
   EXPECT_EQ(utf8(title), "ダウソできませんですた。。。");
   const std::wstring expected =
       L"<html>" + std::wstring(27, L' ') + L"<body>" + std::wstring(27, L' ') +
@@ -293,7 +357,8 @@ TEST_P(CannedReplyTest, ThreadNotOkGivesTheFailurePageAndKeepsTheStoredDat) {
       std::wstring(19, L' ') + L"</body>" + std::wstring(26, L' ') + L"</html>";
   EXPECT_EQ(page, expected);
   EXPECT_EQ(page.size(), 154u);
-  EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")), stored);
+  EXPECT_FALSE(manager.lastThreadDetails().storedCopy);
+  EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/1234/1234567890.dat")));
   EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/log_idx.db")));
   EXPECT_EQ(ui.messages.size(), 1u);
 }

@@ -131,6 +131,20 @@ SampleDocument makeSampleDocument(const std::string& contentType, const std::str
   return document;
 }
 
+SampleDocument withMessagesAppended(const SampleDocument& dat,
+                                    const std::vector<std::string>& utf8Bodies,
+                                    long long lastModified) {
+  SampleDocument document = dat;
+  for (const std::string& body : utf8Bodies) {
+    document.body += toShiftJis("名無しさん<>sage<>2024/05/01(水) 12:00:00.00 ID:Appended0<> " +
+                                body + " <>\n");
+  }
+  document.gzipBody = gzipBytes(document.body);
+  document.lastModified = httpDate(lastModified);
+  document.eTag = entityTag(document.body);
+  return document;
+}
+
 void SampleSite::add(const std::string& path, const std::string& contentType,
                      const std::string& utf8, long long lastModified) {
   byPath[path] = makeSampleDocument(contentType, utf8, lastModified);

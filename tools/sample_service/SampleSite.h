@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace SampleService {
 
@@ -21,6 +22,14 @@ struct SampleDocument {
 // gzipped, dated and tagged.
 SampleDocument makeSampleDocument(const std::string& contentType, const std::string& utf8,
                                   long long lastModified);
+
+// A thread's dat document with messages more at its end, each a reply in the
+// service's form (name, mail, a date with an ID, a body), UTF-8 bodies given;
+// re-encoded, re-gzipped and dated lastModified, as the service serves a
+// thread that has grown.
+SampleDocument withMessagesAppended(const SampleDocument& dat,
+                                    const std::vector<std::string>& utf8Bodies,
+                                    long long lastModified);
 
 class SampleSite {
  public:

@@ -1,5 +1,7 @@
 #include "bbs/coe/Translator.h"
 
+#include "bbs/coe/MessageFilter.h"
+
 #include <gtest/gtest.h>
 #include <wx/strconv.h>
 
@@ -28,11 +30,31 @@ std::string shiftJis(const std::string& text) {
   return std::string(bytes.data(), bytes.length());
 }
 
+// The start of message number n: its link target and its number.
+std::string numbered(int n) {
+  return "<a name=\"" + std::to_string(n) + "\"></a>" + std::to_string(n) + " ：";
+}
+
 // A well-formed message as the page shows it.
-std::string message(const std::string& name, const std::string& mail, const std::string& date,
-                    const std::string& body, const std::string& title) {
-  return "<b><font color=\"#006600\">" + name + "</font></b> [" + mail + "] " + date + "<br> " +
-         body + "<br><br> " + title;
+std::string message(int n, const std::string& name, const std::string& mail,
+                    const std::string& date, const std::string& body) {
+  return numbered(n) + "<b><font color=\"#006600\">" + name + "</font></b> [" + mail + "] " +
+         date + "<br> " + body + "<br><br>\n";
+}
+
+// The title's heading above the first message.
+std::string heading(const std::string& title) {
+  return "<font size=\"+1\" color=\"#CC0000\"><b>" + title + "</b></font><br><br>\n";
+}
+
+// What the page shows of a body longer than a field may be: its first
+// 65,536 characters and a line saying how many were left out.
+std::string shownBody(const std::string& text) {
+  const wxString whole = wxString::FromUTF8(text);
+  if (whole.length() <= 65536) return text;
+  return utf8(whole.Left(65536)) +
+         "<br><font color=\"#808080\">（長すぎるため、ここから先の " +
+         std::to_string(whole.length() - 65536) + " 文字を省略しました）</font>";
 }
 
 struct Translation {
@@ -49,11 +71,17 @@ Translation translateBytes(const std::string& bytes) {
   return {utf8(title), utf8(page)};
 }
 
-// The messages of a page: what stands between the head and the tail.
+// The messages of a page: what stands between the head (with the title's
+// heading) and the tail.
 std::string body(const std::string& page) {
-  const std::size_t start = page.find(headEnd);
+  std::size_t start = page.find(headEnd);
   if (start == std::string::npos || page.size() < tail.size()) return "<no body>";
-  return page.substr(start + headEnd.size(), page.size() - tail.size() - start - headEnd.size());
+  start += headEnd.size();
+  const std::string headingStart = "<font size=\"+1\"";
+  if (page.compare(start, headingStart.size(), headingStart) == 0) {
+    start = page.find("</b></font><br><br>\n", start) + 20;
+  }
+  return page.substr(start, page.size() - tail.size() - start);
 }
 
 std::string renderLine(const std::string& datLine) {
@@ -84,11 +112,12 @@ TEST(TranslatorPage, WholePageForTwoMessages) {
       "&amp; 名前\n"
       "名無し<><>2024/01/02(火) 03:05:00.00 ID:EfGh<> 返事 <>\n"));
   EXPECT_EQ(result.title, "スレの題 &amp; 名前");
+  // The title stands once, above the first message; every message ends alike.
   EXPECT_EQ(result.page,
-            head + "スレの題 &amp; 名前" + headEnd +
-                message("名無しさん", "sage", "2024/01/02(火) 03:04:05.67 ID:AbCd",
-                        " 一行目 <br> 二行目 ", "スレの題 &amp; 名前") +
-                message("名無し", "", "2024/01/02(火) 03:05:00.00 ID:EfGh", " 返事 ", "") + tail);
+            head + "スレの題 &amp; 名前" + headEnd + heading("スレの題 &amp; 名前") +
+                message(1, "名無しさん", "sage", "2024/01/02(火) 03:04:05.67 ID:AbCd",
+                        " 一行目 <br> 二行目 ") +
+                message(2, "名無し", "", "2024/01/02(火) 03:05:00.00 ID:EfGh", " 返事 ") + tail);
 }
 
 TEST(TranslatorPage, MissingOrUnreadableFileGivesAnEmptyPage) {
@@ -101,6 +130,7 @@ TEST(TranslatorPage, MissingOrUnreadableFileGivesAnEmptyPage) {
     wxString page = "left over";
     EXPECT_TRUE(translator.translate(path, page).empty());
     EXPECT_EQ(utf8(page), head + tail);
+    EXPECT_EQ(translator.messageCount(), 0u);
   }
 }
 
@@ -114,9 +144,111 @@ TEST(TranslatorPage, TitleBelongsToTheLastFileTranslated) {
   EXPECT_EQ(utf8(page), head + tail);
 }
 
+TEST(TranslatorPage, TitleIsTextAndNeverGluedToAMessage) {
+  const Translation result =
+      translateBytes("n<>m<>d<>b<>a <font size=7>big</font> & <b>x</b>\nn<>m<>d<>c<>\n");
+  // The page's title and heading show the title's tags as text; the title
+  // given to the tab is the field as the file holds it.
+  EXPECT_EQ(result.title, "a <font size=7>big</font> & <b>x</b>");
+  const std::string shown = "a &lt;font size=7>big&lt;/font> & &lt;b>x&lt;/b>";
+  EXPECT_EQ(result.page, head + shown + headEnd + heading(shown) +
+                             message(1, "n", "m", "d", "b") + message(2, "n", "m", "d", "c") +
+                             tail);
+  // A first line without a title has no heading.
+  EXPECT_EQ(translateBytes("n<>m<>d<>b<>\n").page,
+            head + headEnd + message(1, "n", "m", "d", "b") + tail);
+}
+
+TEST(TranslatorPage, NumbersCountEveryLine) {
+  const struct {
+    std::string dat;
+    std::string messages;
+    std::size_t count;
+  } cases[] = {
+      {"n<>m<>d<>b<>T\n", message(1, "n", "m", "d", "b"), 1},
+      {"n<>m<>d<>b<>T", message(1, "n", "m", "d", "b"), 1},
+      // A line that cannot be split keeps its number and shows its text; a
+      // blank line keeps its number.
+      {"n<>m<>d<>b<>T\nbroken <>line\n\nn<>m<>d<>c<>\n",
+       message(1, "n", "m", "d", "b") + numbered(2) + "<br> broken  line<br><br>\n" +
+           numbered(3) + "<br><br>\n" + message(4, "n", "m", "d", "c"),
+       4},
+      {"\n\nn<>m<>d<>c<>\n", numbered(1) + "<br><br>\n" + numbered(2) + "<br><br>\n" +
+                                   message(3, "n", "m", "d", "c"),
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dat);
+    WorkingDirectory wd;
+    writeFileBytes(wd.file("t.dat"), c.dat);
+    Translator translator;
+    wxString page;
+    translator.translate("t.dat", page);
+    EXPECT_EQ(body(utf8(page)), c.messages);
+    EXPECT_EQ(translator.messageCount(), c.count);
+  }
+}
+
+TEST(TranslatorPage, NewMessagesAreMarked) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file("t.dat"), "n<>m<>d<>a<>T\nn<>m<>d<>b<>\nn<>m<>d<>c<>\n");
+  const std::string marker =
+      "<a name=\"new\"></a><hr><font color=\"#CC0000\"><b>ここから新着</b></font><br><br>\n";
+  const struct {
+    std::size_t firstNew;
+    std::string messages;
+  } cases[] = {
+      {0, message(1, "n", "m", "d", "a") + message(2, "n", "m", "d", "b") +
+              message(3, "n", "m", "d", "c")},
+      {3, message(1, "n", "m", "d", "a") + message(2, "n", "m", "d", "b") + marker +
+              message(3, "n", "m", "d", "c")},
+      // Nothing is new when every message is, and a number past the last
+      // marks nothing.
+      {1, message(1, "n", "m", "d", "a") + message(2, "n", "m", "d", "b") +
+              message(3, "n", "m", "d", "c")},
+      {4, message(1, "n", "m", "d", "a") + message(2, "n", "m", "d", "b") +
+              message(3, "n", "m", "d", "c")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstNew);
+    Translator::Options options;
+    options.firstNewMessage = c.firstNew;
+    Translator translator(options);
+    wxString page;
+    translator.translate("t.dat", page);
+    EXPECT_EQ(body(utf8(page)), c.messages);
+  }
+}
+
+TEST(TranslatorPage, FilteredMessagesKeepTheirNumbers) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file("t.dat"),
+                 shiftJis("n<>m<>d ID:aaa<>a<>T\nコテハン<>m<>d ID:bbb<>b<>\nn<>m<>d ID:ccc<>c<>\n"));
+  BBS::Coe::MessageFilterRules rules;
+  rules.names = {wxString::FromUTF8("コテハン")};
+  rules.ids = {"ccc"};
+  for (const bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent);
+    rules.transparent = transparent;
+    const BBS::Coe::MessageFilter filter(rules);
+    Translator::Options options;
+    options.filter = &filter;
+    Translator translator(options);
+    wxString page;
+    translator.translate("t.dat", page);
+    const std::string hidden = transparent ? "" : " ：あぼーん<br><br>";
+    EXPECT_EQ(body(utf8(page)),
+              message(1, "n", "m", "d ID:aaa", "a") + "<a name=\"2\"></a>" +
+                  (transparent ? "" : "2") + hidden + "\n" + "<a name=\"3\"></a>" +
+                  (transparent ? "" : "3") + hidden + "\n");
+    EXPECT_EQ(translator.messageCount(), 3u);
+  }
+}
+
 TEST(TranslatorReading, EveryLineTerminatorEndsAMessage) {
   const std::string expected = translateBytes("n<>m<>d<>one<>T\nn<>m<>d<>two<>\n").page;
-  EXPECT_EQ(body(expected), message("n", "m", "d", "one", "T") + message("n", "m", "d", "two", ""));
+  EXPECT_EQ(body(expected),
+            message(1, "n", "m", "d", "one") + message(2, "n", "m", "d", "two"));
   EXPECT_EQ(translateBytes("n<>m<>d<>one<>T\r\nn<>m<>d<>two<>\r\n").page, expected);
   EXPECT_EQ(translateBytes("n<>m<>d<>one<>T\rn<>m<>d<>two<>").page, expected);
 }
@@ -124,7 +256,8 @@ TEST(TranslatorReading, EveryLineTerminatorEndsAMessage) {
 TEST(TranslatorReading, LargeFilesAreReadWhole) {
   // Files are read in blocks of 64 KiB: the first terminator is put across
   // the first block's end, and two lines span several blocks, one of them
-  // Japanese with invalid bytes before spaces all along.
+  // Japanese with invalid bytes before spaces all along. The page shows the
+  // first 64 Ki characters of a long body and how many more the file holds.
   const std::string first = std::string(65535 - 12, 'a');
   const std::string ai = shiftJis("あい");
   std::string longLine, longText;
@@ -136,16 +269,17 @@ TEST(TranslatorReading, LargeFilesAreReadWhole) {
     SCOPED_TRACE(::testing::PrintToString(terminator));
     std::string dat = "n<>m<>d<>" + first + "<>T" + terminator;
     ASSERT_EQ(dat.find(terminator), 65535u);
-    std::string expected = message("n", "m", "d", first, "T");
+    int number = 1;
+    std::string expected = message(number, "n", "m", "d", first);
     for (int i = 0; i < 300; ++i) {
       std::string text = std::to_string(i);
       for (int k = 0; k < i * 5; ++k) text += "あ";
       if (i == 100) text += std::string(200000, 'x');
       dat += shiftJis("n<>m<>d<>" + text + "<>") + terminator;
-      expected += message("n", "m", "d", text, "");
+      expected += message(++number, "n", "m", "d", shownBody(text));
       if (i == 200) {
         dat += "n<>m<>d<>" + longLine + "<>" + terminator;
-        expected += message("n", "m", "d", longText, "");
+        expected += message(++number, "n", "m", "d", shownBody(longText));
       }
     }
     EXPECT_TRUE(body(translateBytes(dat).page) == expected);
@@ -157,9 +291,9 @@ TEST(TranslatorReading, ACrLineIsNotJoinedToALongLineAfterIt) {
   for (int i = 0; i < 100000; ++i) spaced += "y ";
   const Translation result =
       translateBytes("n<>m<>d<>a<>T\nn<>m<>d<>b<>\rn<>m<>d<>" + spaced + "<>\n");
-  EXPECT_TRUE(body(result.page) == message("n", "m", "d", "a", "T") +
-                                       message("n", "m", "d", "b", "") +
-                                       message("n", "m", "d", spaced, ""));
+  EXPECT_TRUE(body(result.page) == message(1, "n", "m", "d", "a") +
+                                       message(2, "n", "m", "d", "b") +
+                                       message(3, "n", "m", "d", shownBody(spaced)));
 }
 
 TEST(TranslatorReading, AnInvalidByteCostsOnlyItsOwnCharacter) {
@@ -167,51 +301,188 @@ TEST(TranslatorReading, AnInvalidByteCostsOnlyItsOwnCharacter) {
   const Translation result =
       translateBytes("n<>m<>d<>\x82\xa0\xff\x82\xa2\x82<>T\n" + shiftJis("n<>m<>d<>続き<>\n"));
   EXPECT_EQ(result.title, "T");
-  EXPECT_EQ(body(result.page),
-            message("n", "m", "d", "あ\uFFFDい\uFFFD", "T") + message("n", "m", "d", "続き", ""));
+  EXPECT_EQ(body(result.page), message(1, "n", "m", "d", "あ\uFFFDい\uFFFD") +
+                                   message(2, "n", "m", "d", "続き"));
 }
 
 TEST(TranslatorRendering, Fields) {
   expectRendered({
       {"名前<>メール<>日付 ID:x<> 本文 <br> &gt; 引用 <>題",
-       message("名前", "メール", "日付 ID:x", " 本文 <br> &gt; 引用 ", "題")},
-      {"<b>n</b><>m<b>x</b><>d</b><> <b>b</b> <><b>t</b>", message("n", "mx", "d", " b ", "t")},
+       message(1, "名前", "メール", "日付 ID:x", " 本文 <br> &gt; 引用 ")},
+      {"<b>n</b><>m<b>x</b><>d</b><> <b>b</b> <><b>t</b>", message(1, "n", "mx", "d", " b ")},
       // "</b>" goes first, so a "<b>" that its removal joins goes too.
-      {"n<>m<>d<>a<</b>b>c<>t", message("n", "m", "d", "ac", "t")},
-      // Extra separators become spaces; the last one ends the body.
-      {"n<>m<>d<>b<>x<>t", "<b><font color=\"#006600\">n</font></b> [m] d<br> b x<br><br> t"},
-      {"n<>m<>d<>b", "<b><font color=\"#006600\">n</font></b> [m] d<br><br><br> b"},
-      {"<><><><>", message("", "", "", "", "")},
+      {"n<>m<>d<>a<</b>b>c<>t", message(1, "n", "m", "d", "ac")},
+      // Separators between the date and the title become spaces of the body;
+      // a line of four fields has a body and no title.
+      {"n<>m<>d<>b<>x<>t", message(1, "n", "m", "d", "b x")},
+      {"n<>m<>d<>b", message(1, "n", "m", "d", "b")},
+      {"<><><><>", message(1, "", "", "", "")},
   });
 }
 
-TEST(TranslatorRendering, LinesWithFewerThanThreeSeparatorsAreLeftOut) {
-  expectRendered({{"", ""}, {"just text", ""}, {"n<>m", ""}, {"n<>m<>d", ""}});
-  const Translation result = translateBytes("n<>m<>t\n\nn<>m<>d<>b<>\nbroken <b>\n");
-  EXPECT_EQ(result.title, "t");
-  EXPECT_EQ(body(result.page), message("n", "m", "d", "b", ""));
+TEST(TranslatorRendering, ReplyAnchorsBecomeLinksInsideThePage) {
+  const auto anchor = [](const std::string& address, const std::string& shown,
+                         const std::string& attributes = " target=\"_blank\"") {
+    return "<a href=\"" + address + "\"" + attributes + ">&gt;&gt;" + shown + "</a>";
+  };
+  const std::string here = "../test/read.cgi/news/1234567890/";
+  const struct {
+    std::string body;
+    std::string shown;
+  } cases[] = {
+      {anchor(here + "12", "12"), "<a href=\"#12\">&gt;&gt;12</a>"},
+      {" " + anchor(here + "12", "12") + " <br> はい ", " <a href=\"#12\">&gt;&gt;12</a> <br> はい "},
+      {anchor(here + "12-15", "12-15"), "<a href=\"#12-15\">&gt;&gt;12-15</a>"},
+      {anchor(here + "12,14", "12,14"), "<a href=\"#12,14\">&gt;&gt;12,14</a>"},
+      {anchor(here + "3/", "3"), "<a href=\"#3\">&gt;&gt;3</a>"},
+      {anchor("/test/read.cgi/news/1234567890/3", "3"), "<a href=\"#3\">&gt;&gt;3</a>"},
+      // The service's close may repeat its ">".
+      {anchor(here + "5", "5") + ">>x", "<a href=\"#5\">&gt;&gt;5</a>x"},
+      // Attributes in any order, either quote, further attributes.
+      {"<a rel=\"noopener noreferrer\" href='" + here + "7' target=_blank class=\"r\">&gt;&gt;7</a>",
+       "<a href=\"#7\">&gt;&gt;7</a>"},
+      {anchor(here + "8", "8", " rel=\"noopener noreferrer\" target=\"_blank\""),
+       "<a href=\"#8\">&gt;&gt;8</a>"},
+      // Into another thread or board: the text stays, without a link.
+      {anchor("../test/read.cgi/news/999/4", "4"), "&gt;&gt;4"},
+      {anchor("../test/read.cgi/newsplus/1234567890/4", "4"), "&gt;&gt;4"},
+      // What is no reply anchor is shown as the text it is.
+      {"<a href=\"" + here + "2\" target=\"_blank\">&gt;&gt;2",
+       "&lt;a href=\"" + here + "2\" target=\"_blank\">&gt;&gt;2"},
+      {anchor("http://evil.example/", "2"),
+       "&lt;a href=\"<a href=\"http://evil.example/\">http://evil.example/</a>\" "
+       "target=\"_blank\">&gt;&gt;2&lt;/a>"},
+      {anchor(here + "x", "x"), "&lt;a href=\"" + here + "x\" target=\"_blank\">&gt;&gt;x&lt;/a>"},
+      {"<a href=\"" + here + "2\" onclick=\"x()\" href=\"" + here + "3\">&gt;&gt;2</a>",
+       "&lt;a href=\"" + here + "2\" onclick=\"x()\" href=\"" + here + "3\">&gt;&gt;2&lt;/a>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    WorkingDirectory wd;
+    writeFileBytes(wd.file("t.dat"), shiftJis("n<>m<>d<>" + c.body + "<>\n"));
+    Translator::Options options;
+    options.boardKey = "news";
+    options.threadKey = "1234567890";
+    Translator translator(options);
+    wxString page;
+    translator.translate("t.dat", page);
+    EXPECT_EQ(body(utf8(page)), message(1, "n", "m", "d", c.shown));
+  }
+  // Without the thread's keys every anchor links inside the page.
+  EXPECT_EQ(renderLine("n<>m<>d<>" + anchor("../test/read.cgi/news4vip/1/3", "3") + "<>"),
+            message(1, "n", "m", "d", "<a href=\"#3\">&gt;&gt;3</a>"));
 }
 
-TEST(TranslatorRendering, ReplyAnchors) {
-  const std::string anchor =
-      "<a href=\"../test/read.cgi/news/1234567890/12\" target=\"_blank\">&gt;&gt;12</a>";
-  const std::string range =
-      "<a href=\"../test/read.cgi/news/1234567890/12-15\" target=\"_blank\">&gt;&gt;12-15</a>";
-  const std::string digitsInBoard =
-      "<a href=\"../test/read.cgi/news4vip/1234567890/3\" target=\"_blank\">&gt;&gt;3</a>";
-  const std::string unclosed = "<a href=\"../test/read.cgi/news/1/2\" target=\"_blank\">&gt;&gt;2";
+TEST(TranslatorRendering, MarkupOfTheServiceItselfIsKept) {
+  // One line per form the service writes today, then all of them in one
+  // message; none shows up as visible tag text.
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"</b>名前<b></b>(神奈川県)<b><>sage<>d<>b<>",
+       message(1, "名前(神奈川県)", "sage", "d", "b")},
+      {"名無し<small>[US]</small><><>d<>b<>", message(1, "名無し<small>[US]</small>", "", "d", "b")},
+      {"n<><>2024/01/02(火) 03:04:05.67 ID:AbCd+/0 ● BE:123456789-2BP(1000)<>b<>",
+       message(1, "n", "", "2024/01/02(火) 03:04:05.67 ID:AbCd+/0 ● BE:123456789-2BP(1000)", "b")},
+      {"n<>m<>d<> sssp://img.2ch.net/ico/anime_giko02.gif <br> 本文 <>",
+       message(1, "n", "m", "d", " <small>[BE]</small> <br> 本文 ")},
+      {"n<>m<>d<>sssp://img.2ch.net/ico/a.gif<br>x<>",
+       message(1, "n", "m", "d", "<small>[BE]</small><br>x")},
+      {"n<>m<>d<> 上 <hr> 下 <>", message(1, "n", "m", "d", " 上 <hr> 下 ")},
+      {"n<>m<>d<> <font color=\"red\">★</font> <font color=#FF0000>お知らせ</font> <>",
+       message(1, "n", "m", "d",
+               " <font color=\"red\">★</font> <font color=\"#FF0000\">お知らせ</font> ")},
+      {"n<>m<>d<> <font color='#00f'>a <>",
+       message(1, "n", "m", "d", " <font color=\"#00f\">a </font>")},
+      {"</b>名前<b></b>(東京都)<b><small>[JP]</small><>sage<>2024/01/02 ID:x ● BE:1-2BP(3)<> "
+       "sssp://img.2ch.net/ico/a.gif <br> <a href=\"../test/read.cgi/news/1/2\" "
+       "rel=\"noopener noreferrer\" target=\"_blank\">&gt;&gt;2</a> <hr> <font color=\"red\">x</font> "
+       "<script>y</script> <>",
+       message(1, "名前(東京都)<small>[JP]</small>", "sage", "2024/01/02 ID:x ● BE:1-2BP(3)",
+               " <small>[BE]</small> <br> <a href=\"#2\">&gt;&gt;2</a> <hr> <font "
+               "color=\"red\">x</font> &lt;script>y&lt;/script> ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(renderLine(c.line), c.shown);
+  }
+}
+
+TEST(TranslatorRendering, AnyOtherTagIsText) {
   expectRendered({
-      {"n<>m<>d<> " + anchor + " <br> はい <>", message("n", "m", "d", "  <br> はい ", "")},
-      {"n<>m<>d<>" + anchor + anchor + ">>x<>", message("n", "m", "d", "x", "")},
-      {"n<>m<>d<>" + range + "<>", message("n", "m", "d", range, "")},
-      {"n<>m<>d<>" + digitsInBoard + "<>", message("n", "m", "d", digitsInBoard, "")},
-      {"n<>m<>d<>" + unclosed + " " + anchor + "<>", message("n", "m", "d", unclosed + " ", "")},
-      {"n<>m<>d<>" + anchor.substr(0, 40) + "あ" + anchor.substr(40) + "<>",
-       message("n", "m", "d", anchor.substr(0, 40) + "あ" + anchor.substr(40), "")},
-      // The pattern's "." before "cgi" stands for any character.
-      {"n<>m<>d<>x<a href=\"../test/readあcgi/news/1/2\" target=\"_blank\">&gt;&gt;3</a>y<>",
-       message("n", "m", "d", "xy", "")},
+      {"n<>m<>d<><img src=\"http://a.example/x.png\"><>",
+       message(1, "n", "m", "d",
+               "&lt;img src=\"<a href=\"http://a.example/x.png\"><font "
+               "color=\"#CC6600\">http://a.example/x.png</font></a>\">")},
+      {"n<>m<>d<><table><tr><td colspan=99999 rowspan=99999>x</td></tr></table><>",
+       message(1, "n", "m", "d",
+               "&lt;table>&lt;tr>&lt;td colspan=99999 rowspan=99999>x&lt;/td>&lt;/tr>&lt;/table>")},
+      {"n<>m<>d<><font size=7 color=red>x</font><>",
+       message(1, "n", "m", "d", "&lt;font size=7 color=red>x")},
+      {"n<>m<>d<><font color=\"red\" onmouseover=\"x\">x<>",
+       message(1, "n", "m", "d", "&lt;font color=\"red\" onmouseover=\"x\">x")},
+      {"<i>n</i><><u>m</u><><s>d</s><>b<>",
+       message(1, "&lt;i>n&lt;/i>", "&lt;u>m&lt;/u>", "&lt;s>d&lt;/s>", "b")},
+      {"n<>m<>d<>a < b > c<>", message(1, "n", "m", "d", "a &lt; b > c")},
   });
+}
+
+TEST(TranslatorRendering, HostileBodiesStayHarmless) {
+  const auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string red = "<font color=\"red\">";
+  const std::string depth4 = repeated(red, 4);
+  const std::string closed4 = repeated("</font>", 4);
+  // Colours nest no deeper than four, and every one opened is closed.
+  EXPECT_EQ(renderLine("n<>m<>d<>" + repeated("<font color=red>", 2000) +
+                       repeated("</font>", 2000) + "<>"),
+            message(1, "n", "m", "d", depth4 + closed4));
+  EXPECT_EQ(renderLine("n<>m<>d<>" + repeated("</font></small>", 2000) + "<>"),
+            message(1, "n", "m", "d", ""));
+  for (const std::string& hostile :
+       {repeated("<font color=red>", 10000) + repeated("</font>", 10000),
+        repeated("<font color=red>x", 10000), repeated("<table><tr><td>", 10000)}) {
+    const std::string page = renderLine("n<>m<>d<>" + hostile + "<>");
+    // What is shown as text grows by its references, and no more.
+    EXPECT_LT(page.size(), 4u * 65536u);
+    EXPECT_EQ(page.find("<table"), std::string::npos);
+    EXPECT_EQ(page.find(repeated(red, 5)), std::string::npos);
+    EXPECT_NE(page.find("を省略しました）</font>" + (hostile[1] == 'f' ? closed4 : "") +
+                        "<br><br>\n"),
+              std::string::npos);
+  }
+}
+
+TEST(TranslatorRendering, LongFieldsAreCut) {
+  const std::string word(4 * 1024 * 1024, 'w');
+  EXPECT_TRUE(renderLine("n<>m<>d<>" + word + "<>") == message(1, "n", "m", "d", shownBody(word)));
+
+  std::string lines, shown;
+  for (int i = 0; i < 1500; ++i) lines += "l <br> ";
+  for (int i = 0; i < 1000; ++i) shown += "l <br> ";
+  EXPECT_EQ(renderLine("n<>m<>d<>" + lines + "end<>"),
+            message(1, "n", "m", "d",
+                    shown + "l <br><font color=\"#808080\">（長すぎるため、ここから先の 500 "
+                            "行を省略しました）</font>"));
+
+  // A cut never splits a character reference or a tag.
+  const std::string nearLimit = std::string(65536 - 3, 'a');
+  EXPECT_EQ(renderLine("n<>m<>d<>" + nearLimit + "&amp;b<>"),
+            message(1, "n", "m", "d",
+                    nearLimit + "<br><font color=\"#808080\">（長すぎるため、ここから先の 6 "
+                                "文字を省略しました）</font>"));
+  EXPECT_EQ(renderLine("n<>m<>d<>" + nearLimit + "<br>b<>"),
+            message(1, "n", "m", "d",
+                    nearLimit + "<br><font color=\"#808080\">（長すぎるため、ここから先の 5 "
+                                "文字を省略しました）</font>"));
+  // The name, mail and date fields are cut alike.
+  const std::string name = renderLine(word + "<>m<>d<>b<>");
+  EXPECT_LT(name.size(), 70000u);
+  EXPECT_NE(name.find("文字を省略しました"), std::string::npos);
 }
 
 TEST(TranslatorLinks, ClassDecidesTheColour) {
@@ -308,21 +579,19 @@ TEST(TranslatorLinks, AddressAtTheEndOfABodyKeepsTheTitleOut) {
       "n<>m<>d<> 画像 ttp://i.example.com/a.jpg <>題名\nn<>m<>d<> http://a.example/<br>x <>\n"));
   EXPECT_EQ(result.title, "題名");
   EXPECT_EQ(body(result.page),
-            message("n", "m", "d",
+            message(1, "n", "m", "d",
                     " 画像 <a href=\"http://i.example.com/a.jpg\"><font "
-                    "color=\"#CC6600\">ttp://i.example.com/a.jpg</font></a> ",
-                    "題名") +
-                message("n", "m", "d", " " + link("http://a.example/") + "<br>x ", ""));
+                    "color=\"#CC6600\">ttp://i.example.com/a.jpg</font></a> ") +
+                message(2, "n", "m", "d", " " + link("http://a.example/") + "<br>x "));
 }
 
 TEST(TranslatorLinks, AddressesInOtherFields) {
   expectRendered({
       // The "]" after the mail field is printable ASCII, so an address there
       // takes it in.
-      {"n<>http://a.example/<>d<>b<>", "<b><font color=\"#006600\">n</font></b> [" +
-                                           link("http://a.example/]") + " d<br> b<br><br> "},
-      {"n<>m<>d<>b<>http://a.example/ 題",
-       message("n", "m", "d", "b", link("http://a.example/") + " 題")},
+      {"n<>http://a.example/<>d<>b<>", numbered(1) + "<b><font color=\"#006600\">n</font></b> [" +
+                                           link("http://a.example/]") + " d<br> b<br><br>\n"},
+      {"n<>m<>d<>b<>http://a.example/ 題", message(1, "n", "m", "d", "b")},
   });
   // The page's title is text, not a link.
   EXPECT_EQ(translateBytes("n<>m<>d<>b<>http://a.example/\n").title, "http://a.example/");
@@ -333,24 +602,24 @@ TEST(TranslatorLinks, ALineOfThousandsOfAddressesAndAnchors) {
       "<a href=\"../test/read.cgi/news/1234567890/7\" target=\"_blank\">&gt;&gt;7</a>";
   std::string text;
   std::string expected;
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 600; ++i) {
     const std::string url = "http://a.example/" + std::to_string(i % 7);
     text += url + " " + anchor + " <br> ";
-    expected += link(url) + "  <br> ";
+    expected += link(url) + " <a href=\"#7\">&gt;&gt;7</a> <br> ";
   }
   // Compared as a whole without printing a line this long.
-  EXPECT_TRUE(renderLine("n<>m<>d<>" + text + "<>") == message("n", "m", "d", expected, ""));
+  EXPECT_TRUE(renderLine("n<>m<>d<>" + text + "<>") == message(1, "n", "m", "d", expected));
 }
 
 TEST(TranslatorLinks, ALineFullOfSchemelessSeparators) {
   // Each "://" without a scheme before it must cost a constant, not a walk
   // over the rest of the line.
   std::string bare, lettered;
-  for (int i = 0; i < 100000; ++i) bare += "://";
-  for (int i = 0; i < 100000; ++i) lettered += "x://";
+  for (int i = 0; i < 20000; ++i) bare += "://";
+  for (int i = 0; i < 15000; ++i) lettered += "x://";
   for (const std::string& text : {bare, lettered}) {
     const std::string rendered = renderLine("n<>m<>d<>" + text + " http://a.example/<>");
-    EXPECT_TRUE(rendered == message("n", "m", "d", text + " " + link("http://a.example/"), ""));
+    EXPECT_TRUE(rendered == message(1, "n", "m", "d", text + " " + link("http://a.example/")));
   }
 }
 

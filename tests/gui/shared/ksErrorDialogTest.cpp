@@ -126,22 +126,32 @@ TEST(ksErrorDialogReport, PageIsBuiltFromTheFiveTexts) {
             "メッセージ : you have not report this log...");
 }
 
-TEST(ksErrorDialogReport, TextsAreInsertedUnescaped) {
+TEST(ksErrorDialogReport, TextsAreShownAsTheTextTheyAre) {
   const struct {
     const char *cause, *message, *className, *operation, *line;
+    const char* source;
     const char* text;
   } cases[] = {
-      {"<i>cause</i>", "a &amp; b", "C", "op", "1",
-       "えらー！\n原因 : cause\n@ C::op (1)\nメッセージ : a & b"},
-      {"", "", "", "", "", "えらー！\n原因 : \n@ :: ()\nメッセージ : "},
+      {"<i>cause</i>", "a &amp; b", "C", "op", "1", "   原因    : &lt;i&gt;cause&lt;/i&gt;<br>\n",
+       "えらー！\n原因 : <i>cause</i>\n@ C::op (1)\nメッセージ : a &amp; b"},
+      {"", "", "", "", "", "   原因    : <br>\n", "えらー！\n原因 : \n@ :: ()\nメッセージ : "},
   };
   for (const auto& c : cases) {
     ksErrorDialog dialog(nullptr, -1);
     dialog.SetReport(c.cause, c.message, c.className, c.operation, c.line);
-    EXPECT_NE(pageSource(dialog).find(std::string("   原因    : ") + c.cause + "<br>\n"),
-              std::string::npos);
+    EXPECT_NE(pageSource(dialog).find(c.source), std::string::npos);
     EXPECT_EQ(utf8(reportView(dialog)->ToText()), c.text);
   }
+}
+
+TEST(ksErrorDialogReport, AHostileTextIsBounded) {
+  std::string nested;
+  for (int i = 0; i < 10000; ++i) nested += "<font><table><tr><td colspan=99999>";
+  ksErrorDialog dialog(nullptr, -1);
+  dialog.SetReport(nested, std::string(1 << 20, 'x'), "C", "op", "1");
+  const std::string page = pageSource(dialog);
+  EXPECT_EQ(page.find("<table"), std::string::npos);
+  EXPECT_LT(page.size(), 2u * 4u * 65536u);
 }
 
 TEST(ksErrorDialogCopy, CopyButtonPutsThePlainReportOnTheClipboard) {

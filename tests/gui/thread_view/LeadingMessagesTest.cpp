@@ -14,7 +14,7 @@ const std::string tail = "</body> \n</html> \n";
 
 TEST(LeadingMessages, CutsBeforeTheFirstMessageStartingAtTheLength) {
   const wxString page = threadPage({"one", "two", "three"});
-  const wxString marker = "<b><font color=\"#006600\">";
+  const wxString marker = "<a name=\"";
   const size_t first = page.find(marker);
   const size_t second = page.find(marker, first + 1);
   const size_t third = page.find(marker, second + 1);

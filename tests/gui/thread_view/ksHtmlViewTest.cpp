@@ -53,7 +53,7 @@ TEST(ksHtmlView, LongPageShowsAFirstScreenOfWholeMessagesThenExactlyThePage) {
   EXPECT_EQ(first.substr(first.size() - tail.size()), tail);
   const std::string messages = first.substr(0, first.size() - tail.size());
   EXPECT_EQ(utf8(page).rfind(messages, 0), 0u);
-  EXPECT_EQ(utf8(page).compare(messages.size(), 3, "<b>"), 0);
+  EXPECT_EQ(utf8(page).compare(messages.size(), 9, "<a name=\""), 0);
   EXPECT_GE(shown.view->GetInternalRepresentation()->GetHeight(),
             shown.view->GetClientSize().y);
 
