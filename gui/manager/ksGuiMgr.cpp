@@ -91,6 +91,45 @@ BBS::RequestInfo ksGuiMgr::boardRequest(std::uint32_t boardId) {
   return request;
 }
 
+ksGuiMgr::ThreadAddress ksGuiMgr::threadAddress(std::uint32_t threadId) {
+  const ksIdMap::Value& thread = threadMap[threadId];
+  const auto boardId = static_cast<std::uint32_t>(thread.first);
+  const BBS::RequestInfo board = boardRequest(boardId);
+  return {boardId, board.hostKey, board.boardKey, boardNames[boardId].second, thread.second};
+}
+
+std::uint32_t ksGuiMgr::findBoardByKey(const wxString& boardKey) {
+  if (boardKey.empty()) return 0;
+  return boardMap.findLast(
+      [&boardKey](const ksIdMap::Value& board) { return board.second == boardKey; });
+}
+
+std::uint32_t ksGuiMgr::boardIdFor(const wxString& host, const wxString& boardKey,
+                                   const wxString& name) {
+  const std::uint32_t known = boardMap.findLast([&](const ksIdMap::Value& board) {
+    return board.second == boardKey &&
+           hostMap[static_cast<std::uint32_t>(board.first)].second == host;
+  });
+  if (known != 0) return known;
+  wxMutexLocker hosts(hostLock);
+  wxMutexLocker boards(boardLock);
+  ++nextHostId;
+  ++nextBoardId;
+  const auto boardId = static_cast<std::uint32_t>(nextBoardId);
+  boardMap[boardId] = {nextHostId, boardKey};
+  hostMap[static_cast<std::uint32_t>(nextHostId)] = {0, host};
+  boardNames[boardId] = {0, name};
+  return boardId;
+}
+
+std::uint32_t ksGuiMgr::threadIdFor(std::uint32_t boardId, const wxString& threadKey) {
+  wxMutexLocker locked(threadLock);
+  ++nextThreadId;
+  const auto threadId = static_cast<std::uint32_t>(nextThreadId);
+  threadMap[threadId] = {static_cast<std::int32_t>(boardId), threadKey};
+  return threadId;
+}
+
 std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool localOnly) {
   BBS::RequestInfo request;
   request.hostKey = Settings::menuServerHost();

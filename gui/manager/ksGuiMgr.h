@@ -66,6 +66,26 @@ class ksGuiMgr {
   // id has no key of its own.
   ThreadPage GetThread(std::uint32_t threadId, const wxString& title, bool localOnly = false);
 
+  // Where a thread id leads: its board id, the board's host, key and name,
+  // and the thread's key (empty when the id has none).
+  struct ThreadAddress {
+    std::uint32_t boardId = 0;
+    wxString host;
+    wxString boardKey;
+    wxString boardName;
+    wxString threadKey;
+  };
+  ThreadAddress threadAddress(std::uint32_t threadId);
+  // The latest board id of the board list with this key; 0 when the board
+  // list has none.
+  std::uint32_t findBoardByKey(const wxString& boardKey);
+  // The id of the board at host with key: the latest one handed out for it,
+  // or a new one named name when none was (a board known from a link, a
+  // remembered tab, a history entry).
+  std::uint32_t boardIdFor(const wxString& host, const wxString& boardKey, const wxString& name);
+  // A new thread id for the thread of boardId with threadKey.
+  std::uint32_t threadIdFor(std::uint32_t boardId, const wxString& threadKey);
+
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
   void OpenThreadWindow(wxWindow* parent, int id);

@@ -27,6 +27,15 @@ class ksIdMap {
 
   std::size_t size() const { return entries.size(); }
 
+  // The latest id whose value satisfies matches; 0 when none does.
+  template <typename Predicate>
+  std::uint32_t findLast(Predicate matches) const {
+    for (auto at = entries.rbegin(); at != entries.rend(); ++at) {
+      if (matches(at->second)) return at->first;
+    }
+    return 0;
+  }
+
  private:
   using Entry = std::pair<std::uint32_t, Value>;
   std::vector<Entry> entries;

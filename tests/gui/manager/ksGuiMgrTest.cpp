@@ -123,6 +123,30 @@ TEST_F(ksGuiMgrTest, ThreadIdsOfAnEarlierListStillOpenTheirThreads) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(ksGuiMgrTest, ThreadsKnownByTheirKeysAreOpenedAndTellWhereTheyLead) {
+  const std::uint32_t listed = firstBoardId();
+  EXPECT_EQ(manager.findBoardByKey(wxString::FromUTF8(firstBoard().key)), listed);
+  EXPECT_EQ(manager.findBoardByKey("no-such-board"), 0u);
+  const BBS::RequestInfo board = manager.boardRequest(listed);
+  // A board the list names keeps its id; another is registered once.
+  EXPECT_EQ(manager.boardIdFor(board.hostKey, board.boardKey, "other name"), listed);
+  const std::uint32_t unlisted = manager.boardIdFor(board.hostKey, "unlisted", "Unlisted");
+  EXPECT_GT(unlisted, listed);
+  EXPECT_EQ(manager.boardIdFor(board.hostKey, "unlisted", "Unlisted"), unlisted);
+
+  const std::vector<std::string> keys = threadKeys(firstBoard().key);
+  const std::uint32_t thread = manager.threadIdFor(listed, keys[1]);
+  const ksGuiMgr::ThreadAddress address = manager.threadAddress(thread);
+  EXPECT_EQ(address.boardId, listed);
+  EXPECT_EQ(address.host, board.hostKey);
+  EXPECT_EQ(address.boardKey, board.boardKey);
+  EXPECT_EQ(utf8(address.boardName), firstBoard().name);
+  EXPECT_EQ(utf8(address.threadKey), keys[1]);
+  // The title plays no part when the key is known.
+  EXPECT_EQ(shownTitle(manager.GetThread(thread, "")), datTitle(keys[1]));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 // Titles repeat within a board: each row opens its own thread, also when the
 // list was reloaded in another order between listing and opening.
 TEST_F(ksGuiMgrTest, RowsOfTheSameTitleOpenTheirOwnThreads) {
