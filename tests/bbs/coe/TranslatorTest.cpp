@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/strconv.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -621,6 +622,34 @@ TEST(TranslatorLinks, ALineFullOfSchemelessSeparators) {
     const std::string rendered = renderLine("n<>m<>d<>" + text + " http://a.example/<>");
     EXPECT_TRUE(rendered == message(1, "n", "m", "d", text + " " + link("http://a.example/")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  return readFileBytes(std::string(KESTRUNE_SOURCE_DIR) + "/tests/bbs/coe/fixtures/" + name);
+}
+
+// A thread as the service writes it today (a trip, a province, a BE icon and
+// number, reply anchors of three forms, addresses of every kind, ASCII art,
+// references, the service's markup and a stranger's, a broken line), whole.
+TEST(TranslatorPage, AThreadOfTodayRendersAsItsFixturePage) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file("1714521600.dat"), fixture("real-thread.dat"));
+  Translator::Options options;
+  options.boardKey = "news";
+  options.threadKey = "1714521600";
+  Translator translator(options);
+  wxString page;
+  translator.translate("1714521600.dat", page);
+  if (std::getenv("KESTRUNE_WRITE_FIXTURES") != nullptr) {
+    writeFileBytes(std::string(KESTRUNE_SOURCE_DIR) + "/tests/bbs/coe/fixtures/real-thread.html",
+                   utf8(page));
+  }
+  EXPECT_EQ(utf8(page), fixture("real-thread.html"));
+  EXPECT_EQ(translator.messageCount(), 5u);
 }
 
 }  // namespace
