@@ -3,10 +3,10 @@
 #include <wx/filename.h>
 
 #include "app/UiRequests.h"
-#include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/LogFolder.h"
-#include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/coe/Translator.h"
+#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
 #include "sqlite/SQLMgr.h"
@@ -51,7 +51,13 @@ wxString Mgr2ch::failurePage() {
          " " + wxString(face) + wxString(' ', 19) + "</body>" + wxString(' ', 26) + "</html>";
 }
 
-void Mgr2ch::showDownloadError() {
+void Mgr2ch::connect(const RequestInfo& request) {
+  connection = std::make_unique<TCP_IP::Connect2ch>(request);
+  connection->setStopSignal(stopSignal);
+}
+
+void Mgr2ch::showDownloadError(const TCP_IP::ResponseInfo& response) {
+  if (response.stopped) return;
   uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
                            wxString::FromUTF8("えらー"));
 }
@@ -77,14 +83,14 @@ void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int 
 ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool localOnly) {
   workingPath = boardListFile;
   if (!localOnly) {
-    connection = std::make_unique<TCP_IP::Connect2ch>(request);
+    connect(request);
     const TCP_IP::ResponseInfo response = connection->downloadBoardList();
     if (response.status == statusOk) {
       connection.reset();
       // A page without boards counts as a failed download.
-      if (!ListMaker::BoardListMaker().makeList(workingPath)) showDownloadError();
+      if (!ListMaker::BoardListMaker().makeList(workingPath)) showDownloadError(response);
     } else {
-      showDownloadError();
+      showDownloadError(response);
       connection.reset();
     }
   }
@@ -96,7 +102,7 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
   if (!localOnly) {
     const wxString boardName =
         ListMaker::BoardListMaker().findBoardName(boardListFile, request.boardKey);
-    connection = std::make_unique<TCP_IP::Connect2ch>(request);
+    connect(request);
     const TCP_IP::ResponseInfo response = connection->downloadThreadList();
     if (response.status == statusOk) {
       const wxString size =
@@ -107,7 +113,7 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
                                                     response.lastMod, response.eTag, size);
                     });
     } else {
-      showDownloadError();
+      showDownloadError(response);
     }
     connection.reset();
   }
@@ -129,7 +135,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
     return std::move(result);
   }
 
-  connection = std::make_unique<TCP_IP::Connect2ch>(request);
+  connect(request);
   const TCP_IP::ResponseInfo response = connection->downloadThread();
   if (response.status == statusOk) {
     workingPath = datPath;
@@ -142,7 +148,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
                                               wxString::Format("%zu", pageLength));
                   });
   } else {
-    showDownloadError();
+    showDownloadError(response);
     page = failurePage();
     result = {failureTitle().ToStdWstring(), page.ToStdWstring()};
   }

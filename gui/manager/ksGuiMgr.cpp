@@ -12,16 +12,15 @@
 #include "bbs/Mgr2ch.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
+#include "gui/thread_view/TVWindow.h"
 
 void reportFailure(const char* className, const wxString& cause, int line) {
   uiRequests().showError(cause, "the request ended without a result", className, "Entry",
                          wxString::Format("%d", line));
 }
 
-ksGuiMgr::ksGuiMgr()
-    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
+ksGuiMgr::ksGuiMgr() : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
 
@@ -87,7 +86,9 @@ BBS::RequestInfo ksGuiMgr::boardRequest(std::uint32_t boardId) {
   const ksIdMap::Value& board = boardMap[boardId];
   BBS::RequestInfo request;
   request.boardKey = board.second;
-  request.hostKey = hostMap[static_cast<std::uint32_t>(board.first)].second;
+  const ksIdMap::Value& host = hostMap[static_cast<std::uint32_t>(board.first)];
+  request.hostKey = host.second;
+  request.secure = host.first == secureHost;
   return request;
 }
 
@@ -96,9 +97,9 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   request.hostKey = Settings::menuServerHost();
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
-  runJob(std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait,
-                                               localOnly),
-         wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
+  runJob(
+      std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait, localOnly),
+      wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
@@ -113,7 +114,9 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
       const wxURI uri(board.url);
       const auto boardId = static_cast<std::uint32_t>(nextBoardId);
       boardMap[boardId] = {nextHostId, boardKeyFromPath(uri.GetPath())};
-      hostMap[static_cast<std::uint32_t>(nextHostId)] = {0, uri.GetServer()};
+      // A board whose address is https is fetched over HTTPS.
+      const bool secure = uri.GetScheme().CmpNoCase("https") == 0;
+      hostMap[static_cast<std::uint32_t>(nextHostId)] = {secure ? secureHost : 0, uri.GetServer()};
       boardNames[boardId] = {0, board.name};
       entries.push_back({board.name, boardId});
     }
@@ -121,16 +124,16 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   return categories;
 }
 
-std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId,
-                                                           bool localOnly) {
+std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId, bool localOnly) {
   const BBS::RequestInfo request = boardRequest(boardId);
   std::vector<BBS::ListMaker::ThreadInfo> threads;
   ksJobWait wait;
   runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
                                                 localOnly),
          wait,
-         wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
-                          boardNames[boardId].second));
+         wxString::Format(
+             wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
+             boardNames[boardId].second));
 
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
@@ -149,8 +152,8 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
                                          bool localOnly) {
   const ksIdMap::Value& thread = threadMap[threadId];
   BBS::RequestInfo request = boardRequest(static_cast<std::uint32_t>(thread.first));
-  request.threadKey = thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title)
-                                            : thread.second;
+  request.threadKey =
+      thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title) : thread.second;
   if (request.threadKey.empty()) {
     // No line names the thread any more: asking for an empty key would
     // only fetch an error page from the service.
@@ -161,9 +164,10 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
 
   std::pair<std::wstring, std::wstring> result;
   ksJobWait wait;
-  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &wait,
-                                            localOnly),
-         wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+  runJob(
+      std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &wait, localOnly),
+      wait,
+      wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
     return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId};

@@ -1,7 +1,6 @@
 #include "bbs/tcp_ip/Connect2ch.h"
 
 #include <gtest/gtest.h>
-#include <wx/protocol/http.h>
 #include <wx/stream.h>
 
 #include <unistd.h>
@@ -18,7 +17,7 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
-#include "bbs/tcp_ip/ResponseHeadReader.h"
+#include "bbs/tcp_ip/ResponseHeadParser.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
@@ -305,7 +304,7 @@ TEST_F(Connect2chTest, StoresTheBodyOfEveryWellFormedHead) {
        "HTTP/1.1 200 OK\r\nContent-Length: 4\r\ncontent-length: 4\r\n\r\n"},
       {"blanks around a value", "HTTP/1.1 200 OK\r\nContent-Length: \t 4 \t\r\n\r\n"},
       {"a head of exactly the limit", headOfSize("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n",
-                                                 BBS::TCP_IP::ResponseHeadReader::maxHeadBytes)},
+                                                 BBS::TCP_IP::ResponseHeadParser::maxHeadBytes)},
   };
   for (const auto& [name, head] : heads) {
     writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored");
@@ -493,7 +492,7 @@ std::vector<FailureCase> failureCases() {
       c.reply.body = "body";
     } else if (name == "HeadOneByteOverTheHeadLimit") {
       c.reply.head = headOfSize("HTTP/1.1 200 OK\r\n" + validHead,
-                                BBS::TCP_IP::ResponseHeadReader::maxHeadBytes + 1);
+                                BBS::TCP_IP::ResponseHeadParser::maxHeadBytes + 1);
       c.reply.body = "body";
     } else if (name == "HeaderLineFarOverTheHeadLimit") {
       c.reply.head =
@@ -501,7 +500,7 @@ std::vector<FailureCase> failureCases() {
       c.reply.body = "body";
     } else if (name == "HeadOfManyLinesOverTheHeadLimit") {
       c.reply.head = "HTTP/1.1 200 OK\r\n" + validHead;
-      while (c.reply.head.size() <= BBS::TCP_IP::ResponseHeadReader::maxHeadBytes) {
+      while (c.reply.head.size() <= BBS::TCP_IP::ResponseHeadParser::maxHeadBytes) {
         c.reply.head += "X-Filler: " + std::string(100, 'f') + "\r\n";
       }
       c.reply.head += "\r\n";
@@ -741,7 +740,7 @@ TEST_F(Connect2chTest, OpenStreamRefusesAHeaderValueThatWouldSplitTheRequest) {
   for (const char* value : values) {
     Connect2ch connection(requestFor(Kind::ThreadList));
     Header4Channel2().setThreadListHeaders(connection);
-    connection.httpClient().SetHeader("Referer", value);
+    connection.requestHeaders().set("Referer", value);
     EXPECT_EQ(connection.openStream("/news/subject.txt"), nullptr) << value;
   }
   EXPECT_TRUE(server.requests().empty());
