@@ -61,7 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 &Header4Channel2::setThreadHeaders,
                                 {"board.example", "news", "1234567890"},
                                 "board.example",
-                                "http://board.example/test/read.cgi/news/1234567890/"}),
+                                "http://board.example/test/read.cgi/news/1234567890/"},
+                    // A board whose address is https names https in its Referer.
+                    BuilderCase{"HttpsBoardList",
+                                &Header4Channel2::setBoardListHeaders,
+                                {"127.0.0.1", "", "", true},
+                                "menu.example",
+                                "https://menu.example/"},
+                    BuilderCase{"HttpsThreadList",
+                                &Header4Channel2::setThreadListHeaders,
+                                {"board.example", "news", "", true},
+                                "board.example",
+                                "https://board.example/news/"},
+                    BuilderCase{"HttpsThread",
+                                &Header4Channel2::setThreadHeaders,
+                                {"board.example", "news", "1234567890", true},
+                                "board.example",
+                                "https://board.example/test/read.cgi/news/1234567890/"}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
 
 TEST_P(Header4Channel2Test, SetsTheSevenHeaders) {
