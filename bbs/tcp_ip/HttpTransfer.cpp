@@ -25,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds waitSlice{50};
 // Fewer, larger reads of a large body.
 constexpr long receiveBufferBytes = 256 * 1024;
+// Received bytes not yet read past which the transfer pauses until the
+// reader has caught up: the library may read many buffers in one step, and
+// a body must never be held whole in memory.
+constexpr std::size_t pauseAtBytes = 1024 * 1024;
 
 // Headers the library adds by itself unless the request names them; an
 // empty value keeps them off the wire.
@@ -58,6 +62,8 @@ struct HttpTransfer::Exchange {
   std::size_t bodyRead = 0;
   std::uint64_t received = 0;
   bool tooLarge = false;
+  bool paused = false;
+  bool progressed = false;  // the last step brought bytes
 
   std::chrono::milliseconds timeout;
   Clock::time_point end;
@@ -124,6 +130,11 @@ size_t HttpTransfer::Exchange::onHeader(char* data, size_t size, size_t count, v
 size_t HttpTransfer::Exchange::onBody(char* data, size_t size, size_t count, void* self) {
   auto& exchange = *static_cast<Exchange*>(self);
   const size_t bytes = size * count;
+  if (exchange.body.size() - exchange.bodyRead >= pauseAtBytes) {
+    // The library keeps these bytes and hands them over again on resuming.
+    exchange.paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
   exchange.lastActivity = Clock::now();
   exchange.received += bytes;
   if (exchange.received > exchange.request.maxBodyBytes) {
@@ -242,11 +253,17 @@ void HttpTransfer::Exchange::step() {
     finish();
     return;
   }
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(idleEnd, end) - now);
-  const int wait = static_cast<int>(std::min(left, waitSlice).count());
-  curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+  // While bytes stream in, the socket is read again at once; only when a
+  // step brought nothing does the next one wait for the socket.
+  if (!progressed) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(idleEnd, end) - now);
+    const int wait = static_cast<int>(std::min(left, waitSlice).count());
+    curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+  }
+  const Clock::time_point activityBefore = lastActivity;
   int running = 0;
   curl_multi_perform(multi, &running);
+  progressed = lastActivity != activityBefore;
   if (running != 0) return;
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
@@ -268,6 +285,12 @@ const ResponseHead& HttpTransfer::awaitHead() {
 
 std::size_t HttpTransfer::readBody(char* buffer, std::size_t size) {
   Exchange& x = *exchange;
+  if (x.bodyRead == x.body.size() && x.paused && !x.finished) {
+    x.paused = false;
+    x.lastActivity = Clock::now();
+    // Hands over the bytes held back at once, through the body callback.
+    curl_easy_pause(x.easy, CURLPAUSE_CONT);
+  }
   while (x.bodyRead == x.body.size() && !x.finished) x.step();
   const std::size_t count = std::min(size, x.body.size() - x.bodyRead);
   std::memcpy(buffer, x.body.data() + x.bodyRead, count);
