@@ -186,8 +186,9 @@ bool HttpTransfer::Exchange::configure() {
   ok = ok && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-  // A resolver that hangs is left behind instead of waited for.
-  ok = ok && curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
+  // A resolver that hangs is left behind instead of waited for. Older
+  // libraries without the option wait for it when the transfer goes.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   ok = ok &&
        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
                         request.http11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0) == CURLE_OK;
