@@ -24,6 +24,7 @@
 #include "support/SqlRows.h"
 #include "support/TempDir.h"
 #include "support/TrustedTestAuthority.h"
+#include "support/TunnelProxy.h"
 #include "tools/sample_service/SampleBoards.h"
 #include "tools/sample_service/SampleCertificates.h"
 #include "tools/sample_service/SampleHttpServer.h"
@@ -483,6 +484,30 @@ TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardIsReadOverHttpsFromTheSampleService) {
   const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
   EXPECT_EQ(readFileBytes(dat),
             site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardGoesThroughTheTunnelOfTheProxy) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  const TunnelProxy proxy;
+  ScopedEnvironmentVariable httpsProxy{"https_proxy",
+                                       "http://127.0.0.1:" + std::to_string(proxy.port())};
+  const RequestInfo request = secure(threadRequest());
+
+  const auto [title, page] = Mgr2ch().getThread(request, false);
+
+  EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
+  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  EXPECT_TRUE(readFileBytes(dat) ==
+              site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
+  const std::vector<std::string> requests = proxy.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string target = board().host + ":" + std::to_string(service->port());
+  EXPECT_EQ(requests[0].rfind("CONNECT " + target + " HTTP/1.1\r\n", 0), 0u) << requests[0];
+  // What the request says is for the service alone, not for the proxy.
+  EXPECT_EQ(requests[0].find("Referer"), std::string::npos) << requests[0];
+  EXPECT_EQ(requests[0].find("Monazilla"), std::string::npos) << requests[0];
   EXPECT_TRUE(ui.messages.empty());
 }
 
