@@ -21,7 +21,9 @@ namespace TCP_IP {
 
 namespace {
 
-constexpr size_t chunkBytes = 64 * 1024;
+// As large as the reads of the transfer, so that its bytes land in the
+// buffer in one go.
+constexpr size_t chunkBytes = 256 * 1024;
 
 // What a body fetched through openStream alone may bring: as much as the
 // largest kind of download.

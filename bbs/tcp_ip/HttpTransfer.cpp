@@ -28,7 +28,7 @@ constexpr long receiveBufferBytes = 256 * 1024;
 // Received bytes not yet read past which the transfer pauses until the
 // reader has caught up: the library may read many buffers in one step, and
 // a body must never be held whole in memory.
-constexpr std::size_t pauseAtBytes = 1024 * 1024;
+constexpr std::size_t pauseAtBytes = 256 * 1024;
 
 // Headers the library adds by itself unless the request names them; an
 // empty value keeps them off the wire.
@@ -58,7 +58,11 @@ struct HttpTransfer::Exchange {
 
   ResponseHeadParser parser;
   bool headBroken = false;
-  std::string body;  // received, not yet read
+  // Where the reader waits for bytes: the body callback fills it directly.
+  char* target = nullptr;
+  std::size_t targetSize = 0;
+  std::size_t targetFilled = 0;
+  std::string body;  // received beyond the reader's buffer, not yet read
   std::size_t bodyRead = 0;
   std::uint64_t received = 0;
   bool tooLarge = false;
@@ -130,7 +134,9 @@ size_t HttpTransfer::Exchange::onHeader(char* data, size_t size, size_t count, v
 size_t HttpTransfer::Exchange::onBody(char* data, size_t size, size_t count, void* self) {
   auto& exchange = *static_cast<Exchange*>(self);
   const size_t bytes = size * count;
-  if (exchange.body.size() - exchange.bodyRead >= pauseAtBytes) {
+  const bool readerWaits =
+      exchange.target != nullptr && exchange.targetFilled < exchange.targetSize;
+  if (!readerWaits && exchange.body.size() - exchange.bodyRead >= pauseAtBytes) {
     // The library keeps these bytes and hands them over again on resuming.
     exchange.paused = true;
     return CURL_WRITEFUNC_PAUSE;
@@ -141,7 +147,13 @@ size_t HttpTransfer::Exchange::onBody(char* data, size_t size, size_t count, voi
     exchange.tooLarge = true;
     return 0;
   }
-  exchange.body.append(data, bytes);
+  size_t taken = 0;
+  if (readerWaits) {
+    taken = std::min(bytes, exchange.targetSize - exchange.targetFilled);
+    std::memcpy(exchange.target + exchange.targetFilled, data, taken);
+    exchange.targetFilled += taken;
+  }
+  exchange.body.append(data + taken, bytes - taken);
   return bytes;
 }
 
@@ -286,21 +298,30 @@ const ResponseHead& HttpTransfer::awaitHead() {
 
 std::size_t HttpTransfer::readBody(char* buffer, std::size_t size) {
   Exchange& x = *exchange;
-  if (x.bodyRead == x.body.size() && x.paused && !x.finished) {
+  if (x.bodyRead < x.body.size()) {
+    const std::size_t count = std::min(size, x.body.size() - x.bodyRead);
+    std::memcpy(buffer, x.body.data() + x.bodyRead, count);
+    x.bodyRead += count;
+    if (x.bodyRead == x.body.size()) {
+      x.body.clear();
+      x.bodyRead = 0;
+    }
+    return count;
+  }
+  if (size == 0 || x.finished) return 0;
+  // The bytes go straight into the reader's buffer, without a copy between.
+  x.target = buffer;
+  x.targetSize = size;
+  x.targetFilled = 0;
+  if (x.paused) {
     x.paused = false;
     x.lastActivity = Clock::now();
     // Hands over the bytes held back at once, through the body callback.
     curl_easy_pause(x.easy, CURLPAUSE_CONT);
   }
-  while (x.bodyRead == x.body.size() && !x.finished) x.step();
-  const std::size_t count = std::min(size, x.body.size() - x.bodyRead);
-  std::memcpy(buffer, x.body.data() + x.bodyRead, count);
-  x.bodyRead += count;
-  if (x.bodyRead == x.body.size()) {
-    x.body.clear();
-    x.bodyRead = 0;
-  }
-  return count;
+  while (x.targetFilled == 0 && !x.finished) x.step();
+  x.target = nullptr;
+  return x.targetFilled;
 }
 
 HttpTransfer::Outcome HttpTransfer::outcome() const {
