@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 namespace Settings {
 
@@ -11,6 +12,32 @@ namespace {
 // downloads read them on worker threads.
 std::atomic<long long> testTimeout{0};
 std::atomic<long long> testDeadline{0};
+
+// Read on worker threads, set on the GUI thread.
+std::mutex stringsLock;
+wxString proxy;            // guarded by stringsLock
+wxString trustedForTests;  // guarded by stringsLock
+
+// A fresh copy: the toolkit's strings share nothing across threads only
+// when copied by their characters.
+wxString copyOf(const wxString& text) {
+  std::lock_guard<std::mutex> guard(stringsLock);
+  return wxString(text.wc_str());
+}
+
+void assign(wxString& to, const wxString& from) {
+  std::lock_guard<std::mutex> guard(stringsLock);
+  to = wxString(from.wc_str());
+}
+
+unsigned short portFromEnvironment(unsigned short otherwise) {
+  const char* value = std::getenv("KESTRUNE_HTTP_PORT");
+  if (value == nullptr || *value == '\0') return otherwise;
+  char* end = nullptr;
+  const long port = std::strtol(value, &end, 10);
+  if (*end != '\0' || port < 1 || port > 65535) return otherwise;
+  return static_cast<unsigned short>(port);
+}
 
 }  // namespace
 
@@ -34,13 +61,16 @@ wxString menuServerHost() {
   return "menu.2ch.net";
 }
 
-unsigned short httpPort() {
-  const char* value = std::getenv("KESTRUNE_HTTP_PORT");
-  if (value == nullptr || *value == '\0') return 80;
-  char* end = nullptr;
-  const long port = std::strtol(value, &end, 10);
-  if (*end != '\0' || port < 1 || port > 65535) return 80;
-  return static_cast<unsigned short>(port);
-}
+unsigned short httpPort() { return portFromEnvironment(80); }
+
+unsigned short httpsPort() { return portFromEnvironment(443); }
+
+wxString proxyAddress() { return copyOf(proxy); }
+
+void setProxyAddress(const wxString& address) { assign(proxy, address); }
+
+wxString trustedCertificateFileForTests() { return copyOf(trustedForTests); }
+
+void trustCertificateFileForTests(const wxString& path) { assign(trustedForTests, path); }
 
 }  // namespace Settings

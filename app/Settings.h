@@ -52,5 +52,20 @@ wxString menuServerHost();
 
 // The port of every request: 80 unless KESTRUNE_HTTP_PORT names another.
 unsigned short httpPort();
+// The port of every HTTPS request: 443 unless KESTRUNE_HTTP_PORT names
+// another, which then serves both.
+unsigned short httpsPort();
+
+// The proxy every request goes through, as "host:port" (or a proxy URL);
+// empty leaves it to the environment's http_proxy, https_proxy and no_proxy.
+// Empty until the settings store sets it.
+wxString proxyAddress();
+void setProxyAddress(const wxString& address);
+
+// For tests only: a PEM file of certificates that HTTPS requests trust
+// besides the system's; empty (the default) trusts the system's alone.
+// Certificates and host names are always checked.
+wxString trustedCertificateFileForTests();
+void trustCertificateFileForTests(const wxString& path);
 
 }  // namespace Settings

@@ -3,14 +3,15 @@
 // the board list, a board's thread list or a thread. Each request gets a
 // manager of its own, on a worker thread.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "bbs/list_maker/BoardInfo.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/ThreadDetails.h"
+#include "bbs/list_maker/BoardInfo.h"
 #include "bbs/list_maker/ThreadInfo.h"
 
 namespace BBS {
@@ -49,7 +50,17 @@ class BbsMgr {
   virtual int checkConnection(const RequestInfo& request) = 0;
   virtual int checkWriteConnection(const RequestInfo& request) = 0;
 
+  // Raised from any thread (the reader stops a fetch, or quits), it ends the
+  // download in progress and every later one of this manager within about a
+  // tenth of a second. A stopped download counts as failed, without the
+  // communication-error notice. Null takes the signal away.
+  void setStopSignal(std::shared_ptr<const std::atomic<bool>> signal) {
+    stopSignal = std::move(signal);
+  }
+
  protected:
+  // Handed to every connection the manager makes.
+  std::shared_ptr<const std::atomic<bool>> stopSignal;
   // The connection of the download in progress, empty between operations.
   std::unique_ptr<TCP_IP::ConnectionMgr> connection;
   // The board's log index; its database is opened after a successful download.

@@ -2,7 +2,11 @@
 
 #include <wx/filename.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/Settings.h"
+#include "bbs/ReplacementFile.h"
 
 namespace BBS {
 namespace LogFolder {
@@ -23,7 +27,35 @@ bool allOf(const wxString& text, bool (*allowed)(wxUniChar)) {
   return true;
 }
 
+// The files the program stores below "Log" through a replacement.
+bool isLogTreeTarget(const wxString& name) {
+  if (name == "subject.txt") return true;
+  return name.EndsWith(".dat") && isSafeThreadKey(name.Left(name.length() - 4));
+}
+
 }  // namespace
+
+int removeLeftoverParts() {
+  int removed = ReplacementFile::removeLeftovers(boardListPagePath()) +
+                ReplacementFile::removeLeftovers("2ch.brd");
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator entry(
+      "Log", std::filesystem::directory_options::skip_permission_denied, error);
+  const std::filesystem::recursive_directory_iterator end;
+  for (; !error && entry != end; entry.increment(error)) {
+    const wxString fileName(entry->path().filename().string().c_str(), wxConvFile);
+    wxString targetName;
+    unsigned long processId = 0;
+    if (!ReplacementFile::parseReplacementName(fileName, targetName, processId) ||
+        !isLogTreeTarget(targetName)) {
+      continue;
+    }
+    if (ReplacementFile::removeIfLeftover(wxString(entry->path().string().c_str(), wxConvFile))) {
+      ++removed;
+    }
+  }
+  return removed;
+}
 
 wxString boardListPagePath() { return "BoardList.htm"; }
 

@@ -24,6 +24,13 @@ wxString datPath(const wxString& boardKey, const wxString& threadKey);
 // The board's download index, "log_idx.db" in its folder.
 wxString indexPath(const wxString& boardKey);
 
+// Removes what downloads killed part-way left behind: the replacements
+// ("<target>.<pid>-<n>.part") of "BoardList.htm" and "2ch.brd" in the
+// working directory and of every thread list and dat file below "Log", whose
+// process is gone. Nothing else is touched, and links are not followed.
+// Gives the number removed.
+int removeLeftoverParts();
+
 // A board key is ASCII letters, digits, "_", "-" and "." and neither empty,
 // "." nor "..".
 bool isSafeBoardKey(const wxString& boardKey);

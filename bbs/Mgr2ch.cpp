@@ -3,11 +3,11 @@
 #include <wx/filename.h>
 
 #include "app/UiRequests.h"
-#include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/LogFolder.h"
-#include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/text/ShiftJisBlockReader.h"
 #include "bbs/coe/Translator.h"
+#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
 #include "sqlite/SQLMgr.h"
@@ -52,7 +52,13 @@ wxString Mgr2ch::failurePage() {
          " " + wxString(face) + wxString(' ', 19) + "</body>" + wxString(' ', 26) + "</html>";
 }
 
-void Mgr2ch::showDownloadError() {
+void Mgr2ch::connect(const RequestInfo& request) {
+  connection = std::make_unique<TCP_IP::Connect2ch>(request);
+  connection->setStopSignal(stopSignal);
+}
+
+void Mgr2ch::showDownloadError(const TCP_IP::ResponseInfo& response) {
+  if (response.stopped) return;
   uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
                            wxString::FromUTF8("えらー"));
 }
@@ -78,14 +84,14 @@ void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int 
 ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool localOnly) {
   workingPath = boardListFile;
   if (!localOnly) {
-    connection = std::make_unique<TCP_IP::Connect2ch>(request);
+    connect(request);
     const TCP_IP::ResponseInfo response = connection->downloadBoardList();
     if (response.status == statusOk) {
       connection.reset();
       // A page without boards counts as a failed download.
-      if (!ListMaker::BoardListMaker().makeList(workingPath)) showDownloadError();
+      if (!ListMaker::BoardListMaker().makeList(workingPath)) showDownloadError(response);
     } else {
-      showDownloadError();
+      showDownloadError(response);
       connection.reset();
     }
   }
@@ -97,7 +103,7 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
   if (!localOnly) {
     const wxString boardName =
         ListMaker::BoardListMaker().findBoardName(boardListFile, request.boardKey);
-    connection = std::make_unique<TCP_IP::Connect2ch>(request);
+    connect(request);
     const TCP_IP::ResponseInfo response = connection->downloadThreadList();
     if (response.status == statusOk) {
       const wxString size =
@@ -108,7 +114,7 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
                                                     response.lastMod, response.eTag, size);
                     });
     } else {
-      showDownloadError();
+      showDownloadError(response);
     }
     connection.reset();
   }
@@ -134,7 +140,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
   // The messages read before: those after them are new.
   const bool stored = safeKeys && wxFileName::FileExists(datPath);
   const std::size_t messagesBefore = stored ? ShiftJisBlockReader::countLines(datPath) : 0;
-  connection = std::make_unique<TCP_IP::Connect2ch>(request);
+  connect(request);
   const TCP_IP::ResponseInfo response = connection->downloadThread();
   if (response.status == statusOk) {
     workingPath = datPath;
@@ -152,7 +158,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
                                               wxString::Format("%zu", pageLength));
                   });
   } else {
-    showDownloadError();
+    showDownloadError(response);
     if (stored) {
       // What was read before is still worth reading while the service is
       // unreachable; the reader is told it is the stored copy.

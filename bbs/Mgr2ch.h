@@ -48,7 +48,10 @@ class Mgr2ch : public BbsMgr {
   void recordInIndex(const wxString& boardKey, const char* operation, int line,
                      void (SQLite::SQLMgr::*createTable)(),
                      const std::function<bool(SQLite::SQLMgr&)>& insert);
-  static void showDownloadError();
+  // The communication-error notice, unless the reader stopped the download.
+  static void showDownloadError(const TCP_IP::ResponseInfo& response);
+  // A connection for request that hears the stop signal.
+  void connect(const RequestInfo& request);
   // Translates the working path into titleAndPage for the thread of request,
   // marking the messages from firstNewMessage on as new, and gives the page's
   // length in characters.

@@ -6,7 +6,13 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace BBS {
 
@@ -20,7 +26,69 @@ wxString temporaryName(const wxString& target) {
   return wxString::Format("%s.%lu-%u.part", target, wxGetProcessId(), nextSuffix++);
 }
 
+constexpr const char* partSuffix = ".part";
+
+bool allDigits(const wxString& text) {
+  if (text.empty() || text.length() > 19) return false;
+  for (const wxUniChar c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Whether no process has the id. A process of another user still counts as
+// running (EPERM).
+bool processGone(unsigned long processId) {
+  if (processId == 0 || processId > 0x7FFFFFFFul) return false;
+  return kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+bool ReplacementFile::parseReplacementName(const wxString& fileName, wxString& targetName,
+                                           unsigned long& processId) {
+  if (!fileName.EndsWith(partSuffix)) return false;
+  const wxString stem = fileName.Left(fileName.length() - wxStrlen(partSuffix));
+  const size_t dash = stem.rfind('-');
+  if (dash == wxString::npos || !allDigits(stem.Mid(dash + 1))) return false;
+  const size_t dot = stem.rfind('.', dash);
+  if (dot == wxString::npos || dot == 0) return false;
+  const wxString pid = stem.Mid(dot + 1, dash - dot - 1);
+  if (!allDigits(pid) || !pid.ToULong(&processId)) return false;
+  targetName = stem.Left(dot);
+  return true;
+}
+
+bool ReplacementFile::removeIfLeftover(const wxString& path) {
+  wxString targetName;
+  unsigned long processId = 0;
+  if (!parseReplacementName(wxFileName(path).GetFullName(), targetName, processId)) return false;
+  if (processId == static_cast<unsigned long>(getpid()) || !processGone(processId)) return false;
+  std::error_code error;
+  const std::filesystem::path file(std::string(path.fn_str()));
+  // A link or a folder of that name is no file this program left.
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) return false;
+  return std::filesystem::remove(file, error);
+}
+
+int ReplacementFile::removeLeftovers(const wxString& target) {
+  const wxFileName targetFile(target);
+  const wxString folder = targetFile.GetPath();
+  const wxString name = targetFile.GetFullName();
+  std::error_code error;
+  const std::filesystem::path where(
+      std::string((folder.empty() ? wxString(".") : folder).fn_str()));
+  int removed = 0;
+  for (std::filesystem::directory_iterator entry(where, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const wxString fileName(entry->path().filename().string().c_str(), wxConvFile);
+    wxString targetName;
+    unsigned long processId = 0;
+    if (!parseReplacementName(fileName, targetName, processId) || targetName != name) continue;
+    if (removeIfLeftover(wxString(entry->path().string().c_str(), wxConvFile))) ++removed;
+  }
+  return removed;
+}
 
 ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
   const wxLogNull quiet;

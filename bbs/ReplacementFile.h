@@ -27,6 +27,19 @@ class ReplacementFile {
   // Closes the new content and puts it in the target's place.
   bool commit();
 
+  // Removes the replacements of target that a process ended part-way left
+  // behind: files named "<target>.<pid>-<n>.part" whose process is gone.
+  // Those of a running process (this one or another) are left alone, since
+  // it may still commit them. Gives the number removed.
+  static int removeLeftovers(const wxString& target);
+  // The name of the file a replacement named fileName stands for, and the
+  // process that made it; false when fileName is no replacement's name.
+  static bool parseReplacementName(const wxString& fileName, wxString& targetName,
+                                   unsigned long& processId);
+  // Removes path when it is a regular file named as a replacement by a
+  // process that is gone.
+  static bool removeIfLeftover(const wxString& path);
+
  private:
   wxString target;
   wxString temporary;

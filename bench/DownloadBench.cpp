@@ -23,6 +23,10 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
+#include "support/TrustedTestAuthority.h"
+#include "tools/sample_service/SampleCertificates.h"
+#include "tools/sample_service/SampleHttpServer.h"
+#include "tools/sample_service/SampleSite.h"
 
 namespace {
 
@@ -198,6 +202,50 @@ void PeakMemoryOfOneDownload(benchmark::State& state, Coding coding) {
   state.counters["rss_kb"] = static_cast<double>(statusKilobytes("VmRSS"));
 }
 
+// The same dat file over HTTPS and over plain HTTP from one sample service
+// that speaks both on one port, gzipped as the service sends it: what TLS
+// costs a download.
+void HttpsVersusHttp(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(state.range(0));
+  static const SampleService::SampleSite site;
+  const TrustedTestAuthority trusted;
+  SampleService::SampleHttpServer service(site, {"127.0.0.1"}, 0, false,
+                                          &testCertificates().loopback);
+  auto document = std::make_shared<SampleService::SampleDocument>();
+  document->contentType = "text/plain";
+  document->body = repeatedText(bytes);
+  document->gzipBody = gzipBody(bytes);
+  document->lastModified = SampleService::httpDate(0);
+  document->eTag = "\"bench\"";
+  service.replace("/bench/dat/" + std::to_string(bytes) + ".dat", document);
+  WorkingDirectory dir;
+  ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(service.port())};
+  const auto fetch = [&](bool secure) {
+    BBS::RequestInfo request{"127.0.0.1", "bench", std::to_string(bytes)};
+    request.secure = secure;
+    if (BBS::TCP_IP::Connect2ch(request).downloadThread().status != 200) {
+      throw std::runtime_error("download failed");
+    }
+  };
+  double httpsSeconds = 0, httpSeconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    fetch(false);
+    const auto middle = Clock::now();
+    fetch(true);
+    const auto end = Clock::now();
+    const double https = std::chrono::duration<double>(end - middle).count();
+    httpSeconds += std::chrono::duration<double>(middle - start).count();
+    httpsSeconds += https;
+    state.SetIterationTime(https);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["http_ms"] = httpSeconds / iterations * 1000;
+  state.counters["https_ms"] = httpsSeconds / iterations * 1000;
+  state.counters["ratio"] = httpsSeconds / httpSeconds;
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+
 constexpr int64_t MB = 1000 * 1000;
 // The largest dat file a download may bring.
 constexpr auto largestDat = static_cast<int64_t>(Settings::maxDatBytes);
@@ -210,6 +258,7 @@ BENCHMARK_CAPTURE(DownloadVersusPlainClient, gzip, Coding::Gzip)
     ->Arg(largestDat)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(HttpsVersusHttp)->Arg(largestDat)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemoryOfOneDownload, identity, Coding::Identity)
     ->Arg(1 * MB)
     ->Arg(largestDat)

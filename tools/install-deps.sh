@@ -3,6 +3,7 @@
 # the machine does not have yet. Run as root.
 set -e
 packages="build-essential cmake pkg-config libwxgtk3.2-dev libsqlite3-dev zlib1g-dev \
+libcurl4-openssl-dev libssl-dev openssl \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils \
 clang libclang-rt-14-dev fonts-ipafont-gothic dpkg-dev desktop-file-utils"
 missing=""

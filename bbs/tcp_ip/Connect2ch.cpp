@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/DebugLog.h"
@@ -13,16 +14,16 @@
 #include "bbs/LogFolder.h"
 #include "bbs/ReplacementFile.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
-#include "bbs/tcp_ip/HttpClient.h"
 #include "bbs/tcp_ip/ResponseBodyStream.h"
-#include "bbs/tcp_ip/ResponseHeadReader.h"
 
 namespace BBS {
 namespace TCP_IP {
 
 namespace {
 
-constexpr size_t chunkBytes = 64 * 1024;
+// As large as the reads of the transfer, so that its bytes land in the
+// buffer in one go.
+constexpr size_t chunkBytes = 256 * 1024;
 
 // What a body fetched through openStream alone may bring: as much as the
 // largest kind of download.
@@ -37,11 +38,15 @@ wxString printable(const wxString& text) {
   return shown;
 }
 
-ResponseInfo refused(const char* operation, int line, const BBS::RequestInfo& request) {
+void noteRefusal(const char* operation, int line, const BBS::RequestInfo& request) {
   DebugLog::application().Write(wxString::Format("@Connect2ch::%s%d : ", operation, line) +
                                 "refused unsafe host or key: [" + printable(request.hostKey) +
                                 "] [" + printable(request.boardKey) + "] [" +
                                 printable(request.threadKey) + "]");
+}
+
+ResponseInfo refused(const char* operation, int line, const BBS::RequestInfo& request) {
+  noteRefusal(operation, line, request);
   return ResponseInfo();
 }
 
@@ -95,28 +100,51 @@ Coding codingOf(const ResponseHead& head) {
   return Coding::unknown;
 }
 
-// The one "Content-Length" of a response, empty when it has none; false when
-// it gives two different ones, since either could be the true end of the body.
-bool singleLength(const ResponseHead& head, wxString& length) {
+// Digits only: a sign, a space or a second value is no length we can trust.
+bool parseLength(const wxString& text, std::uint64_t& value) {
+  if (text.empty() || text.length() > 19) return false;
+  value = 0;
+  for (const wxUniChar c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c.GetValue() - '0');
+  }
+  return true;
+}
+
+// Whether the response's "Content-Length", if any, is one length within
+// maxBytes. Two different ones are refused, since either could be the true
+// end of the body.
+bool acceptableLength(const ResponseHead& head, std::uint64_t maxBytes) {
   const std::vector<wxString> lengths = head.values("Content-Length");
   for (const wxString& one : lengths) {
-    if (one != lengths.front()) return false;
+    std::uint64_t length = 0;
+    if (one != lengths.front() || !parseLength(one, length) || length > maxBytes) return false;
   }
-  length = lengths.empty() ? wxString() : lengths.front();
+  return true;
+}
+
+// A request is ASCII text. A path or header holding a line break could add
+// lines of its own to the request, and characters outside ASCII have no
+// encoding that every server reads alike, so they are refused, not sent. A
+// "#" would end the path before the server sees the rest.
+bool isPathChar(wxUniChar c) { return c > 0x20 && c < 0x7F && c != '#'; }
+bool isNameChar(wxUniChar c) { return c > 0x20 && c < 0x7F && c != ':'; }
+bool isValueChar(wxUniChar c) { return c == '\t' || (c >= 0x20 && c < 0x7F); }
+
+bool append(std::string& line, const wxString& text, bool (*allowed)(wxUniChar)) {
+  for (const wxUniChar c : text) {
+    if (!allowed(c)) return false;
+    line += static_cast<char>(c.GetValue());
+  }
   return true;
 }
 
 }  // namespace
 
 Connect2ch::Connect2ch(const BBS::RequestInfo& request)
-    : ConnectionMgr(request),
-      http(std::make_unique<HttpClient>()),
-      header(std::make_unique<Header4Channel2>()),
-      deadline(Settings::downloadTimes().timeout, Settings::downloadTimes().deadline) {}
+    : ConnectionMgr(request), header(std::make_unique<Header4Channel2>()) {}
 
 Connect2ch::~Connect2ch() = default;
-
-wxHTTP& Connect2ch::httpClient() { return *http; }
 
 ResponseInfo Connect2ch::downloadBoardList() {
   if (!LogFolder::isSafeHostName(request.hostKey) ||
@@ -148,6 +176,36 @@ ResponseInfo Connect2ch::downloadThread() {
                    false});
 }
 
+bool Connect2ch::startTransfer(const wxString& path, HttpTransfer::Request& settings) {
+  transfer.reset();
+  const unsigned short port = request.secure ? Settings::httpsPort() : Settings::httpPort();
+  const unsigned short usualPort = request.secure ? 443 : 80;
+  const std::string host(request.hostKey.utf8_str());
+  const std::string hostAndPort =
+      port == usualPort ? host : host + ":" + std::to_string(static_cast<unsigned>(port));
+  // "Host" names the host contacted, with the port when it is not the usual.
+  headers.set("Host", wxString::FromUTF8(hostAndPort));
+
+  std::string url = std::string(request.secure ? "https" : "http") + "://" + host + ":" +
+                    std::to_string(static_cast<unsigned>(port));
+  if (path.empty() || path[0] != '/' || !append(url, path, isPathChar)) return false;
+  settings.url = url;
+  settings.headerLines.clear();
+  for (const auto& [name, value] : headers.all()) {
+    std::string line;
+    if (name.empty() || !append(line, name, isNameChar)) return false;
+    line += ": ";
+    if (!append(line, value, isValueChar)) return false;
+    settings.headerLines.push_back(line);
+  }
+  transfer = std::make_unique<HttpTransfer>(std::move(settings), stop);
+  return true;
+}
+
+bool Connect2ch::transferStopped() const {
+  return transfer && transfer->outcome() == HttpTransfer::Outcome::stopped;
+}
+
 std::unique_ptr<wxInputStream> Connect2ch::openStream(const wxString& path) {
   return openStream(path, largestBodyBytes);
 }
@@ -155,24 +213,19 @@ std::unique_ptr<wxInputStream> Connect2ch::openStream(const wxString& path) {
 std::unique_ptr<wxInputStream> Connect2ch::openStream(const wxString& path,
                                                       std::uint64_t maxBytes) {
   response = ResponseHead();
-  const Settings::DownloadTimes times = Settings::downloadTimes();
-  deadline = DownloadDeadline(times.timeout, times.deadline);
+  transfer.reset();
   if (!LogFolder::isSafeHostName(request.hostKey)) return nullptr;
-  // Resolves the name and sets "Host" to the host contacted, with the port
-  // when it is not 80.
-  if (!http->Connect(request.hostKey, Settings::httpPort())) return nullptr;
-  if (!http->sendGet(path, deadline)) return nullptr;
-  ResponseHeadReader reader(http->connection(), deadline);
-  response = reader.read();
+  HttpTransfer::Request settings;
+  settings.maxBodyBytes = maxBytes;
+  if (!startTransfer(path, settings)) return nullptr;
+  response = transfer->awaitHead();
   if (!hasBody(response.status)) return nullptr;
   // This client speaks HTTP/1.0, so a transfer coding is a broken response;
   // read as it is, its framing would end up in the stored file.
-  wxString length;
-  if (response.has("Transfer-Encoding") || !singleLength(response, length)) return nullptr;
+  if (response.has("Transfer-Encoding") || !acceptableLength(response, maxBytes)) return nullptr;
   const Coding coding = codingOf(response);
   if (coding == Coding::unknown) return nullptr;
-  return std::make_unique<ResponseBodyStream>(http->connection(), deadline, reader.bodyStart(),
-                                              length, maxBytes, coding == Coding::gzip);
+  return std::make_unique<ResponseBodyStream>(*transfer, coding == Coding::gzip);
 }
 
 ResponseInfo Connect2ch::download(const Download& what) {
@@ -180,16 +233,57 @@ ResponseInfo Connect2ch::download(const Download& what) {
   // the file system's root.
   const wxString directory = workingDirectory();
   if (directory.empty()) return ResponseInfo();
+  const wxString target = directory + wxFileName::GetPathSeparator() + what.storedPath;
+  // What a download killed part-way left behind goes when the next begins.
+  ReplacementFile::removeLeftovers(target);
   (header.get()->*what.setHeaders)(*this);
   std::unique_ptr<wxInputStream> body = openStream(what.requestPath, what.maxBytes);
+  ResponseInfo failed;
+  failed.stopped = transferStopped();
+  if (failed.stopped) return failed;
   // No response, 4xx and 5xx carry no validators worth recording.
   if (!hasBody(response.status)) return ResponseInfo{{}, {}, response.status};
   const ResponseInfo result{response.value("Last-Modified"), response.value("ETag"),
                             response.status};
   // Any other status leaves the stored file alone; its body is not read.
   if (result.status != 200) return result;
-  const wxString target = directory + wxFileName::GetPathSeparator() + what.storedPath;
-  if (!body || !storeBody(*body, target, what.maxBytes, what.emptyAllowed)) return ResponseInfo();
+  if (!body || !storeBody(*body, target, what.maxBytes, what.emptyAllowed)) {
+    failed.stopped = transferStopped();
+    return failed;
+  }
+  return result;
+}
+
+PostResult Connect2ch::postForm(const wxString& path, const std::string& body,
+                                const wxString& referer) {
+  PostResult result;
+  if (!LogFolder::isSafeHostName(request.hostKey)) {
+    noteRefusal("postForm", __LINE__, request);
+    return result;
+  }
+  headers = RequestHeaders();
+  header->setPostHeaders(*this, referer);
+  HttpTransfer::Request settings;
+  settings.http11 = true;
+  settings.post = true;
+  settings.postBody = body;
+  settings.maxBodyBytes = maxPostAnswerBytes;
+  settings.interimHeadsPassed = true;
+  settings.cookieHost = std::string(request.hostKey.Lower().utf8_str());
+  if (!startTransfer(path, settings)) return result;
+  const int status = transfer->awaitHead().status;
+  std::string answer;
+  std::vector<char> buffer(chunkBytes);
+  while (status != 0) {
+    const size_t count = transfer->readBody(buffer.data(), buffer.size());
+    if (count == 0) break;
+    answer.append(buffer.data(), count);
+  }
+  result.stopped = transferStopped();
+  if (status != 0 && transfer->outcome() == HttpTransfer::Outcome::complete) {
+    result.status = status;
+    result.body = std::move(answer);
+  }
   return result;
 }
 

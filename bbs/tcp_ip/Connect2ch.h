@@ -1,36 +1,37 @@
 #pragma once
-// The connection to the 2ch service: one HTTP/1.0 GET over the toolkit's
-// HTTP client, the body decoded from gzip when the server compressed it and
-// stored through a temporary file that replaces the stored one only after a
-// complete 200 response: a well-formed head, no transfer coding, one length,
-// no content coding but "identity" or "gzip", and the whole body within the
-// size limit of its kind and the download's deadline. An empty thread list
-// or dat file is no complete response either.
+// The connection to the 2ch service: one HTTP/1.0 GET over libcurl (HTTPS
+// for a board whose address is https), the body decoded from gzip when the
+// server compressed it and stored through a temporary file that replaces the
+// stored one only after a complete 200 response: a well-formed head, no
+// transfer coding, one length, no content coding but "identity" or "gzip",
+// and the whole body within the size limit of its kind and the download's
+// deadline. An empty thread list or dat file is no complete response either.
+// It also posts forms to the service, over HTTP/1.1.
 //
 // Keys and host names come from downloaded pages and end up in the request,
 // its headers and folder names, so a download whose keys fail the checks of
 // LogFolder is refused with status 0 before anything is sent or written.
 //
-// Made and used on one thread; the socket works in blocking mode, so it may
-// be a worker thread once sockets were initialised on the main thread.
+// Made and used on one thread, which may be a worker thread.
 
 #include <cstdint>
 #include <memory>
 
 #include "bbs/tcp_ip/ConnectionMgr.h"
-#include "bbs/tcp_ip/DownloadDeadline.h"
+#include "bbs/tcp_ip/HttpTransfer.h"
+#include "bbs/tcp_ip/RequestHeaders.h"
 #include "bbs/tcp_ip/ResponseHead.h"
-
-class wxHTTP;
 
 namespace BBS {
 namespace TCP_IP {
 
-class HttpClient;
 class ResponseHeader;
 
 class Connect2ch : public ConnectionMgr {
  public:
+  // The largest answer to a post; a longer one fails.
+  static constexpr std::uint64_t maxPostAnswerBytes = 1024 * 1024;
+
   explicit Connect2ch(const BBS::RequestInfo& request);
   ~Connect2ch() override;
 
@@ -43,14 +44,20 @@ class Connect2ch : public ConnectionMgr {
   // Null for a refused host name, a path or header that cannot be sent as it
   // is, a failed connection, a head that is cut off, too large or malformed,
   // a status other than 1xx, 2xx and 3xx, a body framed by a transfer coding
-  // or by conflicting lengths, and a content coding other than "identity" and
-  // "gzip". The stream ends with wxSTREAM_EOF only after the whole body; it
-  // fails when the server stalls past the timeout or the deadline, or sends
-  // more than the largest download may bring.
+  // or by conflicting or malformed lengths, and a content coding other than
+  // "identity" and "gzip". The stream ends with wxSTREAM_EOF only after the
+  // whole body; it fails when the server stalls past the timeout or the
+  // deadline, or sends more than the largest download may bring.
   std::unique_ptr<wxInputStream> openStream(const wxString& path) override;
+  // HTTP/1.1, with the headers of setPostHeaders and the cookies that
+  // hostKey set before; no redirect is followed. Status 0 for a refused host,
+  // path or referer, a failed or stopped exchange, and an answer over
+  // maxPostAnswerBytes or not whole within the downloads' bounds.
+  PostResult postForm(const wxString& path, const std::string& body,
+                      const wxString& referer) override;
 
   // What the header builder works on.
-  wxHTTP& httpClient();
+  RequestHeaders& requestHeaders() { return headers; }
   const BBS::RequestInfo& requestInfo() const { return request; }
 
  private:
@@ -65,12 +72,15 @@ class Connect2ch : public ConnectionMgr {
   };
   ResponseInfo download(const Download& what);
   std::unique_ptr<wxInputStream> openStream(const wxString& path, std::uint64_t maxBytes);
+  // Starts an exchange for path with the headers set, or none when the path
+  // or a header cannot go on the wire as it is.
+  bool startTransfer(const wxString& path, HttpTransfer::Request& settings);
+  bool transferStopped() const;
 
-  std::unique_ptr<HttpClient> http;
+  RequestHeaders headers;
   std::unique_ptr<ResponseHeader> header;
-  ResponseHead response;  // of the last openStream; status 0 when none came
-  // Of the last openStream, from its start; its streams read against it.
-  DownloadDeadline deadline;
+  std::unique_ptr<HttpTransfer> transfer;  // of the last request
+  ResponseHead response;                   // of the last openStream; status 0 when none came
 };
 
 }  // namespace TCP_IP

@@ -4,15 +4,22 @@
 // reported through the returned status only; nothing here throws or shows a
 // message.
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 #include "bbs/RequestInfo.h"
+#include "bbs/tcp_ip/PostResult.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
 
 class wxInputStream;
 
 namespace BBS {
 namespace TCP_IP {
+
+// Raised (set to true) on any thread, it ends a running transfer within about
+// a tenth of a second; the transfer then reports itself stopped.
+using StopSignal = std::shared_ptr<const std::atomic<bool>>;
 
 class ConnectionMgr {
  public:
@@ -30,9 +37,19 @@ class ConnectionMgr {
   // response with a body came. The stream reads from this connection: release
   // it before the connection.
   virtual std::unique_ptr<wxInputStream> openStream(const wxString& path) = 0;
+  // Sends one POST of body, a form already encoded as
+  // application/x-www-form-urlencoded, to path on the request's host, and
+  // reads the answer whole.
+  virtual PostResult postForm(const wxString& path, const std::string& body,
+                              const wxString& referer) = 0;
+
+  // Every later transfer of this connection ends when signal is raised;
+  // null takes the signal away.
+  void setStopSignal(StopSignal signal) { stop = std::move(signal); }
 
  protected:
   const BBS::RequestInfo request;
+  StopSignal stop;
 };
 
 }  // namespace TCP_IP

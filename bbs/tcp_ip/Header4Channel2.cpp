@@ -1,7 +1,5 @@
 #include "bbs/tcp_ip/Header4Channel2.h"
 
-#include <wx/protocol/http.h>
-
 #include "app/Settings.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 
@@ -10,34 +8,48 @@ namespace TCP_IP {
 
 namespace {
 
-void setHeaders(wxHTTP& http, const wxString& host, const wxString& referer) {
-  http.SetHeader("Accept-Encoding", "gzip");
-  http.SetHeader("Host", host);
-  http.SetHeader("Accept", "*/*");
-  http.SetHeader("Referer", referer);
-  http.SetHeader("Accept-Language", "ja");
-  http.SetHeader("User-Agent", "Monazilla/1.0(Kestrune/1.00RC3)");
-  http.SetHeader("Connection", "close");
+void setHeaders(RequestHeaders& headers, const wxString& host, const wxString& referer) {
+  headers.set("Accept-Encoding", "gzip");
+  headers.set("Host", host);
+  headers.set("Accept", "*/*");
+  headers.set("Referer", referer);
+  headers.set("Accept-Language", "ja");
+  headers.set("User-Agent", Header4Channel2::userAgent());
+  headers.set("Connection", "close");
+}
+
+wxString schemeOf(const Connect2ch& connection) {
+  return connection.requestInfo().secure ? "https://" : "http://";
 }
 
 }  // namespace
 
+const char* Header4Channel2::userAgent() { return "Monazilla/1.0(Kestrune/1.00RC3)"; }
+
 void Header4Channel2::setThreadHeaders(Connect2ch& connection) {
   const BBS::RequestInfo& request = connection.requestInfo();
-  setHeaders(connection.httpClient(), request.hostKey,
-             "http://" + request.hostKey + "/test/read.cgi/" + request.boardKey + "/" +
+  setHeaders(connection.requestHeaders(), request.hostKey,
+             schemeOf(connection) + request.hostKey + "/test/read.cgi/" + request.boardKey + "/" +
                  request.threadKey + "/");
 }
 
 void Header4Channel2::setThreadListHeaders(Connect2ch& connection) {
   const BBS::RequestInfo& request = connection.requestInfo();
-  setHeaders(connection.httpClient(), request.hostKey,
-             "http://" + request.hostKey + "/" + request.boardKey + "/");
+  setHeaders(connection.requestHeaders(), request.hostKey,
+             schemeOf(connection) + request.hostKey + "/" + request.boardKey + "/");
 }
 
 void Header4Channel2::setBoardListHeaders(Connect2ch& connection) {
   const wxString menuHost = Settings::menuServerHost();
-  setHeaders(connection.httpClient(), menuHost, "http://" + menuHost + "/");
+  setHeaders(connection.requestHeaders(), menuHost, schemeOf(connection) + menuHost + "/");
+}
+
+void Header4Channel2::setPostHeaders(Connect2ch& connection, const wxString& referer) {
+  RequestHeaders& headers = connection.requestHeaders();
+  headers.set("Host", connection.requestInfo().hostKey);
+  headers.set("Content-Type", "application/x-www-form-urlencoded");
+  headers.set("Referer", referer);
+  headers.set("User-Agent", userAgent());
 }
 
 }  // namespace TCP_IP

@@ -1,25 +1,21 @@
 #include "bbs/tcp_ip/ResponseBodyStream.h"
 
-#include "bbs/tcp_ip/BodyLengthInputStream.h"
 #include "bbs/tcp_ip/GzipMembersInputStream.h"
-#include "bbs/tcp_ip/TimedSocketInputStream.h"
+#include "bbs/tcp_ip/TransferInputStream.h"
 
 namespace BBS {
 namespace TCP_IP {
 
-ResponseBodyStream::ResponseBodyStream(TcpConnection& connection, const DownloadDeadline& deadline,
-                                       const std::string& bodyStart, const wxString& contentLength,
-                                       std::uint64_t maxBytes, bool gzip)
-    : received(std::make_unique<TimedSocketInputStream>(connection, deadline, bodyStart)),
-      framed(std::make_unique<BodyLengthInputStream>(*received, contentLength, maxBytes)) {
-  if (gzip) decoder = std::make_unique<GzipMembersInputStream>(*framed);
+ResponseBodyStream::ResponseBodyStream(HttpTransfer& transfer, bool gzip)
+    : received(std::make_unique<TransferInputStream>(transfer)) {
+  if (gzip) decoder = std::make_unique<GzipMembersInputStream>(*received);
 }
 
 ResponseBodyStream::~ResponseBodyStream() = default;
 
 size_t ResponseBodyStream::OnSysRead(void* buffer, size_t size) {
   if (m_lasterror != wxSTREAM_NO_ERROR) return 0;
-  wxInputStream& source = decoder ? static_cast<wxInputStream&>(*decoder) : *framed;
+  wxInputStream& source = decoder ? static_cast<wxInputStream&>(*decoder) : *received;
   source.Read(buffer, size);
   const size_t count = source.LastRead();
   switch (source.GetLastError()) {

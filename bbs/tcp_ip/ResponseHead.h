@@ -1,5 +1,5 @@
 #pragma once
-// The status and header fields of one response, as ResponseHeadReader read
+// The status and header fields of one response, as ResponseHeadParser read
 // them. Header names are matched without regard to case.
 
 #include <wx/string.h>

@@ -1,7 +1,9 @@
 #pragma once
-// Sets the request headers of one kind of download on a connection's HTTP
-// client. Despite the name it only writes request headers; the connection
-// reads the response's own.
+// Sets the request headers of one kind of request on a connection. Despite
+// the name it only writes request headers; the connection reads the
+// response's own.
+
+#include <wx/string.h>
 
 namespace BBS {
 namespace TCP_IP {
@@ -14,6 +16,8 @@ class ResponseHeader {
   virtual void setThreadHeaders(Connect2ch& connection) = 0;
   virtual void setThreadListHeaders(Connect2ch& connection) = 0;
   virtual void setBoardListHeaders(Connect2ch& connection) = 0;
+  // The headers of a posted form, whose Referer the caller names.
+  virtual void setPostHeaders(Connect2ch& connection, const wxString& referer) = 0;
 };
 
 }  // namespace TCP_IP

@@ -13,6 +13,8 @@ struct ResponseInfo {
   // before sending, and when a 200's body did not arrive whole or could not be
   // stored. Only 200 means the stored file was replaced.
   int status = 0;
+  // The stop signal ended the download; status is then 0.
+  bool stopped = false;
 };
 
 }  // namespace TCP_IP

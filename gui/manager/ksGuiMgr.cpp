@@ -12,16 +12,15 @@
 #include "bbs/Mgr2ch.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
+#include "gui/thread_view/TVWindow.h"
 
 void reportFailure(const char* className, const wxString& cause, int line) {
   uiRequests().showError(cause, "the request ended without a result", className, "Entry",
                          wxString::Format("%d", line));
 }
 
-ksGuiMgr::ksGuiMgr()
-    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
+ksGuiMgr::ksGuiMgr() : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
 
@@ -87,7 +86,9 @@ BBS::RequestInfo ksGuiMgr::boardRequest(std::uint32_t boardId) {
   const ksIdMap::Value& board = boardMap[boardId];
   BBS::RequestInfo request;
   request.boardKey = board.second;
-  request.hostKey = hostMap[static_cast<std::uint32_t>(board.first)].second;
+  const ksIdMap::Value& host = hostMap[static_cast<std::uint32_t>(board.first)];
+  request.hostKey = host.second;
+  request.secure = host.first == secureHost;
   return request;
 }
 
@@ -95,7 +96,8 @@ ksGuiMgr::ThreadAddress ksGuiMgr::threadAddress(std::uint32_t threadId) {
   const ksIdMap::Value& thread = threadMap[threadId];
   const auto boardId = static_cast<std::uint32_t>(thread.first);
   const BBS::RequestInfo board = boardRequest(boardId);
-  return {boardId, board.hostKey, board.boardKey, boardNames[boardId].second, thread.second};
+  return {boardId,       board.hostKey, board.boardKey, boardNames[boardId].second,
+          thread.second, board.secure};
 }
 
 std::uint32_t ksGuiMgr::findBoardByKey(const wxString& boardKey) {
@@ -105,10 +107,11 @@ std::uint32_t ksGuiMgr::findBoardByKey(const wxString& boardKey) {
 }
 
 std::uint32_t ksGuiMgr::boardIdFor(const wxString& host, const wxString& boardKey,
-                                   const wxString& name) {
+                                   const wxString& name, bool secure) {
   const std::uint32_t known = boardMap.findLast([&](const ksIdMap::Value& board) {
-    return board.second == boardKey &&
-           hostMap[static_cast<std::uint32_t>(board.first)].second == host;
+    const ksIdMap::Value& boardHost = hostMap[static_cast<std::uint32_t>(board.first)];
+    return board.second == boardKey && boardHost.second == host &&
+           (boardHost.first == secureHost) == secure;
   });
   if (known != 0) return known;
   wxMutexLocker hosts(hostLock);
@@ -117,7 +120,7 @@ std::uint32_t ksGuiMgr::boardIdFor(const wxString& host, const wxString& boardKe
   ++nextBoardId;
   const auto boardId = static_cast<std::uint32_t>(nextBoardId);
   boardMap[boardId] = {nextHostId, boardKey};
-  hostMap[static_cast<std::uint32_t>(nextHostId)] = {0, host};
+  hostMap[static_cast<std::uint32_t>(nextHostId)] = {secure ? secureHost : 0, host};
   boardNames[boardId] = {0, name};
   return boardId;
 }
@@ -135,9 +138,9 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   request.hostKey = Settings::menuServerHost();
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
-  runJob(std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait,
-                                               localOnly),
-         wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
+  runJob(
+      std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait, localOnly),
+      wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
@@ -152,7 +155,9 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
       const wxURI uri(board.url);
       const auto boardId = static_cast<std::uint32_t>(nextBoardId);
       boardMap[boardId] = {nextHostId, boardKeyFromPath(uri.GetPath())};
-      hostMap[static_cast<std::uint32_t>(nextHostId)] = {0, uri.GetServer()};
+      // A board whose address is https is fetched over HTTPS.
+      const bool secure = uri.GetScheme().CmpNoCase("https") == 0;
+      hostMap[static_cast<std::uint32_t>(nextHostId)] = {secure ? secureHost : 0, uri.GetServer()};
       boardNames[boardId] = {0, board.name};
       entries.push_back({board.name, boardId});
     }
@@ -160,16 +165,16 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   return categories;
 }
 
-std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId,
-                                                           bool localOnly) {
+std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId, bool localOnly) {
   const BBS::RequestInfo request = boardRequest(boardId);
   std::vector<BBS::ListMaker::ThreadInfo> threads;
   ksJobWait wait;
   runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
                                                 localOnly),
          wait,
-         wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
-                          boardNames[boardId].second));
+         wxString::Format(
+             wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
+             boardNames[boardId].second));
 
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
@@ -188,8 +193,8 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
                                          bool localOnly) {
   const ksIdMap::Value& thread = threadMap[threadId];
   BBS::RequestInfo request = boardRequest(static_cast<std::uint32_t>(thread.first));
-  request.threadKey = thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title)
-                                            : thread.second;
+  request.threadKey =
+      thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title) : thread.second;
   if (request.threadKey.empty()) {
     // No line names the thread any more: asking for an empty key would
     // only fetch an error page from the service.
@@ -201,9 +206,11 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
   std::pair<std::wstring, std::wstring> result;
   BBS::ThreadDetails details;
   ksJobWait wait;
-  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
-                                            localOnly),
-         wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+  runJob(
+      std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
+                                         localOnly),
+      wait,
+      wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
     return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};

@@ -74,6 +74,7 @@ class ksGuiMgr {
     wxString boardKey;
     wxString boardName;
     wxString threadKey;
+    bool secure = false;  // the board is read over HTTPS
   };
   ThreadAddress threadAddress(std::uint32_t threadId);
   // The latest board id of the board list with this key; 0 when the board
@@ -82,7 +83,8 @@ class ksGuiMgr {
   // The id of the board at host with key: the latest one handed out for it,
   // or a new one named name when none was (a board known from a link, a
   // remembered tab, a history entry).
-  std::uint32_t boardIdFor(const wxString& host, const wxString& boardKey, const wxString& name);
+  std::uint32_t boardIdFor(const wxString& host, const wxString& boardKey, const wxString& name,
+                           bool secure = false);
   // A new thread id for the thread of boardId with threadKey.
   std::uint32_t threadIdFor(std::uint32_t boardId, const wxString& threadKey);
 
@@ -135,9 +137,11 @@ class ksGuiMgr {
   std::int32_t nextHostId = 0;
   std::int32_t nextBoardId = 0;
   std::int32_t nextThreadId = 0;
-  ksIdMap hostMap;    // host id -> (0, host name)
-  ksIdMap boardMap;   // board id -> (host id, board key)
-  ksIdMap threadMap;  // thread id -> (board id, thread key as its line gave it)
+  // The first of a host's pair: its board's address is https.
+  static constexpr std::int32_t secureHost = 1;
+  ksIdMap hostMap;     // host id -> (secureHost or 0, host name)
+  ksIdMap boardMap;    // board id -> (host id, board key)
+  ksIdMap threadMap;   // thread id -> (board id, thread key as its line gave it)
   ksIdMap boardNames;  // board id -> (0, display name), for the progress text
 
   // What each running job fetches, innermost last.

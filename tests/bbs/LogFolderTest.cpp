@@ -1,6 +1,14 @@
 #include "bbs/LogFolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/GoneProcess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -78,6 +86,60 @@ TEST(LogFolderChecks, RefuseLettersAndDigitsBeyondAscii) {
     EXPECT_FALSE(LogFolder::isSafeHostName(key)) << key;
   }
   EXPECT_FALSE(LogFolder::isSafeBoardKey(wxString("ab\0cd", 5)));
+}
+
+TEST(LogFolderLeftovers, RemovesThePartFilesOfDownloadsWhoseProcessIsGone) {
+  const WorkingDirectory dir;
+  const std::string gone = goneProcessId();
+  const std::string ours = std::to_string(getpid());
+  const std::vector<std::string> removed = {
+      "BoardList.htm." + gone + "-0.part",
+      "2ch.brd." + gone + "-12.part",
+      "Log/2ch.net/news/subject.txt." + gone + "-3.part",
+      "Log/2ch.net/news/1234/1234567890.dat." + gone + "-0.part",
+      "Log/2ch.net/news/12/12.dat." + gone + "-7.part",
+  };
+  const std::vector<std::string> kept = {
+      // Of a process that still runs: this one, or the first.
+      "Log/2ch.net/news/subject.txt." + ours + "-0.part",
+      "Log/2ch.net/news/subject.txt.1-0.part",
+      // Names the program does not make.
+      "Log/2ch.net/news/log_idx.db." + gone + "-0.part",
+      "Log/2ch.net/news/notes.txt." + gone + "-0.part",
+      "Log/2ch.net/news/1234/abc.dat." + gone + "-0.part",
+      "Log/2ch.net/news/subject.txt." + gone + "-x.part",
+      "Log/2ch.net/news/subject.txt." + gone + ".part",
+      "Log/2ch.net/news/subject.txt",
+      // Outside the log tree and beside the other files of the working folder.
+      "Other/subject.txt." + gone + "-0.part",
+      "notes.txt." + gone + "-0.part",
+      "subject.txt." + gone + "-0.part",
+  };
+  for (const std::string& file : removed) {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
+    writeFileBytes(dir.file(file), "part");
+  }
+  for (const std::string& file : kept) {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
+    writeFileBytes(dir.file(file), "kept");
+  }
+  // A link of a leftover's name, pointing out of the tree, is no leftover.
+  const TempDir outside;
+  writeFileBytes(outside.file("target"), "outside");
+  const std::string link = "Log/2ch.net/news/subject.txt." + gone + "-9.part";
+  std::filesystem::create_symlink(outside.file("target"), dir.file(link));
+
+  EXPECT_EQ(LogFolder::removeLeftoverParts(), static_cast<int>(removed.size()));
+
+  for (const std::string& file : removed) EXPECT_FALSE(fileExists(dir.file(file))) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(fileExists(dir.file(file))) << file;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link)));
+  EXPECT_EQ(readFileBytes(outside.file("target")), "outside");
+}
+
+TEST(LogFolderLeftovers, FindsNothingToDoWithoutALogTree) {
+  const WorkingDirectory dir;
+  EXPECT_EQ(LogFolder::removeLeftoverParts(), 0);
 }
 
 }  // namespace

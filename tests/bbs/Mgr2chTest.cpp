@@ -4,9 +4,14 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "bbs/LogFolder.h"
 #include "sqlite/SQLMgr.h"
@@ -19,7 +24,10 @@
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/SqlRows.h"
 #include "support/TempDir.h"
+#include "support/TrustedTestAuthority.h"
+#include "support/TunnelProxy.h"
 #include "tools/sample_service/SampleBoards.h"
+#include "tools/sample_service/SampleCertificates.h"
 #include "tools/sample_service/SampleHttpServer.h"
 #include "tools/sample_service/SampleSite.h"
 
@@ -56,9 +64,13 @@ class Mgr2chTest : public testing::Test {
   static void SetUpTestSuite() { site = std::make_unique<SampleService::SampleSite>(); }
   static void TearDownTestSuite() { site.reset(); }
 
-  void startService() {
+  // With tls, the service serves HTTPS under that certificate as well.
+  void startService(const SampleService::TlsIdentity* tls = nullptr) {
+    // The old variable goes first, or it would put its own old value back.
+    port.reset();
+    service.reset();
     service = std::make_unique<SampleService::SampleHttpServer>(
-        *site, std::vector<std::string>{"127.0.0.1", "127.0.0.2"}, 0, false);
+        *site, std::vector<std::string>{"127.0.0.1", "127.0.0.2"}, 0, false, tls);
     port = std::make_unique<ScopedEnvironmentVariable>("KESTRUNE_HTTP_PORT",
                                                        std::to_string(service->port()));
   }
@@ -514,6 +526,138 @@ TEST_F(Mgr2chIndexTest, AnIndexLockedPastTheBusyTimeoutIsReportedAndTheListRetur
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_NE(ui.errors[0].cause.find("database is locked"), std::string::npos) << ui.errors[0].cause;
   EXPECT_EQ(ui.errors[0].operation, "getThreadList");
+}
+
+// --- HTTPS -------------------------------------------------------------------
+
+RequestInfo secure(RequestInfo request) {
+  request.secure = true;
+  return request;
+}
+
+TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardIsReadOverHttpsFromTheSampleService) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  const RequestInfo request = secure(threadRequest());
+
+  const auto threads = Mgr2ch().getThreadList(secure(boardRequest()), false);
+  const auto [title, page] = Mgr2ch().getThread(request, false);
+
+  EXPECT_FALSE(threads.empty());
+  EXPECT_FALSE(title.empty());
+  EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
+  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  EXPECT_EQ(readFileBytes(dat),
+            site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardGoesThroughTheTunnelOfTheProxy) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  const TunnelProxy proxy;
+  ScopedEnvironmentVariable httpsProxy{"https_proxy",
+                                       "http://127.0.0.1:" + std::to_string(proxy.port())};
+  const RequestInfo request = secure(threadRequest());
+
+  const auto [title, page] = Mgr2ch().getThread(request, false);
+
+  EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
+  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  EXPECT_TRUE(readFileBytes(dat) ==
+              site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
+  const std::vector<std::string> requests = proxy.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string target = board().host + ":" + std::to_string(service->port());
+  EXPECT_EQ(requests[0].rfind("CONNECT " + target + " HTTP/1.1\r\n", 0), 0u) << requests[0];
+  // What the request says is for the service alone, not for the proxy.
+  EXPECT_EQ(requests[0].find("Referer"), std::string::npos) << requests[0];
+  EXPECT_EQ(requests[0].find("Monazilla"), std::string::npos) << requests[0];
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+struct UntrustedCase {
+  const char* name;
+  SampleService::TlsIdentity SampleService::SampleCertificates::*identity;
+  bool authorityTrusted;
+};
+
+TEST_F(Mgr2chTest, CertificatesThatCannotBeTrustedAreRefusedAndTheStoredThreadKept) {
+  const UntrustedCase cases[] = {
+      {"for another host", &SampleService::SampleCertificates::otherHost, true},
+      {"expired", &SampleService::SampleCertificates::expired, true},
+      {"self-signed", &SampleService::SampleCertificates::selfSigned, true},
+      // The test authority is trusted only when a test says so.
+      {"of an authority not trusted by default", &SampleService::SampleCertificates::loopback,
+       false},
+  };
+  const RequestInfo request = secure(threadRequest());
+  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  for (const UntrustedCase& c : cases) {
+    writeFileBytes(dat, "n<>m<>d<>stored body<>stored title\n");
+    std::unique_ptr<TrustedTestAuthority> trusted;
+    if (c.authorityTrusted) trusted = std::make_unique<TrustedTestAuthority>();
+    startService(&(testCertificates().*c.identity));
+    ui.messages.clear();
+
+    // The stored copy is shown in its place.
+    EXPECT_EQ(utf8(Mgr2ch().getThread(request, false).first), "stored title") << c.name;
+    EXPECT_EQ(readFileBytes(dat), "n<>m<>d<>stored body<>stored title\n") << c.name;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+    EXPECT_EQ(ui.messages[0].text, communicationError) << c.name;
+  }
+}
+
+// --- Stopping ------------------------------------------------------------------
+
+// Raises a stop signal from another thread after a pause, as the reader's
+// Escape would while a worker waits for the service.
+class StopLater {
+ public:
+  explicit StopLater(std::chrono::milliseconds pause)
+      : raiser([this, pause] {
+          std::this_thread::sleep_for(pause);
+          *signal = true;
+        }) {}
+  ~StopLater() { raiser.join(); }
+  std::shared_ptr<const std::atomic<bool>> stopSignal() const { return signal; }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> signal = std::make_shared<std::atomic<bool>>(false);
+  std::thread raiser;
+};
+
+TEST_F(Mgr2chTest, AStoppedDownloadShowsNoNoticeAndKeepsTheStoredFiles) {
+  const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const auto thread = Mgr2ch().getThread(threadRequest(), false);
+  const RequestInfo request = threadRequest();
+  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  const std::string stored = readFileBytes(dat);
+  // A service that never answers within the test: only the stop ends the wait.
+  service->delay("/" + board().key + "/dat/" + firstThreadKey() + ".dat", std::chrono::minutes(5));
+  service->delay("/" + board().key + "/subject.txt", std::chrono::minutes(5));
+
+  const auto stopped = [&](auto operation) {
+    StopLater stop(std::chrono::milliseconds(200));
+    auto running = std::async(std::launch::async, [&] {
+      Mgr2ch manager;
+      manager.setStopSignal(stop.stopSignal());
+      return operation(manager);
+    });
+    // Far below the 30 seconds the service would be waited for otherwise.
+    EXPECT_EQ(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    return running.get();
+  };
+  const auto page = stopped([&](Mgr2ch& m) { return m.getThread(request, false); });
+  const auto list = stopped([&](Mgr2ch& m) { return m.getThreadList(boardRequest(), false); });
+
+  // The stored copy stands in, as after any failed download.
+  EXPECT_EQ(page, thread);
+  EXPECT_EQ(list.size(), threads.size());
+  EXPECT_EQ(readFileBytes(dat), stored);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(indexRows(board().key, "ThreadTable").size(), 1u);
+  EXPECT_EQ(Mgr2ch().getThread(request, true), thread);
 }
 
 }  // namespace

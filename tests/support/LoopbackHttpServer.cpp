@@ -12,6 +12,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -20,11 +22,14 @@ namespace {
 
 constexpr size_t maxRequestBytes = 64 * 1024;
 
-sockaddr_in loopbackAddress(unsigned short port) {
+sockaddr_in loopbackAddress(unsigned short port, const std::string& host = "127.0.0.1") {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+      (ntohl(address.sin_addr.s_addr) >> 24) != 127) {
+    throw std::runtime_error("not a loopback address: " + host);
+  }
   return address;
 }
 
@@ -37,10 +42,10 @@ unsigned short boundPortOf(int fd) {
   return ntohs(address.sin_port);
 }
 
-int boundLoopbackSocket() {
+int boundLoopbackSocket(const std::string& host = "127.0.0.1", unsigned short port = 0) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket failed");
-  const sockaddr_in address = loopbackAddress(0);
+  const sockaddr_in address = loopbackAddress(port, host);
   if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(fd);
     throw std::runtime_error("bind failed");
@@ -58,12 +63,31 @@ bool sendAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Reads up to the empty line that ends a request's head.
+// The body length a request's head announces, 0 when none.
+size_t announcedLength(const std::string& head) {
+  std::string lower = head;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const size_t at = lower.find("\r\ncontent-length:");
+  if (at == std::string::npos) return 0;
+  return std::strtoul(lower.c_str() + at + 17, nullptr, 10);
+}
+
+// Reads up to the empty line that ends a request's head, and its body.
 std::string readRequest(int fd) {
   std::string request;
   char buffer[4096];
-  while (request.find("\r\n\r\n") == std::string::npos && request.size() < maxRequestBytes) {
+  size_t headEnd;
+  while ((headEnd = request.find("\r\n\r\n")) == std::string::npos &&
+         request.size() < maxRequestBytes) {
     const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
+    if (count <= 0) return request;
+    request.append(buffer, static_cast<size_t>(count));
+  }
+  if (headEnd == std::string::npos) return request;
+  const size_t whole = headEnd + 4 + std::min(announcedLength(request), maxRequestBytes);
+  while (request.size() < whole) {
+    const ssize_t count = recv(fd, buffer, std::min(sizeof buffer, whole - request.size()), 0);
     if (count <= 0) break;
     request.append(buffer, static_cast<size_t>(count));
   }
@@ -96,8 +120,13 @@ void sendBody(int fd, const LoopbackHttpServer::Reply& reply) {
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler(std::move(handler)) {
-  listener = boundLoopbackSocket();
+LoopbackHttpServer::LoopbackHttpServer(Handler handler)
+    : LoopbackHttpServer(std::move(handler), "127.0.0.1", 0) {}
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, const std::string& address,
+                                       unsigned short port)
+    : handler(std::move(handler)) {
+  listener = boundLoopbackSocket(address, port);
   if (listen(listener, 16) != 0) {
     close(listener);
     throw std::runtime_error("listen failed");

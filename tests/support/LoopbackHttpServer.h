@@ -38,12 +38,16 @@ class LoopbackHttpServer {
   using Handler = std::function<Reply(const std::string& request)>;
 
   explicit LoopbackHttpServer(Handler handler);
+  // Listens on another loopback address ("127.0.0.2"), and on port when it
+  // is not 0, so that two servers can share a port.
+  LoopbackHttpServer(Handler handler, const std::string& address, unsigned short port);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   unsigned short port() const { return listeningPort; }
-  // Every request received so far, as raw bytes up to the empty line.
+  // Every request received so far, as raw bytes up to the empty line, and
+  // the body that its "Content-Length" announces.
   std::vector<std::string> requests() const;
 
  private:

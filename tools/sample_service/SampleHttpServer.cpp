@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tools/sample_service/SampleSite.h"
+#include "tools/sample_service/TlsConnection.h"
 
 namespace SampleService {
 
@@ -55,18 +56,6 @@ int listenOn(const std::string& address, unsigned short port) {
     return -1;
   }
   return fd;
-}
-
-bool sendAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t sent = send(fd, data, left, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    left -= static_cast<size_t>(sent);
-  }
-  return true;
 }
 
 struct Request {
@@ -123,8 +112,10 @@ bool acceptsGzip(const std::string& acceptEncoding) {
 
 // The path of an origin-form or absolute-form target, without its query.
 std::string pathOf(std::string target) {
-  if (target.rfind("http://", 0) == 0) {
-    const size_t slash = target.find('/', 7);
+  const size_t schemeEnd = target.find("://");
+  if (schemeEnd != std::string::npos &&
+      (target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0)) {
+    const size_t slash = target.find('/', schemeEnd + 3);
     target = slash == std::string::npos ? "/" : target.substr(slash);
   }
   return target.substr(0, target.find('?'));
@@ -158,8 +149,10 @@ std::string errorPage(int status) {
 
 SampleHttpServer::SampleHttpServer(const SampleSite& site,
                                    const std::vector<std::string>& addresses, unsigned short port,
-                                   bool logRequests)
-    : site(site), logRequests(logRequests) {
+                                   bool logRequests, const TlsIdentity* identity)
+    : site(site),
+      logRequests(logRequests),
+      tls(identity != nullptr ? std::make_unique<TlsServerContext>(*identity) : nullptr) {
   for (const std::string& address : addresses) {
     const int fd = listenOn(address, listeningPort != 0 ? listeningPort : port);
     if (fd < 0) {
@@ -187,7 +180,11 @@ SampleHttpServer::SampleHttpServer(const SampleSite& site,
 }
 
 SampleHttpServer::~SampleHttpServer() {
-  stopping = true;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    stopping = true;
+  }
+  stopped.notify_all();
   const char wake = 'x';
   if (write(wakeWrite, &wake, 1) < 0) {
     // The acceptor also looks at the flag once a second.
@@ -247,23 +244,25 @@ void SampleHttpServer::serveConnection(int connection) {
   setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
   std::string pending;
   char buffer[4096];
-  bool keepOpen = true;
+  TlsConnection peer(connection);
+  bool keepOpen = !tls || peer.acceptTlsIfOffered(*tls);
   while (keepOpen) {
     size_t headEnd;
     while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos &&
            pending.size() < maxHeadBytes) {
-      const ssize_t count = recv(connection, buffer, sizeof buffer, 0);
+      const ssize_t count = peer.receive(buffer, sizeof buffer);
       if (count <= 0) break;
       pending.append(buffer, static_cast<size_t>(count));
     }
     if (headEnd == std::string::npos) {
-      if (pending.size() >= maxHeadBytes) answer(connection, "");  // 400, then close
+      if (pending.size() >= maxHeadBytes) answer(peer, "");  // 400, then close
       break;
     }
     const std::string head = pending.substr(0, headEnd);
     pending.erase(0, headEnd + 4);
-    keepOpen = answer(connection, head);
+    keepOpen = answer(peer, head);
   }
+  peer.closeTls();
   shutdown(connection, SHUT_WR);
   close(connection);
   std::lock_guard<std::mutex> guard(lock);
@@ -271,7 +270,7 @@ void SampleHttpServer::serveConnection(int connection) {
   allClosed.notify_all();
 }
 
-bool SampleHttpServer::answer(int connection, const std::string& head) {
+bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head) {
   Request request;
   int status = 200;
   if (!parseRequest(head, request)) {
@@ -289,11 +288,17 @@ bool SampleHttpServer::answer(int connection, const std::string& head) {
   {
     std::lock_guard<std::mutex> guard(lock);
     if (const auto found = delays.find(path); found != delays.end()) wait = found->second;
-    if (const auto found = replaced.find(path); found != replaced.end()) replacement = found->second;
+    if (const auto found = replaced.find(path); found != replaced.end())
+      replacement = found->second;
   }
-  if (wait.count() > 0) std::this_thread::sleep_for(wait);
-  const SampleDocument* document =
-      status != 200 ? nullptr : replacement ? replacement.get() : site.find(path);
+  if (wait.count() > 0) {
+    // Cut short when the server goes, so that a long delay does not hold it.
+    std::unique_lock<std::mutex> guard(lock);
+    stopped.wait_for(guard, wait, [this] { return stopping.load(); });
+  }
+  const SampleDocument* document = status != 200 ? nullptr
+                                   : replacement ? replacement.get()
+                                                 : site.find(path);
   if (status == 200 && document == nullptr) status = 404;
   const bool gzip = document != nullptr && acceptsGzip(header(request, "accept-encoding"));
   std::string eTag;
@@ -340,7 +345,7 @@ bool SampleHttpServer::answer(int connection, const std::string& head) {
                 gzip && status == 200 ? " gzip" : "", body.size());
     std::fflush(stdout);
   }
-  return sendAll(connection, response) && keepAlive;
+  return connection.sendAll(response) && keepAlive;
 }
 
 }  // namespace SampleService

@@ -4,13 +4,16 @@
 // accepts it, "Last-Modified" and "ETag" on every document, 304 for a
 // matching "If-None-Match", and 404 for any other path. Serves on a thread of
 // its own, one more thread per connection, from construction to destruction.
+// Given a certificate, it serves HTTPS on the same port as well: a
+// connection that opens with a TLS handshake is answered over TLS.
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -19,15 +22,20 @@
 namespace SampleService {
 
 class SampleSite;
+class TlsConnection;
+class TlsServerContext;
 struct SampleDocument;
+struct TlsIdentity;
 
 class SampleHttpServer {
  public:
   // Listens on the port at each address; port 0 takes a free port, the same
   // for every address. Throws std::runtime_error when the first address
   // cannot be used; later ones that fail are left out.
+  // With tls, HTTPS too, under that certificate; throws std::runtime_error
+  // when it cannot be used.
   SampleHttpServer(const SampleSite& site, const std::vector<std::string>& addresses,
-                   unsigned short port, bool logRequests);
+                   unsigned short port, bool logRequests, const TlsIdentity* tls = nullptr);
   ~SampleHttpServer();
   SampleHttpServer(const SampleHttpServer&) = delete;
   SampleHttpServer& operator=(const SampleHttpServer&) = delete;
@@ -47,7 +55,7 @@ class SampleHttpServer {
   void acceptLoop();
   void serveConnection(int connection);
   // Answers one request; false when the connection is to be closed.
-  bool answer(int connection, const std::string& head);
+  bool answer(TlsConnection& connection, const std::string& head);
 
   const SampleSite& site;
   const bool logRequests;
@@ -59,8 +67,10 @@ class SampleHttpServer {
   std::thread acceptor;
   std::mutex lock;
   std::condition_variable allClosed;
-  std::set<int> open;  // connections being served
-  std::map<std::string, std::chrono::milliseconds> delays;            // guarded by lock
+  std::condition_variable stopped;        // wakes delayed answers when the server goes
+  std::unique_ptr<TlsServerContext> tls;  // null: plain HTTP only
+  std::set<int> open;                     // connections being served
+  std::map<std::string, std::chrono::milliseconds> delays;                // guarded by lock
   std::map<std::string, std::shared_ptr<const SampleDocument>> replaced;  // guarded by lock
 };
 

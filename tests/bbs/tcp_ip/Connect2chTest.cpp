@@ -1,12 +1,12 @@
 #include "bbs/tcp_ip/Connect2ch.h"
 
 #include <gtest/gtest.h>
-#include <wx/protocol/http.h>
 #include <wx/stream.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,16 +18,19 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
-#include "bbs/tcp_ip/ResponseHeadReader.h"
+#include "bbs/tcp_ip/ResponseHeadParser.h"
+#include "support/GoneProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
+#include "support/TestHostNames.h"
 
 namespace {
 
 using BBS::RequestInfo;
 using BBS::TCP_IP::Connect2ch;
 using BBS::TCP_IP::Header4Channel2;
+using BBS::TCP_IP::PostResult;
 using BBS::TCP_IP::ResponseInfo;
 
 enum class Kind { BoardList, ThreadList, Thread };
@@ -305,7 +308,7 @@ TEST_F(Connect2chTest, StoresTheBodyOfEveryWellFormedHead) {
        "HTTP/1.1 200 OK\r\nContent-Length: 4\r\ncontent-length: 4\r\n\r\n"},
       {"blanks around a value", "HTTP/1.1 200 OK\r\nContent-Length: \t 4 \t\r\n\r\n"},
       {"a head of exactly the limit", headOfSize("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n",
-                                                 BBS::TCP_IP::ResponseHeadReader::maxHeadBytes)},
+                                                 BBS::TCP_IP::ResponseHeadParser::maxHeadBytes)},
   };
   for (const auto& [name, head] : heads) {
     writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored");
@@ -493,7 +496,7 @@ std::vector<FailureCase> failureCases() {
       c.reply.body = "body";
     } else if (name == "HeadOneByteOverTheHeadLimit") {
       c.reply.head = headOfSize("HTTP/1.1 200 OK\r\n" + validHead,
-                                BBS::TCP_IP::ResponseHeadReader::maxHeadBytes + 1);
+                                BBS::TCP_IP::ResponseHeadParser::maxHeadBytes + 1);
       c.reply.body = "body";
     } else if (name == "HeaderLineFarOverTheHeadLimit") {
       c.reply.head =
@@ -501,7 +504,7 @@ std::vector<FailureCase> failureCases() {
       c.reply.body = "body";
     } else if (name == "HeadOfManyLinesOverTheHeadLimit") {
       c.reply.head = "HTTP/1.1 200 OK\r\n" + validHead;
-      while (c.reply.head.size() <= BBS::TCP_IP::ResponseHeadReader::maxHeadBytes) {
+      while (c.reply.head.size() <= BBS::TCP_IP::ResponseHeadParser::maxHeadBytes) {
         c.reply.head += "X-Filler: " + std::string(100, 'f') + "\r\n";
       }
       c.reply.head += "\r\n";
@@ -741,7 +744,7 @@ TEST_F(Connect2chTest, OpenStreamRefusesAHeaderValueThatWouldSplitTheRequest) {
   for (const char* value : values) {
     Connect2ch connection(requestFor(Kind::ThreadList));
     Header4Channel2().setThreadListHeaders(connection);
-    connection.httpClient().SetHeader("Referer", value);
+    connection.requestHeaders().set("Referer", value);
     EXPECT_EQ(connection.openStream("/news/subject.txt"), nullptr) << value;
   }
   EXPECT_TRUE(server.requests().empty());
@@ -918,6 +921,377 @@ TEST_F(Connect2chTest, OpenStreamGivesNothingForA404) {
   Connect2ch connection(requestFor(Kind::BoardList));
 
   EXPECT_EQ(connection.openStream("/missing"), nullptr);
+}
+
+// --- Proxies -------------------------------------------------------------------
+
+// A proxy that answers every request itself, as a caching proxy may: it sees
+// what the client sends it.
+class Connect2chProxyTest : public Connect2chTest {
+ protected:
+  LoopbackHttpServer proxy{
+      [](const std::string&) { return httpReply("200 OK", "", "body from the proxy"); }};
+  std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.port());
+
+  void expectTheRequestWentThroughTheProxy() {
+    EXPECT_TRUE(server.requests().empty());
+    const std::vector<std::string> requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const CapturedRequest sent = parseRequest(requests[0]);
+    const std::string origin = "http://127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(sent.requestLine, "GET " + origin + "/news/dat/1234567890.dat HTTP/1.0");
+    std::vector<std::string> expectedHeaders = {
+        "Accept-Encoding: gzip", "Host: 127.0.0.1:" + std::to_string(server.port()),
+        "Accept: */*",           "Referer: http://127.0.0.1/test/read.cgi/news/1234567890/",
+        "Accept-Language: ja",   "User-Agent: Monazilla/1.0(Kestrune/1.00RC3)",
+        "Connection: close",
+    };
+    std::sort(expectedHeaders.begin(), expectedHeaders.end());
+    EXPECT_EQ(sent.headerLines, expectedHeaders);
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "body from the proxy");
+  }
+};
+
+TEST_F(Connect2chProxyTest, GoesThroughTheProxyThatTheEnvironmentNames) {
+  ScopedEnvironmentVariable httpProxy{"http_proxy", "http://" + proxyAddress};
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200);
+  expectTheRequestWentThroughTheProxy();
+}
+
+TEST_F(Connect2chProxyTest, GoesThroughTheProxyOfTheSettingsBeforeTheEnvironments) {
+  RefusingPort nowhere;
+  ScopedEnvironmentVariable httpProxy{"http_proxy",
+                                      "http://127.0.0.1:" + std::to_string(nowhere.port())};
+  Settings::setProxyAddress(wxString::FromUTF8(proxyAddress));
+
+  const int status = download(Kind::Thread, requestFor(Kind::Thread)).status;
+  Settings::setProxyAddress("");
+
+  EXPECT_EQ(status, 200);
+  expectTheRequestWentThroughTheProxy();
+}
+
+TEST_F(Connect2chProxyTest, GoesStraightToTheHostsThatNoProxyNames) {
+  ScopedEnvironmentVariable httpProxy{"http_proxy", "http://" + proxyAddress};
+  ScopedEnvironmentVariable noProxy{"no_proxy", "127.0.0.1"};
+
+  EXPECT_EQ(download(Kind::Thread, requestFor(Kind::Thread)).status, 200);
+  EXPECT_TRUE(proxy.requests().empty());
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// --- Name resolution -----------------------------------------------------------
+
+TEST_F(Connect2chTest, ResolvesHostNamesThroughTheSystem) {
+  // The test's own names stand for any name a name server answers.
+  EXPECT_EQ(download(Kind::Thread, {TestHostNames::one, "news", "1234567890"}).status, 200);
+  const std::vector<std::string> lines = parseRequest(server.requests().at(0)).headerLines;
+  const std::string host =
+      "Host: " + std::string(TestHostNames::one) + ":" + std::to_string(server.port());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), host), lines.end());
+}
+
+TEST_F(Connect2chTest, GivesUpOnANameServerThatNeverAnswersWithinTheTimeout) {
+  ShortDownloadTimes times{std::chrono::milliseconds(300), std::chrono::milliseconds(1500)};
+  const TestHostNames::SilentResolver silent;
+  const int lookupsBefore = TestHostNames::SilentResolver::lookupsBegun();
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+
+  auto downloading = std::async(std::launch::async, [] {
+    return download(Kind::Thread, {TestHostNames::silent, "news", "1234567890"});
+  });
+  // Far beyond the shortened bounds; the lookup itself would wait a minute.
+  ASSERT_EQ(downloading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  const ResponseInfo result = downloading.get();
+
+  EXPECT_GT(TestHostNames::SilentResolver::lookupsBegun(), lookupsBefore);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(result.stopped);
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+}
+
+// --- The stop signal -----------------------------------------------------------
+
+using StopFlag = std::shared_ptr<std::atomic<bool>>;
+
+// Raises flag from another thread after a pause.
+class RaiseLater {
+ public:
+  RaiseLater(StopFlag flag, std::chrono::milliseconds pause)
+      : raiser([flag, pause] {
+          std::this_thread::sleep_for(pause);
+          *flag = true;
+        }) {}
+  ~RaiseLater() { raiser.join(); }
+  RaiseLater(const RaiseLater&) = delete;
+  RaiseLater& operator=(const RaiseLater&) = delete;
+
+ private:
+  std::thread raiser;
+};
+
+struct StopCase {
+  const char* name;
+  LoopbackHttpServer::Reply reply;
+  bool unaccepting;     // the port listens but never accepts
+  bool silentResolver;  // the host's name is never resolved
+};
+
+std::vector<StopCase> stopCases() {
+  LoopbackHttpServer::Reply silent;
+  silent.silent = true;
+  LoopbackHttpServer::Reply drippedBody = httpReply("200 OK", "", std::string(2000, 'd'));
+  drippedBody.dripPause = std::chrono::milliseconds(50);
+  LoopbackHttpServer::Reply drippedHead;
+  drippedHead.body = "HTTP/1.0 200 OK\r\nX-Filler: " + std::string(2000, 'f') + "\r\n\r\nbody";
+  drippedHead.dripPause = std::chrono::milliseconds(50);
+  return {
+      {"NeverAccepts", {}, true, false},           {"AcceptsAndNeverAnswers", silent, false, false},
+      {"DripsItsHead", drippedHead, false, false}, {"DripsItsBody", drippedBody, false, false},
+      {"NameNeverResolves", {}, false, true},
+  };
+}
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class Connect2chStopTest : public Connect2chTest, public testing::WithParamInterface<StopCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Servers, Connect2chStopTest, testing::ValuesIn(stopCases()),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_P(Connect2chStopTest, EndsWhenTheStopSignalIsRaisedAndKeepsTheStoredFile) {
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
+  reply = GetParam().reply;
+  std::unique_ptr<UnacceptingPort> unaccepting;
+  std::unique_ptr<ScopedEnvironmentVariable> unacceptingPort;
+  if (GetParam().unaccepting) {
+    unaccepting = std::make_unique<UnacceptingPort>();
+    unacceptingPort = std::make_unique<ScopedEnvironmentVariable>(
+        "KESTRUNE_HTTP_PORT", std::to_string(unaccepting->port()));
+  }
+  std::unique_ptr<TestHostNames::SilentResolver> silent;
+  RequestInfo request = requestFor(Kind::Thread);
+  if (GetParam().silentResolver) {
+    silent = std::make_unique<TestHostNames::SilentResolver>();
+    request.hostKey = TestHostNames::silent;
+  }
+  const StopFlag stop = std::make_shared<std::atomic<bool>>(false);
+
+  auto downloading = std::async(std::launch::async, [&] {
+    Connect2ch connection(request);
+    connection.setStopSignal(stop);
+    return connection.downloadThread();
+  });
+  const RaiseLater raise(stop, std::chrono::milliseconds(300));
+  // Far below the 30 seconds each wait would last without the signal.
+  ASSERT_EQ(downloading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const ResponseInfo result = downloading.get();
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(result.eTag.empty() && result.lastMod.empty());
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored dat");
+  EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::Thread)});
+}
+
+TEST_F(Connect2chTest, SendsNothingWhenTheSignalIsRaisedBeforeTheDownload) {
+  const StopFlag stop = std::make_shared<std::atomic<bool>>(true);
+  Connect2ch connection(requestFor(Kind::Thread));
+  connection.setStopSignal(stop);
+
+  const ResponseInfo result = connection.downloadThread();
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Connect2chTest, AFailureIsNotAStop) {
+  reply = httpReply("404 Not Found", "", "missing");
+  const StopFlag stop = std::make_shared<std::atomic<bool>>(false);
+  Connect2ch connection(requestFor(Kind::Thread));
+  connection.setStopSignal(stop);
+
+  const ResponseInfo result = connection.downloadThread();
+
+  EXPECT_EQ(result.status, 404);
+  EXPECT_FALSE(result.stopped);
+}
+
+// --- Leftovers of a download killed part-way -------------------------------------
+
+TEST_P(Connect2chKindTest, RemovesTheLeftoversOfTheFileWhenItsNextDownloadBegins) {
+  const std::string target = storedPath(GetParam());
+  const std::string gone = target + "." + goneProcessId() + "-0.part";
+  const std::string ours = target + "." + std::to_string(getpid()) + "-99999.part";
+  writeFileBytes(dir.file(target), "stored");
+  writeFileBytes(dir.file(gone), "half a download");
+  writeFileBytes(dir.file(ours), "another download of this process, still running");
+  // Even a failed download clears them.
+  reply = httpReply("404 Not Found", "", "missing");
+
+  EXPECT_EQ(download(GetParam(), requestFor(GetParam())).status, 404);
+  EXPECT_FALSE(fileExists(dir.file(gone)));
+  EXPECT_TRUE(fileExists(dir.file(ours)));
+  EXPECT_EQ(readFileBytes(dir.file(target)), "stored");
+}
+
+// --- Posting a form ---------------------------------------------------------------
+
+const std::string formBody =
+    "bbs=news&key=1234567890&time=1&FROM=&mail=sage&MESSAGE=%82%A0%82%A2&submit=%8F%91";
+const wxString postReferer = "http://127.0.0.1/test/read.cgi/news/1234567890/";
+
+PostResult post(const RequestInfo& request, const std::string& body = formBody,
+                const wxString& path = "/test/bbs.cgi", const wxString& referer = postReferer) {
+  return Connect2ch(request).postForm(path, body, referer);
+}
+
+TEST_F(Connect2chTest, PostsTheFormWithExactlyItsHeaders) {
+  const std::string answer = "<html><!-- 2ch_X:true -->\x8F\x91\x82\xAB\x82\xB1\x82\xDD</html>";
+  reply = httpReply("200 OK", "Content-Type: text/html; charset=Shift_JIS\r\n", answer);
+
+  const PostResult result = post(requestFor(Kind::Thread));
+
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.body, answer);
+  EXPECT_FALSE(result.stopped);
+  const std::vector<std::string> requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const CapturedRequest sent = parseRequest(requests[0]);
+  EXPECT_EQ(sent.requestLine, "POST /test/bbs.cgi HTTP/1.1");
+  std::vector<std::string> expectedHeaders = {
+      "Host: 127.0.0.1:" + std::to_string(server.port()),
+      "Content-Type: application/x-www-form-urlencoded",
+      "Content-Length: " + std::to_string(formBody.size()),
+      "Referer: http://127.0.0.1/test/read.cgi/news/1234567890/",
+      "User-Agent: Monazilla/1.0(Kestrune/1.00RC3)",
+  };
+  std::sort(expectedHeaders.begin(), expectedHeaders.end());
+  EXPECT_EQ(sent.headerLines, expectedHeaders);
+  EXPECT_EQ(sent.afterHead, formBody);
+  EXPECT_TRUE(filesBelow(dir.path()).empty());
+}
+
+TEST_F(Connect2chTest, ReadsAnAnswerSentInChunks) {
+  reply.head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  reply.body = "6\r\nfirst \r\n6\r\nsecond\r\n0\r\n\r\n";
+
+  const PostResult result = post(requestFor(Kind::Thread));
+
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.body, "first second");
+}
+
+TEST_F(Connect2chTest, ReportsARedirectOfAPostWithoutFollowingIt) {
+  reply = httpReply(
+      "302 Found", "Location: http://127.0.0.1:" + std::to_string(server.port()) + "/elsewhere\r\n",
+      "moved");
+
+  const PostResult result = post(requestFor(Kind::Thread));
+
+  EXPECT_EQ(result.status, 302);
+  EXPECT_EQ(result.body, "moved");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(Connect2chTest, TakesAnAnswerUpToItsLimitAndNoMore) {
+  const std::pair<std::uint64_t, int> cases[] = {{Connect2ch::maxPostAnswerBytes, 200},
+                                                 {Connect2ch::maxPostAnswerBytes + 1, 0}};
+  for (const auto& [length, status] : cases) {
+    const std::pair<const char*, std::string> heads[] = {
+        {"announced", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n"},
+        {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n"},
+    };
+    for (const auto& [name, head] : heads) {
+      reply.head = head;
+      reply.body = std::string(4096, 'a');
+      reply.bodyLength = length;
+
+      const PostResult result = post(requestFor(Kind::Thread));
+
+      EXPECT_EQ(result.status, status) << length << " " << name;
+      EXPECT_EQ(result.body.size(), status == 200 ? length : 0u) << length << " " << name;
+    }
+  }
+}
+
+TEST_F(Connect2chTest, RefusesAPostThatCannotBeSentAsItIs) {
+  EXPECT_EQ(post({"bad host", "", ""}).status, 0);
+  EXPECT_EQ(post(requestFor(Kind::Thread), formBody, "/test/bbs.cgi\r\nX-Injected: 1").status, 0);
+  EXPECT_EQ(post(requestFor(Kind::Thread), formBody, "/test/bbs.cgi", "http://a/\r\nX-Injected: 1")
+                .status,
+            0);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Connect2chTest, StopsAPostThatIsNeverAnswered) {
+  reply.silent = true;
+  const StopFlag stop = std::make_shared<std::atomic<bool>>(false);
+
+  auto posting = std::async(std::launch::async, [&] {
+    Connect2ch connection(requestFor(Kind::Thread));
+    connection.setStopSignal(stop);
+    return connection.postForm("/test/bbs.cgi", formBody, postReferer);
+  });
+  const RaiseLater raise(stop, std::chrono::milliseconds(300));
+  ASSERT_EQ(posting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const PostResult result = posting.get();
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(result.body.empty());
+}
+
+// The "Cookie" line of a request, empty when it has none.
+std::string cookieLine(const std::string& request) {
+  for (const std::string& line : parseRequest(request).headerLines) {
+    if (line.rfind("Cookie:", 0) == 0) return line;
+  }
+  return "";
+}
+
+TEST_F(Connect2chTest, SendsACookieBackToTheHostThatSetItAndToNoOther) {
+  // Two servers on one port, one on each loopback address, as two hosts.
+  const auto setter = [](const std::string& request) {
+    return request.find("/set ") != std::string::npos
+               ? httpReply("200 OK",
+                           "Set-Cookie: PON=seta; Path=/\r\n"
+                           "Set-Cookie: DOMAINWIDE=setb; Domain=kestrune.test; Path=/\r\n",
+                           "set")
+               : httpReply("200 OK", "", "ok");
+  };
+  LoopbackHttpServer first(setter, "127.0.0.2", 0);
+  LoopbackHttpServer second([](const std::string&) { return httpReply("200 OK", "", "ok"); },
+                            "127.0.0.1", first.port());
+  ScopedEnvironmentVariable samePort{"KESTRUNE_HTTP_PORT", std::to_string(first.port())};
+  const struct {
+    const char* setter;
+    const char* other;
+  } hosts[] = {{"127.0.0.2", "127.0.0.1"}, {TestHostNames::two, TestHostNames::one}};
+
+  for (const auto& [setterHost, otherHost] : hosts) {
+    EXPECT_EQ(post({setterHost, "", ""}, formBody, "/set").status, 200);
+    EXPECT_EQ(post({setterHost, "", ""}, formBody, "/again").status, 200);
+    EXPECT_EQ(post({otherHost, "", ""}, formBody, "/other").status, 200);
+
+    const std::vector<std::string> toSetter = first.requests();
+    const std::vector<std::string> toOther = second.requests();
+    ASSERT_FALSE(toSetter.empty());
+    ASSERT_FALSE(toOther.empty());
+    const std::string again = cookieLine(toSetter.back());
+    EXPECT_NE(again.find("PON=seta"), std::string::npos) << setterHost << ": " << again;
+    if (std::string(setterHost) == TestHostNames::two) {
+      EXPECT_NE(again.find("DOMAINWIDE=setb"), std::string::npos) << again;
+    }
+    EXPECT_EQ(cookieLine(toOther.back()), "") << otherHost;
+  }
+  // Cookies live in memory only.
+  EXPECT_TRUE(filesBelow(dir.path()).empty());
 }
 
 }  // namespace

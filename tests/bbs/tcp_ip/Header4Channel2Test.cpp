@@ -1,7 +1,6 @@
 #include "bbs/tcp_ip/Header4Channel2.h"
 
 #include <gtest/gtest.h>
-#include <wx/protocol/http.h>
 #include <wx/stream.h>
 
 #include <algorithm>
@@ -62,24 +61,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 &Header4Channel2::setThreadHeaders,
                                 {"board.example", "news", "1234567890"},
                                 "board.example",
-                                "http://board.example/test/read.cgi/news/1234567890/"}),
+                                "http://board.example/test/read.cgi/news/1234567890/"},
+                    // A board whose address is https names https in its Referer.
+                    BuilderCase{"HttpsBoardList",
+                                &Header4Channel2::setBoardListHeaders,
+                                {"127.0.0.1", "", "", true},
+                                "menu.example",
+                                "https://menu.example/"},
+                    BuilderCase{"HttpsThreadList",
+                                &Header4Channel2::setThreadListHeaders,
+                                {"board.example", "news", "", true},
+                                "board.example",
+                                "https://board.example/news/"},
+                    BuilderCase{"HttpsThread",
+                                &Header4Channel2::setThreadHeaders,
+                                {"board.example", "news", "1234567890", true},
+                                "board.example",
+                                "https://board.example/test/read.cgi/news/1234567890/"}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
 
 TEST_P(Header4Channel2Test, SetsTheSevenHeaders) {
   Connect2ch connection(GetParam().request);
   (headers.*GetParam().builder)(connection);
 
-  wxHTTP& http = connection.httpClient();
-  EXPECT_EQ(utf8(http.GetHeader("Accept-Encoding")), "gzip");
-  EXPECT_EQ(utf8(http.GetHeader("Host")), GetParam().host);
-  EXPECT_EQ(utf8(http.GetHeader("Accept")), "*/*");
-  EXPECT_EQ(utf8(http.GetHeader("Referer")), GetParam().referer);
-  EXPECT_EQ(utf8(http.GetHeader("Accept-Language")), "ja");
-  EXPECT_EQ(utf8(http.GetHeader("User-Agent")), "Monazilla/1.0(Kestrune/1.00RC3)");
-  EXPECT_EQ(utf8(http.GetHeader("Connection")), "close");
-  EXPECT_EQ(utf8(http.GetHeader("If-Modified-Since")), "");
-  EXPECT_EQ(utf8(http.GetHeader("If-None-Match")), "");
-  EXPECT_EQ(utf8(http.GetHeader("Range")), "");
+  const BBS::TCP_IP::RequestHeaders& http = connection.requestHeaders();
+  EXPECT_EQ(utf8(http.get("Accept-Encoding")), "gzip");
+  EXPECT_EQ(utf8(http.get("Host")), GetParam().host);
+  EXPECT_EQ(utf8(http.get("Accept")), "*/*");
+  EXPECT_EQ(utf8(http.get("Referer")), GetParam().referer);
+  EXPECT_EQ(utf8(http.get("Accept-Language")), "ja");
+  EXPECT_EQ(utf8(http.get("User-Agent")), "Monazilla/1.0(Kestrune/1.00RC3)");
+  EXPECT_EQ(utf8(http.get("Connection")), "close");
+  EXPECT_EQ(utf8(http.get("If-Modified-Since")), "");
+  EXPECT_EQ(utf8(http.get("If-None-Match")), "");
+  EXPECT_EQ(utf8(http.get("Range")), "");
 }
 
 TEST(Header4Channel2BoardList, NamesTheBuiltInMenuServerWhenNoneIsGiven) {
@@ -88,8 +103,8 @@ TEST(Header4Channel2BoardList, NamesTheBuiltInMenuServerWhenNoneIsGiven) {
   Connect2ch connection({"menu.2ch.net", "", ""});
   Header4Channel2().setBoardListHeaders(connection);
 
-  EXPECT_EQ(utf8(connection.httpClient().GetHeader("Host")), "menu.2ch.net");
-  EXPECT_EQ(utf8(connection.httpClient().GetHeader("Referer")), "http://menu.2ch.net/");
+  EXPECT_EQ(utf8(connection.requestHeaders().get("Host")), "menu.2ch.net");
+  EXPECT_EQ(utf8(connection.requestHeaders().get("Referer")), "http://menu.2ch.net/");
 }
 
 // What the client really writes, captured by a server on loopback. "Host" is

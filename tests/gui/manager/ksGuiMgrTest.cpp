@@ -10,19 +10,19 @@
 #include <chrono>
 #include <fstream>
 
-#include "bbs/list_maker/BoardListText.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/list_maker/BoardListText.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/Ticker.h"
 #include "sqlite/SQLiteException.h"
 #include "support/RecordingUiRequests.h"
+#include "support/TrustedTestAuthority.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
-
 
 const std::string communicationError = "通信えらー！再試行してくだはい。。。";
 
@@ -48,9 +48,10 @@ class ksGuiMgrTest : public SampleServiceFixture {
   void serveSubject(const std::vector<std::pair<std::string, std::string>>& lines) {
     std::string text;
     for (const auto& [key, title] : lines) text += key + ".dat<>" + title + " (1)\n";
-    service->replace("/" + firstBoard().key + "/subject.txt",
-                     std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
-                         "text/plain; charset=Shift_JIS", text, 1714521600)));
+    service->replace(
+        "/" + firstBoard().key + "/subject.txt",
+        std::make_shared<SampleService::SampleDocument>(
+            SampleService::makeSampleDocument("text/plain; charset=Shift_JIS", text, 1714521600)));
   }
   // The title the service's dat file gives a thread of the first board.
   std::string datTitle(const std::string& key) {
@@ -108,6 +109,32 @@ TEST_F(ksGuiMgrTest, StoredBoardWithAPortGivesItsHostAndKey) {
   const BBS::RequestInfo board = manager.boardRequest(categories[0][1].boardId);
   EXPECT_EQ(utf8(board.hostKey), "127.0.0.1");
   EXPECT_EQ(utf8(board.boardKey), "news");
+}
+
+TEST_F(ksGuiMgrTest, BoardWhoseAddressIsHttpsIsFetchedOverHttps) {
+  const TrustedTestAuthority trusted;
+  const std::wstring key(firstBoard().key.begin(), firstBoard().key.end());
+  const std::wstring host(firstBoard().host.begin(), firstBoard().host.end());
+  BBS::ListMaker::BoardListText text;
+  text.openCategory(L"カテゴリ");
+  text.addBoard(L"https://" + host + L"/" + key + L"/", L"暗号", 1);
+  text.addBoard(L"HTTPS://" + host + L"/" + key + L"/", L"大文字", 1);
+  text.addBoard(L"http://" + host + L"/" + key + L"/", L"平文", 1);
+  std::ofstream(wd.file("2ch.brd"), std::ios::binary) << text.finish();
+  const auto categories = manager.GetBoardList(true);
+  ASSERT_EQ(categories.size(), 1u);
+  ASSERT_EQ(categories[0].size(), 4u);
+
+  EXPECT_TRUE(manager.boardRequest(categories[0][1].boardId).secure);
+  EXPECT_TRUE(manager.boardRequest(categories[0][2].boardId).secure);
+  EXPECT_FALSE(manager.boardRequest(categories[0][3].boardId).secure);
+  const auto threads = manager.GetThreadList(categories[0][1].boardId, false);
+  EXPECT_FALSE(threads.empty());
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_FALSE(threads.empty());
+  const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].threadId, threads[0].title);
+  EXPECT_EQ(shownTitle(page), datTitle(threadKeys(firstBoard().key)[0]));
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ksGuiMgrTest, ThreadIdsOfAnEarlierListStillOpenTheirThreads) {
@@ -173,9 +200,10 @@ TEST_F(ksGuiMgrTest, RowWithoutAKeyIsFoundByItsTitleWhileTheListNamesIt) {
   const std::vector<std::string> keys = threadKeys(firstBoard().key);
   const std::uint32_t board = firstBoardId();
   std::string subject = keys[1] + ".dat<>鍵のないスレ (3)\n<>鍵のないスレ (3)\n";
-  service->replace("/" + firstBoard().key + "/subject.txt",
-                   std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
-                       "text/plain; charset=Shift_JIS", subject, 1714521600)));
+  service->replace(
+      "/" + firstBoard().key + "/subject.txt",
+      std::make_shared<SampleService::SampleDocument>(
+          SampleService::makeSampleDocument("text/plain; charset=Shift_JIS", subject, 1714521600)));
   const auto rows = manager.GetThreadList(board, false);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));

@@ -1,5 +1,7 @@
 #include "gui/support/SampleServiceFixture.h"
 
+#include "support/TrustedTestAuthority.h"
+
 #include <vector>
 
 const SampleService::SampleSite& sampleSite() {
@@ -9,9 +11,9 @@ const SampleService::SampleSite& sampleSite() {
 
 SampleServiceOnLoopback::SampleServiceOnLoopback()
     : service(std::make_unique<SampleService::SampleHttpServer>(
-          sampleSite(), std::vector<std::string>{SampleService::primaryHost,
-                                                 SampleService::secondaryHost},
-          0, false)),
+          sampleSite(),
+          std::vector<std::string>{SampleService::primaryHost, SampleService::secondaryHost}, 0,
+          false, &testCertificates().loopback)),
       port(std::make_unique<ScopedEnvironmentVariable>("KESTRUNE_HTTP_PORT",
                                                        std::to_string(service->port()))) {}
 
@@ -23,8 +25,7 @@ const SampleService::SampleBoard& SampleServiceOnLoopback::firstBoard() {
 
 std::vector<std::string> SampleServiceOnLoopback::threadKeys(const std::string& boardKey) {
   std::vector<std::string> keys;
-  const SampleService::SampleDocument* subject =
-      sampleSite().find("/" + boardKey + "/subject.txt");
+  const SampleService::SampleDocument* subject = sampleSite().find("/" + boardKey + "/subject.txt");
   if (subject == nullptr) return keys;
   const std::string& body = subject->body;
   for (size_t start = 0; start < body.size();) {

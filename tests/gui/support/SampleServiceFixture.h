@@ -17,7 +17,9 @@
 const SampleService::SampleSite& sampleSite();
 
 // The service, with KESTRUNE_MENU_HOST and KESTRUNE_HTTP_PORT naming it, and
-// a fresh working directory, for as long as the object lives.
+// a fresh working directory, for as long as the object lives. It speaks
+// HTTPS on the same port, under a certificate of the tests' own authority,
+// which a test trusts through a TrustedTestAuthority.
 class SampleServiceOnLoopback {
  public:
   SampleServiceOnLoopback();
