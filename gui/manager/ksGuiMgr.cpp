@@ -26,8 +26,10 @@ ksGuiMgr::~ksGuiMgr() = default;
 
 template <typename Worker>
 void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what) {
-  jobTexts.push_back(what);
+  const auto stop = std::make_shared<std::atomic<bool>>(false);
+  jobs.push_back({what, stop});
   if (onJobProgress) onJobProgress(what);
+  worker->setStopSignal(stop);
   if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
     // A detached thread that never ran is its creator's to delete.
     worker->forgetWait();
@@ -37,9 +39,14 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
     worker.release();
     wait.wait();
   }
-  jobTexts.pop_back();
-  if (onJobProgress) onJobProgress(jobTexts.empty() ? wxString() : jobTexts.back());
-  if (jobTexts.empty()) runTasksAfterJobs();
+  jobs.pop_back();
+  if (onJobProgress) onJobProgress(jobs.empty() ? wxString() : jobs.back().what);
+  if (*stop && jobs.empty() && onJobsStopped) onJobsStopped();
+  if (jobs.empty()) runTasksAfterJobs();
+}
+
+void ksGuiMgr::stopJobs() {
+  for (const RunningJob& job : jobs) *job.stop = true;
 }
 
 void ksGuiMgr::afterJobs(std::function<void()> task) {

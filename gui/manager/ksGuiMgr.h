@@ -8,6 +8,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,7 +101,10 @@ class ksGuiMgr {
 
   // True while a board request is being waited for. A window must not be
   // destroyed then: its handler is still on the stack below the wait.
-  bool jobRunning() const { return !jobTexts.empty(); }
+  bool jobRunning() const { return !jobs.empty(); }
+  // Stops every fetch that runs: each ends at once as a failed download,
+  // without the communication-error box, and the waits below it return.
+  void stopJobs();
   // Runs task on the GUI thread once no request is being waited for (at
   // once, after the current event, when none is).
   void afterJobs(std::function<void()> task);
@@ -111,6 +115,8 @@ class ksGuiMgr {
   // Called on the GUI thread when a request starts and ends, with what it
   // fetches ("" at the end); the main window shows it while it waits.
   std::function<void(const wxString& what)> onJobProgress;
+  // Called on the GUI thread when the last job has ended after stopJobs.
+  std::function<void()> onJobsStopped;
 
   // Makes the board manager of each job (the service's, unless a test
   // installs another).
@@ -145,6 +151,10 @@ class ksGuiMgr {
   ksIdMap boardNames;  // board id -> (0, display name), for the progress text
 
   // What each running job fetches, innermost last.
-  std::vector<wxString> jobTexts;
+  struct RunningJob {
+    wxString what;
+    std::shared_ptr<std::atomic<bool>> stop;
+  };
+  std::vector<RunningJob> jobs;
   std::vector<std::function<void()>> tasksAfterJobs;
 };

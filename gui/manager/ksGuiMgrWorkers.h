@@ -37,6 +37,11 @@ class ksGuiMgr::ksThread : public wxThread {
     if (wait != nullptr) wait->finished();
   }
 
+  // The signal that stops the job's downloads.
+  void setStopSignal(std::shared_ptr<const std::atomic<bool>> stop) {
+    manager->setStopSignal(std::move(stop));
+  }
+
   // For a worker that never ran: its owner deletes it without waking anyone.
   void forgetWait() { wait = nullptr; }
 

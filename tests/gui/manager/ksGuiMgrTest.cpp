@@ -241,6 +241,44 @@ TEST_F(ksGuiMgrTest, TimersKeepFiringWhileTheServiceIsSlow) {
   EXPECT_GT(ticks, 10);
 }
 
+// A stalled fetch started later holds the earlier one's result until it
+// ends; stopping the fetches ends it at once, without a box, and both
+// return: the stalled one as a failed download, with what is stored.
+TEST_F(ksGuiMgrTest, StoppedFetchesEndAtOnceAndTheEarlierOneReturns) {
+  const std::uint32_t board = firstBoardId();
+  const auto stored = manager.GetThreadList(board, false);
+  ASSERT_FALSE(stored.empty());
+  service->delay("/" + firstBoard().key + "/subject.txt", std::chrono::minutes(5));
+  service->delay("/bbstable.html", 500ms);
+  int stops = 0;
+  manager.onJobsStopped = [&] { ++stops; };
+
+  std::vector<ksGuiMgr::ThreadEntry> stalled;
+  std::chrono::steady_clock::time_point stalledReturned;
+  Ticker later([&] {
+    stalled = manager.GetThreadList(board, false);
+    stalledReturned = std::chrono::steady_clock::now();
+  });
+  Ticker stop([&] { manager.stopJobs(); });
+  later.StartOnce(100);
+  stop.StartOnce(1500);
+  const auto start = std::chrono::steady_clock::now();
+  const auto boards = manager.GetBoardList(false);
+
+  EXPECT_FALSE(boards.empty());
+  EXPECT_EQ(stalled.size(), stored.size());
+  // Ended at the stop, not after the service's five minutes or the 30 s timeout.
+  EXPECT_LT(stalledReturned - start, 10s);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(manager.jobRunning());
+  // Stopping with nothing running stops nothing later.
+  manager.stopJobs();
+  service->delay("/" + firstBoard().key + "/subject.txt", 0ms);
+  EXPECT_EQ(manager.GetThreadList(board, false).size(), stored.size());
+  EXPECT_EQ(stops, 1);
+}
+
 TEST_F(ksGuiMgrTest, JobStartedDuringAWaitEndsFirstAndBothGetTheirResults) {
   const std::uint32_t board = firstBoardId();
   const auto threads = manager.GetThreadList(board, false);
