@@ -53,4 +53,9 @@ wxString menuServerHost();
 // The port of every request: 80 unless KESTRUNE_HTTP_PORT names another.
 unsigned short httpPort();
 
+// The debug log, and the size past which it is renamed to the same name with
+// ".1" appended and a new log begins.
+inline constexpr const char* debugLogFileName = "kestrune.log";
+inline constexpr unsigned long long debugLogRotationBytes = 8ull * 1024u * 1024u;
+
 }  // namespace Settings

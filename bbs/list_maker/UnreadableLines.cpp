@@ -2,11 +2,22 @@
 
 #include "app/DebugLog.h"
 #include "app/UiRequests.h"
+#include "bbs/text/Utf8.h"
 
 namespace BBS::ListMaker {
 
+namespace {
+
+// The log's lines are gathered into writes of about this many bytes: few
+// writes for a file of many bad lines, and little memory held for them.
+constexpr size_t logWriteBytes = 64 * 1024;
+
+}  // namespace
+
 UnreadableLines::UnreadableLines(const wxString& logPlace)
-    : logPlace(logPlace), logging(DebugLog::application().isEnabled()) {}
+    : logLineStart(logPlace.utf8_str()), logging(DebugLog::application().isEnabled()) {
+  logLineStart += " : ";
+}
 
 void UnreadableLines::failed(std::wstring_view line, const wxString& caption) {
   lineFailed = true;
@@ -24,8 +35,9 @@ void UnreadableLines::endLine() {
       // Each log line ends in CR LF like the log's own; the last one gets
       // its end from the log.
       if (!logText.empty()) logText += "\r\n";
-      logText += logPlace + " : ";
-      logText.append(failedLine.data(), failedLine.size());
+      logText += logLineStart;
+      Utf8::append(logText, failedLine);
+      if (logText.size() >= logWriteBytes) writeLog();
     }
   }
   lineFailed = false;
@@ -40,8 +52,11 @@ void UnreadableLines::finish() {
         wxString::FromUTF8("えらー"));
     linesNotShown = 0;
   }
-  // One write for the whole file: the log rewrites its file on every write.
-  if (!logText.empty()) DebugLog::application().Write(logText);
+  writeLog();
+}
+
+void UnreadableLines::writeLog() {
+  if (!logText.empty()) DebugLog::application().WriteUtf8(logText);
   logText.clear();
 }
 
