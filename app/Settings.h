@@ -58,4 +58,9 @@ unsigned short httpPort();
 inline constexpr const char* debugLogFileName = "kestrune.log";
 inline constexpr unsigned long long debugLogRotationBytes = 8ull * 1024u * 1024u;
 
+// In the working folder: the lock that one running program holds on it, and
+// the socket on which a later copy asks that program to come forward.
+inline constexpr const char* folderLockFileName = ".kestrune.lock";
+inline constexpr const char* comeForwardSocketName = ".kestrune.sock";
+
 }  // namespace Settings
