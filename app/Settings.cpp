@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "config/SettingsInEffect.h"
+
 namespace Settings {
 
 namespace {
@@ -17,10 +19,10 @@ std::atomic<long long> testDeadline{0};
 DownloadTimes downloadTimes() {
   const long long timeout = testTimeout.load();
   const long long deadline = testDeadline.load();
-  return {
-      timeout > 0 ? std::chrono::milliseconds(timeout) : std::chrono::seconds(httpTimeoutSeconds),
-      deadline > 0 ? std::chrono::milliseconds(deadline)
-                   : std::chrono::seconds(downloadDeadlineSeconds)};
+  return {timeout > 0 ? std::chrono::milliseconds(timeout)
+                      : std::chrono::seconds(Config::current()->system.timeoutSeconds),
+          deadline > 0 ? std::chrono::milliseconds(deadline)
+                       : std::chrono::seconds(downloadDeadlineSeconds)};
 }
 
 void overrideDownloadTimesForTests(std::optional<DownloadTimes> times) {
