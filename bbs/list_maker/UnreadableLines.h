@@ -33,6 +33,8 @@ class UnreadableLines {
   void finish();
 
  private:
+  // Adds the failed line to the log's text: its place, " : " and the line.
+  void appendLogLine();
   void writeLog();
 
   std::string logLineStart;  // the place and " : ", in UTF-8
@@ -42,7 +44,10 @@ class UnreadableLines {
   bool lineFailed = false;
   bool lineShown = false;
   std::wstring_view failedLine;
-  std::string logText;  // the log's lines not yet written, in UTF-8 joined by CR LF
+  // The log's lines not yet written, in UTF-8 joined by CR LF: the first
+  // logUsed bytes of logText.
+  std::string logText;
+  std::size_t logUsed = 0;
 };
 
 }  // namespace BBS::ListMaker

@@ -5,11 +5,18 @@
 // character UTF-8 cannot hold (a lone surrogate, anything past U+10FFFF)
 // becomes U+FFFD.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace BBS::Utf8 {
 
+// No character takes more than this many bytes.
+inline constexpr std::size_t maxBytesPerCharacter = 4;
+
+// Writes the UTF-8 bytes of text at out, which must have room for
+// maxBytesPerCharacter bytes per character, and returns the end of them.
+char* encode(std::wstring_view text, char* out);
 // Appends the UTF-8 bytes of text to out.
 void append(std::string& out, std::wstring_view text);
 
