@@ -34,6 +34,8 @@ void bringMainWindowForward() {
 KestruneApp::KestruneApp() { DebugLog::setApplicationLog(&debugLog); }
 
 KestruneApp::~KestruneApp() {
+  // The listener's thread reaches the application object; it ends first.
+  folderClaim.reset();
   DebugLog::setApplicationLog(nullptr);
   installUiRequests(nullptr);
 }

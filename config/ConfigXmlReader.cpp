@@ -3,7 +3,7 @@
 #include <wx/xml/xml.h>
 
 #include <climits>
-#include <functional>
+#include <type_traits>
 
 #include "config/ConfigXmlNames.h"
 #include "config/PreferenceFields.h"
@@ -142,7 +142,7 @@ void ConfigXmlReader::read(const wxXmlNode& root, Preferences& preferences, Sess
     const wxString name = element.GetName();
     const wxString childPath = path + "/" + name;
     for (const PreferenceFields::Section& section : sections) {
-      if (name == section.name) return readSection(element, childPath, preferences);
+      if (name == section.name) return readSection(element, childPath, section, preferences);
     }
     if (name == Names::userBoards) return readUserBoards(element, childPath, preferences);
     if (name == Names::session) return readSession(element, childPath, session);
@@ -151,13 +151,10 @@ void ConfigXmlReader::read(const wxXmlNode& root, Preferences& preferences, Sess
 }
 
 void ConfigXmlReader::readSection(const wxXmlNode& section, const wxString& path,
+                                  const PreferenceFields::Section& layout,
                                   Preferences& preferences) {
-  const PreferenceFields::Section* layout = nullptr;
-  for (const PreferenceFields::Section& candidate : PreferenceFields::sections()) {
-    if (section.GetName() == candidate.name) layout = &candidate;
-  }
   forEachElement(section, [&](const wxXmlNode& element) {
-    for (const PreferenceFields::Field& field : layout->fields) {
+    for (const PreferenceFields::Field& field : layout.fields) {
       if (element.GetName() != field.name) continue;
       std::visit(
           [&](auto setting) {

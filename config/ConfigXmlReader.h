@@ -5,6 +5,7 @@
 // place. The values are not clamped here.
 
 #include "config/KeptElements.h"
+#include "config/PreferenceFields.h"
 #include "config/Preferences.h"
 #include "config/Session.h"
 
@@ -19,7 +20,8 @@ class ConfigXmlReader {
   void read(const wxXmlNode& root, Preferences& preferences, Session& session);
 
  private:
-  void readSection(const wxXmlNode& section, const wxString& path, Preferences& preferences);
+  void readSection(const wxXmlNode& section, const wxString& path,
+                   const PreferenceFields::Section& layout, Preferences& preferences);
   std::vector<wxString> readList(const wxXmlNode& list, const wxString& path, const char* item);
   void readUserBoards(const wxXmlNode& list, const wxString& path, Preferences& preferences);
   void readSession(const wxXmlNode& element, const wxString& path, Session& session);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "support/TempDir.h"
 
@@ -18,6 +19,14 @@ using Outcome = LoadResult::Outcome;
 
 const std::string fileName = "ours.xml";
 const std::string brokenName = "ours.xml.broken";
+
+// A document of our root holding one element of the given name, or none.
+std::unique_ptr<wxXmlDocument> freshDocument(const char* child = nullptr) {
+  auto document = std::make_unique<wxXmlDocument>();
+  document->SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "ours"));
+  if (child != nullptr) document->GetRoot()->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, child));
+  return document;
+}
 
 TEST(XmlFile, MissingFileMeansTheDefaultsAndNothingToTell) {
   WorkingDirectory wd;
@@ -66,9 +75,7 @@ TEST(XmlFile, FileThatCannotBeReadIsSetAsideWithAReason) {
     EXPECT_NE(message.find(wxString::FromUTF8(brokenName)), wxString::npos) << c.what;
     EXPECT_NE(message.find(result.reason), wxString::npos) << c.what;
 
-    wxXmlDocument fresh;
-    fresh.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "ours"));
-    EXPECT_TRUE(file.save(fresh)) << c.what;
+    EXPECT_TRUE(file.save(*freshDocument())) << c.what;
     EXPECT_EQ(readFileBytes(wd.file(brokenName)), c.bytes) << c.what;
   }
 }
@@ -93,9 +100,7 @@ TEST(XmlFile, FileThatCannotBeSetAsideIsKeptAndNeverWrittenOver) {
   const LoadResult result = file.load(document);
   EXPECT_EQ(result.outcome, Outcome::keptInPlace);
   EXPECT_FALSE(file.message(result).empty());
-  wxXmlDocument fresh;
-  fresh.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "ours"));
-  EXPECT_FALSE(file.save(fresh));
+  EXPECT_FALSE(file.save(*freshDocument()));
   EXPECT_EQ(readFileBytes(wd.file(fileName)), "not xml");
 }
 
@@ -114,10 +119,7 @@ TEST(XmlFile, SaveReplacesTheFileAndLeavesNothingBeside) {
   XmlFile file(fileName, "ours");
   wxXmlDocument document;
   ASSERT_EQ(file.load(document).outcome, Outcome::loaded);
-  wxXmlDocument fresh;
-  fresh.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "ours"));
-  fresh.GetRoot()->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, "new"));
-  EXPECT_TRUE(file.save(fresh));
+  EXPECT_TRUE(file.save(*freshDocument("new")));
   const std::string saved = readFileBytes(wd.file(fileName));
   EXPECT_NE(saved.find("<new/>"), std::string::npos) << saved;
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << saved;
@@ -136,11 +138,8 @@ TEST(XmlFile, CrashBetweenWritingAndRenamingLeavesTheOldFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     XmlFile file(fileName, "ours");
-    wxXmlDocument fresh;
-    fresh.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "ours"));
-    fresh.GetRoot()->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, "new"));
     // No destructor runs after _exit, as after a crash.
-    file.save(fresh, [] { _exit(3); });
+    file.save(*freshDocument("new"), [] { _exit(3); });
     _exit(0);
   }
   int status = 0;
