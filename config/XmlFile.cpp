@@ -1,6 +1,7 @@
 #include "config/XmlFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -56,6 +57,11 @@ enum class ReadResult { read, missing, failed, tooLarge };
 ReadResult readWholeFile(const wxString& path, std::string& bytes) {
   UniqueFd file(::open(path.fn_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+  struct stat info {};
+  if (::fstat(file.get(), &info) == 0 &&
+      static_cast<unsigned long long>(info.st_size) > Settings::maxXmlFileBytes) {
+    return ReadResult::tooLarge;
+  }
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Settings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -78,6 +79,17 @@ TEST(XmlFile, FileThatCannotBeReadIsSetAsideWithAReason) {
     EXPECT_TRUE(file.save(*freshDocument())) << c.what;
     EXPECT_EQ(readFileBytes(wd.file(brokenName)), c.bytes) << c.what;
   }
+}
+
+// A file larger than any of ours could be is not read into memory.
+TEST(XmlFile, FileTooLargeToBeOursIsSetAside) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file(fileName), "<ours>");
+  std::filesystem::resize_file(wd.file(fileName), Settings::maxXmlFileBytes + 1);
+  XmlFile file(fileName, "ours");
+  wxXmlDocument document;
+  EXPECT_EQ(file.load(document).outcome, Outcome::setAside);
+  EXPECT_EQ(std::filesystem::file_size(wd.file(brokenName)), Settings::maxXmlFileBytes + 1);
 }
 
 TEST(XmlFile, OlderBrokenFileIsReplaced) {
