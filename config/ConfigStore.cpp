@@ -8,7 +8,9 @@
 
 namespace Config {
 
-ConfigStore::ConfigStore(const wxString& path) : xml(path, XmlNames::root) {}
+// The user's alone: the remembered name may hold a trip's key ("name#key"),
+// which is as secret as a password.
+ConfigStore::ConfigStore(const wxString& path) : xml(path, XmlNames::root, wxS_IRUSR | wxS_IWUSR) {}
 
 LoadResult ConfigStore::load() {
   loadedPreferences = Preferences();

@@ -77,8 +77,8 @@ ReadResult readWholeFile(const wxString& path, std::string& bytes) {
 
 }  // namespace
 
-XmlFile::XmlFile(const wxString& path, const wxString& rootName)
-    : filePath(path), rootName(rootName) {}
+XmlFile::XmlFile(const wxString& path, const wxString& rootName, int permissions)
+    : filePath(path), rootName(rootName), permissions(permissions) {}
 
 wxString XmlFile::brokenPath() const { return filePath + Settings::brokenFileSuffix; }
 
@@ -135,7 +135,7 @@ bool XmlFile::save(const wxXmlDocument& document, const std::function<void()>& b
   const size_t size = output.GetSize();
   std::string bytes(size, '\0');
   output.CopyTo(bytes.data(), size);
-  BBS::ReplacementFile replacement(filePath);
+  BBS::ReplacementFile replacement(filePath, permissions);
   if (!replacement.write(bytes.data(), bytes.size())) return false;
   if (beforeRename) beforeRename();
   return replacement.commit();

@@ -9,6 +9,7 @@
 // and renames it over it, so a crash leaves the old file or the new one,
 // never half of one. Not for use by two threads at once.
 
+#include <wx/filefn.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -30,8 +31,9 @@ struct LoadResult {
 
 class XmlFile {
  public:
-  // path is named relative to the working folder, as all the program's files.
-  XmlFile(const wxString& path, const wxString& rootName);
+  // path is named relative to the working folder, as all the program's
+  // files; a saved file gets permissions (less the process's umask).
+  XmlFile(const wxString& path, const wxString& rootName, int permissions = wxS_DEFAULT);
 
   LoadResult load(wxXmlDocument& document);
   // False when the file could not be written (the old one is then as it
@@ -51,6 +53,7 @@ class XmlFile {
 
   wxString filePath;
   wxString rootName;
+  int permissions;
   bool writable = true;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "support/TempDir.h"
 
@@ -80,6 +81,19 @@ TEST(ConfigStore, EverySettingComesBackAsItWasSaved) {
   EXPECT_EQ(second.load().outcome, Outcome::loaded);
   EXPECT_EQ(second.preferences(), everyPreference());
   EXPECT_EQ(second.session(), everySessionValue());
+}
+
+// The remembered name may hold a trip's key: the file is the user's alone.
+TEST(ConfigStore, FileIsReadableByTheUserAlone) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file(".config.xml"), "<config/>");
+  std::filesystem::permissions(wd.file(".config.xml"), std::filesystem::perms(0644));
+  ConfigStore store;
+  ASSERT_EQ(store.load().outcome, Outcome::loaded);
+  ASSERT_TRUE(store.save(everyPreference(), Session()));
+  EXPECT_EQ(
+      std::filesystem::status(wd.file(".config.xml")).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(ConfigStore, DefaultsComeBackAsDefaults) {
