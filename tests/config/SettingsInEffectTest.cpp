@@ -94,6 +94,9 @@ TEST(SettingsInEffect, ReadersOnOtherThreadsSeeWholeValues) {
   WorkingDirectory wd;
   SettingsInEffect settings;
   settings.open();
+  Preferences first;
+  first.system.timeoutSeconds = first.system.tabLimit = 30;
+  settings.apply(first);
   std::atomic<bool> done{false};
   std::atomic<int> mixed{0};
   std::vector<std::thread> readers;
