@@ -1,14 +1,21 @@
 #pragma once
 // The debug log "kestrune.log": off unless the command line asks for it.
-// Every line rewrites the whole file, so the file on disk is complete after
-// each message. Write may be called from several threads at once.
+// Each line is appended to the file as it comes and nothing is read back or
+// rewritten, so a line costs the same however long the log has grown, and
+// whatever an older log holds stays byte for byte. A log that has passed
+// Settings::debugLogRotationBytes is renamed to "kestrune.log.1" (replacing
+// an older one) and a new log begins with the header. Write may be called
+// from several threads at once.
 
 #include <wx/string.h>
-#include <atomic>
-#include <memory>
-#include <mutex>
 
-class wxTextFile;
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "app/UniqueFd.h"
 
 class DebugLog {
  public:
@@ -17,11 +24,14 @@ class DebugLog {
   DebugLog(const DebugLog&) = delete;
   DebugLog& operator=(const DebugLog&) = delete;
 
-  // Switches the log on: loads or creates "kestrune.log" in the working
+  // Switches the log on: opens or creates "kestrune.log" in the working
   // directory and appends this run's header.
   void Open();
   // Appends one line (ended by CR LF) when the log is on; dropped otherwise.
   void Write(const wxString& message);
+  // The same for a message already in UTF-8, for callers that write many
+  // lines and make them in UTF-8 at once.
+  void WriteUtf8(std::string_view message);
 
   bool isEnabled() const { return enabled; }
 
@@ -33,9 +43,21 @@ class DebugLog {
   static const wxString& header();
 
  private:
-  void appendAndRewrite(const wxString& line);
+  // Writes the line and CR LF, and starts the next file when the log has
+  // passed its size.
+  void appendMessage(const wxString& text);
+  void appendLine(std::string_view utf8);
+  // Writes the line and CR LF; false when not all of it could be written.
+  bool appendBytes(std::string_view utf8);
+  // Renames the log that has passed its size aside and begins a new one.
+  void startNextFile();
+  bool openFile();
 
   std::atomic<bool> enabled{false};
-  std::unique_ptr<wxTextFile> file;
+  // Absolute, so the log stays where it was opened.
+  std::string path;
+  UniqueFd file;
+  std::uint64_t size = 0;
+  std::string encoded;  // the line being written, in UTF-8
   std::mutex lock;
 };

@@ -1,23 +1,44 @@
 #include "app/KestruneApp.h"
 
 #include <wx/frame.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/socket.h>
+#include <wx/toplevel.h>
 
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "gui/shared/GuiUiRequests.h"
+#include "app/Settings.h"
+#include "bbs/LogFolder.h"
+#include "bbs/ReplacementFile.h"
+#include "app/OneCopyPerFolder.h"
+#include "app/UiRequests.h"
+#include "config/SettingsInEffect.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/shared/GuiUiRequests.h"
 
 namespace {
+
 GuiUiRequests guiRequests;
+
+// What a later copy in the same folder asks for, run on the GUI thread. A
+// main window that is hidden is on its way to closing and stays so.
+void bringMainWindowForward() {
+  auto* window = dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow());
+  if (window == nullptr || !window->IsShown()) return;
+  if (window->IsIconized()) window->Iconize(false);
+  window->Raise();
 }
+
+}  // namespace
 
 KestruneApp::KestruneApp() { DebugLog::setApplicationLog(&debugLog); }
 
 KestruneApp::~KestruneApp() {
+  // The listener's thread reaches the application object; it ends first.
+  folderClaim.reset();
   DebugLog::setApplicationLog(nullptr);
   installUiRequests(nullptr);
 }
@@ -48,12 +69,54 @@ bool KestruneApp::loadIcons() {
 
 bool KestruneApp::OnInit() {
   prepareToolkit();
+  // Before anything is written or shown: a second copy in this folder ends
+  // without touching its files.
+  if (!claimWorkingFolder()) {
+    endAtOnce = true;
+    return true;
+  }
   // The toolkit's own command-line handling (usage text, standard options)
   // is replaced entirely by ours.
   applyCommandLine(wxArrayString(argv.GetArguments()), debugLog);
   if (!loadIcons()) return false;
+  // What a copy killed while it wrote a file left beside it.
+  BBS::LogFolder::removeLeftoverParts();
+  BBS::ReplacementFile::removeLeftovers(Settings::configFileName);
+  loadSettings();
   startUserInterface();
   return true;
+}
+
+bool KestruneApp::claimWorkingFolder() {
+  // The request comes on the listener's thread; windows are the GUI
+  // thread's.
+  folderClaim = std::make_unique<OneCopyPerFolder>(
+      [] { wxTheApp->CallAfter([] { bringMainWindowForward(); }); });
+  switch (folderClaim->decision()) {
+    case OneCopyPerFolder::Decision::start:
+      return true;
+    case OneCopyPerFolder::Decision::broughtForward:
+      break;
+    case OneCopyPerFolder::Decision::alreadyRunning:
+      uiRequests().showMessage(
+          wxGetTranslation(wxString::FromUTF8("Kestrune はこのフォルダですでに動いています。")),
+          "Kestrune");
+      break;
+  }
+  folderClaim.reset();
+  return false;
+}
+
+void KestruneApp::loadSettings() {
+  Config::SettingsInEffect& settings = Config::SettingsInEffect::program();
+  const wxString message = settings.message(settings.open());
+  if (!message.empty()) uiRequests().showMessage(message, wxString::FromUTF8("えらー"));
+}
+
+int KestruneApp::OnRun() {
+  // A second copy has done its part in OnInit and ends with no error.
+  if (endAtOnce) return 0;
+  return wxApp::OnRun();
 }
 
 void KestruneApp::startUserInterface() {
@@ -65,6 +128,11 @@ void KestruneApp::startUserInterface() {
   SetTopWindow(manager->mainWindow);
 }
 
-int KestruneApp::OnExit() { return 0; }
+int KestruneApp::OnExit() {
+  // Writes nothing unless the store was opened at start.
+  Config::SettingsInEffect::program().save();
+  folderClaim.reset();
+  return 0;
+}
 
 KestruneApp& ksGetApp() { return *static_cast<KestruneApp*>(wxApp::GetInstance()); }

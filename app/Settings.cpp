@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "config/SettingsInEffect.h"
+
 namespace Settings {
 
 namespace {
@@ -15,7 +17,6 @@ std::atomic<long long> testDeadline{0};
 
 // Read on worker threads, set on the GUI thread.
 std::mutex stringsLock;
-wxString proxy;            // guarded by stringsLock
 wxString trustedForTests;  // guarded by stringsLock
 
 // A fresh copy: the toolkit's strings share nothing across threads only
@@ -44,10 +45,10 @@ unsigned short portFromEnvironment(unsigned short otherwise) {
 DownloadTimes downloadTimes() {
   const long long timeout = testTimeout.load();
   const long long deadline = testDeadline.load();
-  return {
-      timeout > 0 ? std::chrono::milliseconds(timeout) : std::chrono::seconds(httpTimeoutSeconds),
-      deadline > 0 ? std::chrono::milliseconds(deadline)
-                   : std::chrono::seconds(downloadDeadlineSeconds)};
+  return {timeout > 0 ? std::chrono::milliseconds(timeout)
+                      : std::chrono::seconds(Config::current()->system.timeoutSeconds),
+          deadline > 0 ? std::chrono::milliseconds(deadline)
+                       : std::chrono::seconds(downloadDeadlineSeconds)};
 }
 
 void overrideDownloadTimesForTests(std::optional<DownloadTimes> times) {
@@ -65,9 +66,12 @@ unsigned short httpPort() { return portFromEnvironment(80); }
 
 unsigned short httpsPort() { return portFromEnvironment(443); }
 
-wxString proxyAddress() { return copyOf(proxy); }
-
-void setProxyAddress(const wxString& address) { assign(proxy, address); }
+wxString proxyAddress() {
+  const std::shared_ptr<const Config::Preferences> settings = Config::current();
+  const Config::ProxyPreferences& proxy = settings->proxy;
+  if (proxy.host.empty()) return {};
+  return proxy.port > 0 ? wxString::Format("%s:%d", proxy.host, proxy.port) : proxy.host;
+}
 
 wxString trustedCertificateFileForTests() { return copyOf(trustedForTests); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The program's settings. There is no configuration file: the values are
-// constants, and only the network end can be moved, for tests and the bundled
-// sample service, through KESTRUNE_MENU_HOST and KESTRUNE_HTTP_PORT.
+// The program's constants. Only the network end can be moved, for tests and
+// the bundled sample service, through KESTRUNE_MENU_HOST and
+// KESTRUNE_HTTP_PORT; what the reader may change is kept in the settings
+// store (config/), whose file names, defaults and ranges are here.
 
 #include <wx/string.h>
 
@@ -31,12 +32,13 @@ inline constexpr std::size_t maxThreadListBytes = 4u * 1024u * 1024u;
 inline constexpr std::size_t maxDatBytes = 16u * 1024u * 1024u;
 
 // Seconds a download may wait for the server at any step, connecting
-// included.
+// included, unless the reader's time-out setting says otherwise.
 inline constexpr int httpTimeoutSeconds = 30;
 // Seconds a whole download may take, however slowly the server sends.
 inline constexpr int downloadDeadlineSeconds = 120;
 
-// The two bounds above as the downloads use them.
+// The two bounds as the downloads use them: the reader's time-out and the
+// whole-download deadline above.
 struct DownloadTimes {
   std::chrono::milliseconds timeout;
   std::chrono::milliseconds deadline;
@@ -56,16 +58,50 @@ unsigned short httpPort();
 // another, which then serves both.
 unsigned short httpsPort();
 
-// The proxy every request goes through, as "host:port" (or a proxy URL);
-// empty leaves it to the environment's http_proxy, https_proxy and no_proxy.
-// Empty until the settings store sets it.
+// The proxy every request goes through, as "host:port", from the reader's
+// settings; empty leaves it to the environment's http_proxy, https_proxy and
+// no_proxy.
 wxString proxyAddress();
-void setProxyAddress(const wxString& address);
 
 // For tests only: a PEM file of certificates that HTTPS requests trust
 // besides the system's; empty (the default) trusts the system's alone.
 // Certificates and host names are always checked.
 wxString trustedCertificateFileForTests();
 void trustCertificateFileForTests(const wxString& path);
+
+// The debug log, and the size past which it is renamed to the same name with
+// ".1" appended and a new log begins.
+inline constexpr const char* debugLogFileName = "kestrune.log";
+inline constexpr unsigned long long debugLogRotationBytes = 8ull * 1024u * 1024u;
+
+// In the working folder: the lock that one running program holds on it, and
+// the socket on which a later copy asks that program to come forward.
+inline constexpr const char* folderLockFileName = ".kestrune.lock";
+inline constexpr const char* comeForwardSocketName = ".kestrune.sock";
+
+// The settings store in the working folder; a store that cannot be read is
+// set aside under its name with brokenFileSuffix appended.
+inline constexpr const char* configFileName = ".config.xml";
+inline constexpr const char* brokenFileSuffix = ".broken";
+// A file of ours larger than this is not read, but set aside as broken.
+inline constexpr std::size_t maxXmlFileBytes = 64u * 1024u * 1024u;
+
+// The ranges of the reader's settings; a value read or applied outside its
+// range is clamped into it.
+struct Range {
+  int min;
+  int max;
+  constexpr int clamp(long long value) const {
+    return value < min ? min : value > max ? max : static_cast<int>(value);
+  }
+};
+inline constexpr Range threadFontSizeRange{6, 48};  // 0 stands for the toolkit's size
+inline constexpr Range timeoutSecondsRange{30, 180};
+inline constexpr Range tabLimitRange{1, 1000};
+inline constexpr Range proxyPortRange{0, 65535};
+inline constexpr Range longMessageLinesRange{1, 100};
+// Window places of the remembered session: X11's coordinates.
+inline constexpr Range windowCoordinateRange{-32768, 32767};
+inline constexpr Range windowLengthRange{1, 32767};
 
 }  // namespace Settings

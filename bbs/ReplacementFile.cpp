@@ -90,7 +90,7 @@ int ReplacementFile::removeLeftovers(const wxString& target) {
   return removed;
 }
 
-ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
+ReplacementFile::ReplacementFile(const wxString& target, int permissions) : target(target) {
   const wxLogNull quiet;
   const wxString folder = wxFileName(target).GetPath();
   // A second try covers another download creating the same folders meanwhile.
@@ -102,9 +102,8 @@ ReplacementFile::ReplacementFile(const wxString& target) : target(target) {
   for (int attempt = 0; attempt < 16 && !file; ++attempt) {
     const wxString name = temporaryName(target);
     auto created = std::make_unique<wxFile>();
-    // Created exclusively, so a name already taken is passed over, with the
-    // same permissions a plain create would give.
-    if (created->Create(name, false, wxS_DEFAULT)) {
+    // Created exclusively, so a name already taken is passed over.
+    if (created->Create(name, false, permissions)) {
       temporary = name;
       file = std::move(created);
     }

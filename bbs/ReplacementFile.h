@@ -6,6 +6,7 @@
 // told by the results alone: the toolkit's own log stays quiet, as it would
 // raise a window from the worker threads that store files.
 
+#include <wx/filefn.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -16,7 +17,9 @@ namespace BBS {
 
 class ReplacementFile {
  public:
-  explicit ReplacementFile(const wxString& target);
+  // The new file gets permissions (less the process's umask); the target
+  // takes them with it when it is replaced.
+  explicit ReplacementFile(const wxString& target, int permissions = wxS_DEFAULT);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;

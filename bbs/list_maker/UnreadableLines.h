@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace BBS::ListMaker {
@@ -28,18 +29,25 @@ class UnreadableLines {
   // Called after the patterns of each line, failed or not.
   void endLine();
   // Called once the file is read: the box of the lines not shown, and the
-  // debug log's lines.
+  // debug log's last lines.
   void finish();
 
  private:
-  wxString logPlace;
+  // Adds the failed line to the log's text: its place, " : " and the line.
+  void appendLogLine();
+  void writeLog();
+
+  std::string logLineStart;  // the place and " : ", in UTF-8
   bool logging;
   std::size_t boxesShown = 0;
   std::size_t linesNotShown = 0;
   bool lineFailed = false;
   bool lineShown = false;
   std::wstring_view failedLine;
-  wxString logText;  // the log's lines of this file, written at once
+  // The log's lines not yet written, in UTF-8 joined by CR LF: the first
+  // logUsed bytes of logText.
+  std::string logText;
+  std::size_t logUsed = 0;
 };
 
 }  // namespace BBS::ListMaker

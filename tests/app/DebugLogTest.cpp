@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Settings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -77,6 +78,93 @@ TEST(DebugLog, ConcurrentWritesKeepEveryLine) {
   for (size_t pos = 0; (pos = bytes.find("\r\n", pos)) != std::string::npos; pos += 2) ++lines;
   EXPECT_EQ(lines, 1u + 100u);
   EXPECT_NE(bytes.find("writer 3 line 24\r\n"), std::string::npos);
+}
+
+// Each message becomes its UTF-8 bytes and CR LF, with nothing added or
+// taken away, whatever line ends or bytes it holds.
+TEST(DebugLog, EachWriteAppendsItsBytesAndCrLf) {
+  struct Case {
+    wxString message;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"", "\r\n"},
+      {"plain", "plain\r\n"},
+      {wxString::FromUTF8("日本語のメッセージ"), "日本語のメッセージ\r\n"},
+      {"cr lf\r\ninside", "cr lf\r\ninside\r\n"},
+      {"ends in a line feed\n", "ends in a line feed\n\r\n"},
+      {"bare\rcarriage return", "bare\rcarriage return\r\n"},
+      {"tab\tand trailing space ", "tab\tand trailing space \r\n"},
+  };
+  WorkingDirectory wd;
+  DebugLog log;
+  log.Open();
+  std::string expected = header;
+  for (const Case& c : cases) {
+    log.Write(c.message);
+    expected += c.bytes;
+    EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), expected) << c.message;
+  }
+}
+
+// An existing log is never read or re-encoded: Shift_JIS bytes, a last line
+// without its end and lone bytes stay as they were, and the new lines follow.
+TEST(DebugLog, ExistingLogThatIsNotUtf8StaysByteForByte) {
+  WorkingDirectory wd;
+  const std::string old = "\x82\xa0\x82\xa2 shift_jis\r\n\xff\xfe lone bytes\nno end \x82";
+  writeFileBytes(wd.file("kestrune.log"), old);
+  DebugLog log;
+  log.Open();
+  log.Write("next");
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), old + header + "next\r\n");
+}
+
+std::string bytesOfLength(size_t length, char fill) { return std::string(length, fill); }
+
+TEST(DebugLog, LogThatPassesItsSizeIsRenamedAndANewOneBegins) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file("kestrune.log.1"), "an older rotated log");
+  DebugLog log;
+  log.Open();
+  const std::string line = bytesOfLength(64 * 1024 - 2, 'x');
+  std::string expectedOld = header;
+  // Lines up to the limit stay in the log.
+  while (expectedOld.size() + line.size() + 2 <= Settings::debugLogRotationBytes) {
+    log.Write(wxString(line));
+    expectedOld += line + "\r\n";
+  }
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log.1")), "an older rotated log");
+  // The line that passes the limit is the old log's last.
+  log.Write(wxString(line));
+  expectedOld += line + "\r\n";
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log.1")), expectedOld);
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), header);
+  log.Write("after");
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), header + "after\r\n");
+}
+
+TEST(DebugLog, LogPastItsSizeAtStartIsRenamedBeforeTheHeader) {
+  WorkingDirectory wd;
+  const std::string old = bytesOfLength(Settings::debugLogRotationBytes + 1, 'o');
+  writeFileBytes(wd.file("kestrune.log"), old);
+  DebugLog log;
+  log.Open();
+  log.Write("first");
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log.1")), old);
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), header + "first\r\n");
+}
+
+// The log stays in the folder it was opened in.
+TEST(DebugLog, WritesGoToTheFolderOfOpen) {
+  WorkingDirectory wd;
+  DebugLog log;
+  log.Open();
+  {
+    WorkingDirectory elsewhere;
+    log.Write("line");
+    EXPECT_FALSE(fileExists(elsewhere.file("kestrune.log")));
+  }
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), header + "line\r\n");
 }
 
 }  // namespace

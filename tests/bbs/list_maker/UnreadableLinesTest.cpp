@@ -84,6 +84,28 @@ TEST(UnreadableLines, WritesEveryUnreadableLineToTheDebugLogWhenItIsOn) {
                 "@Test::read7 : three\r\n@Test::read7 : four\r\n@Test::read7 : five\r\n");
 }
 
+// A file of many bad lines is written in several pieces; none is lost or
+// doubled, and the lines keep their order and their ends.
+TEST(UnreadableLines, ManyLinesReachTheLogInOrder) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  DebugLog log;
+  log.Open();
+  DebugLog::setApplicationLog(&log);
+  std::string expected = std::string(DebugLog::header().utf8_str()) + "\r\n";
+  {
+    UnreadableLines unreadable("@Test::read9");
+    std::vector<std::pair<std::wstring, int>> lines;
+    for (int i = 0; i < 20000; ++i) {
+      lines.emplace_back(L"bad line " + std::to_wstring(i), 1 + i % 2);
+      expected += "@Test::read9 : bad line " + std::to_string(i) + "\r\n";
+    }
+    readLines(unreadable, lines);
+  }
+  DebugLog::setApplicationLog(nullptr);
+  EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), expected);
+}
+
 TEST(UnreadableLines, WritesNothingWhenTheLogIsOff) {
   WorkingDirectory wd;
   RecordingUiRequests ui;

@@ -19,6 +19,7 @@
 #include "app/Settings.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
 #include "bbs/tcp_ip/ResponseHeadParser.h"
+#include "config/SettingsInEffect.h"
 #include "support/GoneProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -963,10 +964,14 @@ TEST_F(Connect2chProxyTest, GoesThroughTheProxyOfTheSettingsBeforeTheEnvironment
   RefusingPort nowhere;
   ScopedEnvironmentVariable httpProxy{"http_proxy",
                                       "http://127.0.0.1:" + std::to_string(nowhere.port())};
-  Settings::setProxyAddress(wxString::FromUTF8(proxyAddress));
+  const auto before = Config::current();
+  Config::Preferences withProxy = *before;
+  withProxy.proxy.host = wxString::FromUTF8(proxyAddress.substr(0, proxyAddress.rfind(':')));
+  withProxy.proxy.port = std::stoi(proxyAddress.substr(proxyAddress.rfind(':') + 1));
+  Config::apply(withProxy);
 
   const int status = download(Kind::Thread, requestFor(Kind::Thread)).status;
-  Settings::setProxyAddress("");
+  Config::apply(*before);
 
   EXPECT_EQ(status, 200);
   expectTheRequestWentThroughTheProxy();

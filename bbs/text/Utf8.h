@@ -1,0 +1,23 @@
+#pragma once
+// Encodes wide characters as UTF-8, quickly: the debug log writes every line
+// it is given this way, and the toolkit's converter, which measures the text
+// and checks each character on the way, costs more than the write itself. A
+// character UTF-8 cannot hold (a lone surrogate, anything past U+10FFFF)
+// becomes U+FFFD.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace BBS::Utf8 {
+
+// No character takes more than this many bytes.
+inline constexpr std::size_t maxBytesPerCharacter = 4;
+
+// Writes the UTF-8 bytes of text at out, which must have room for
+// maxBytesPerCharacter bytes per character, and returns the end of them.
+char* encode(std::wstring_view text, char* out);
+// Appends the UTF-8 bytes of text to out.
+void append(std::string& out, std::wstring_view text);
+
+}  // namespace BBS::Utf8

@@ -1,0 +1,69 @@
+#include "config/Session.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "app/Settings.h"
+
+namespace Config {
+
+namespace {
+
+// An index into a list of count tabs, or -1.
+int clampedIndex(int index, std::size_t count) {
+  if (index < 0 || count == 0) return -1;
+  return std::min(index, static_cast<int>(count) - 1);
+}
+
+void clampPlace(std::optional<WindowPlace>& place) {
+  if (!place) return;
+  place->x = Settings::windowCoordinateRange.clamp(place->x);
+  place->y = Settings::windowCoordinateRange.clamp(place->y);
+  place->width = Settings::windowLengthRange.clamp(place->width);
+  place->height = Settings::windowLengthRange.clamp(place->height);
+}
+
+auto fields(const WindowPlace& p) { return std::tie(p.x, p.y, p.width, p.height, p.maximized); }
+auto fields(const BoardTab& t) { return std::tie(t.boardName, t.boardUrl); }
+auto fields(const ThreadTab& t) {
+  return std::tie(t.boardName, t.boardUrl, t.threadKey, t.title, t.scrollMessage, t.lastViewed);
+}
+auto fields(const ThreadViewBoard& b) {
+  return std::tie(b.boardName, b.boardUrl, b.threads, b.frontThread);
+}
+auto fields(const Session& s) {
+  return std::tie(s.mainWindow, s.threadView, s.mainSashPosition, s.expandedCategories, s.boardTabs,
+                  s.frontBoardTab, s.threadViewBoards, s.frontThreadViewBoard);
+}
+
+}  // namespace
+
+Session clamped(Session session) {
+  clampPlace(session.mainWindow);
+  clampPlace(session.threadView);
+  if (session.mainSashPosition) {
+    session.mainSashPosition =
+        std::clamp(*session.mainSashPosition, 0, Settings::windowLengthRange.max);
+  }
+  session.frontBoardTab = clampedIndex(session.frontBoardTab, session.boardTabs.size());
+  for (ThreadViewBoard& board : session.threadViewBoards) {
+    for (ThreadTab& thread : board.threads) {
+      thread.scrollMessage = std::max(thread.scrollMessage, 0);
+      thread.lastViewed = std::max<std::int64_t>(thread.lastViewed, 0);
+    }
+    board.frontThread = clampedIndex(board.frontThread, board.threads.size());
+  }
+  session.frontThreadViewBoard =
+      clampedIndex(session.frontThreadViewBoard, session.threadViewBoards.size());
+  return session;
+}
+
+bool operator==(const WindowPlace& a, const WindowPlace& b) { return fields(a) == fields(b); }
+bool operator==(const BoardTab& a, const BoardTab& b) { return fields(a) == fields(b); }
+bool operator==(const ThreadTab& a, const ThreadTab& b) { return fields(a) == fields(b); }
+bool operator==(const ThreadViewBoard& a, const ThreadViewBoard& b) {
+  return fields(a) == fields(b);
+}
+bool operator==(const Session& a, const Session& b) { return fields(a) == fields(b); }
+
+}  // namespace Config

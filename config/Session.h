@@ -1,0 +1,67 @@
+#pragma once
+// What the program remembers of the last session, written at quit: where
+// the two top-level windows were, the main window's sash and open
+// categories, and the tabs of both windows in order with the one in front.
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Config {
+
+struct WindowPlace {
+  int x = 0;
+  int y = 0;
+  int width = 1;
+  int height = 1;
+  bool maximized = false;
+};
+
+// A board's tab in the main window.
+struct BoardTab {
+  wxString boardName;
+  wxString boardUrl;
+};
+
+// A thread's tab in the thread view.
+struct ThreadTab {
+  wxString boardName;
+  wxString boardUrl;
+  wxString threadKey;
+  wxString title;
+  int scrollMessage = 0;        // the message number shown at the top
+  std::int64_t lastViewed = 0;  // seconds since 1970 (UTC)
+};
+
+// A board's tab in the thread view, with its threads' tabs.
+struct ThreadViewBoard {
+  wxString boardName;
+  wxString boardUrl;
+  std::vector<ThreadTab> threads;
+  int frontThread = -1;  // an index into threads, -1 for none
+};
+
+struct Session {
+  std::optional<WindowPlace> mainWindow;  // none: the window's own place
+  std::optional<WindowPlace> threadView;
+  std::optional<int> mainSashPosition;
+  std::vector<wxString> expandedCategories;
+  std::vector<BoardTab> boardTabs;
+  int frontBoardTab = -1;
+  std::vector<ThreadViewBoard> threadViewBoards;
+  int frontThreadViewBoard = -1;
+};
+
+// Places, positions and indexes clamped into what can name a place or a tab.
+Session clamped(Session session);
+
+bool operator==(const WindowPlace& a, const WindowPlace& b);
+bool operator==(const BoardTab& a, const BoardTab& b);
+bool operator==(const ThreadTab& a, const ThreadTab& b);
+bool operator==(const ThreadViewBoard& a, const ThreadViewBoard& b);
+bool operator==(const Session& a, const Session& b);
+inline bool operator!=(const Session& a, const Session& b) { return !(a == b); }
+
+}  // namespace Config
