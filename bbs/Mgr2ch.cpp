@@ -5,11 +5,13 @@
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/text/ShiftJisBlockReader.h"
+#include "bbs/coe/MessageFilter.h"
 #include "bbs/coe/Translator.h"
 #include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
+#include "config/SettingsInEffect.h"
 #include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteException.h"
@@ -35,6 +37,23 @@ std::wstring takeCharacters(wxString& text) {
 #endif
   text.clear();
   return taken;
+}
+
+// The reader's filters as they are in effect now.
+Coe::MessageFilterRules readersFilterRules() {
+  const std::shared_ptr<const Config::Preferences> settings = Config::current();
+  const Config::FilterPreferences& filters = settings->filters;
+  Coe::MessageFilterRules rules;
+  rules.names = filters.names;
+  rules.addresses = filters.addresses;
+  rules.ids = filters.ids;
+  rules.beIds = filters.beIds;
+  rules.words = filters.words;
+  rules.asciiArt = filters.asciiArts;
+  rules.longMessages = filters.longMessages;
+  rules.minLines = static_cast<std::size_t>(filters.longMessageMinimumLines);
+  rules.transparent = filters.transparentForAll;
+  return rules;
 }
 
 }  // namespace
@@ -177,10 +196,12 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
 
 std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAndPage,
                                   const RequestInfo& request, std::size_t firstNewMessage) {
+  const Coe::MessageFilter filter(readersFilterRules());
   Coe::Translator::Options options;
   options.boardKey = request.boardKey;
   options.threadKey = request.threadKey;
   options.firstNewMessage = firstNewMessage;
+  options.filter = &filter;
   Coe::Translator translator(std::move(options));
   const wxString title = translator.translate(workingPath, page);
   details.messageCount = translator.messageCount();

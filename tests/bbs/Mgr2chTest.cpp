@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bbs/LogFolder.h"
+#include "config/SettingsInEffect.h"
 #include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteCursor.h"
@@ -203,6 +204,23 @@ TEST_F(Mgr2chTest, AReloadCountsAndMarksTheMessagesThatArrived) {
   third.getThread(request, false);
   EXPECT_EQ(third.lastThreadDetails().newMessages, 0u);
   EXPECT_EQ(utf8(third.getThread(request, true).second).find("ここから新着"), std::string::npos);
+}
+
+TEST_F(Mgr2chTest, TheReadersFiltersInEffectHideMessages) {
+  const RequestInfo request = threadRequest();
+  const std::wstring shown = Mgr2ch().getThread(request, false).second;
+  const std::size_t firstName = shown.find(L"<font color=\"#006600\">");
+  ASSERT_NE(firstName, std::wstring::npos);
+  const auto before = Config::current();
+  Config::Preferences withFilter = *before;
+  withFilter.filters.words = {wxString::FromUTF8("テンプレ")};
+  Config::apply(withFilter);
+  const std::wstring filtered = Mgr2ch().getThread(request, true).second;
+  Config::apply(*before);
+
+  // The first message of every sample thread names the template.
+  EXPECT_NE(filtered.find(L"<a name=\"1\"></a>1 ：あぼーん<br><br>"), std::wstring::npos);
+  EXPECT_EQ(Mgr2ch().getThread(request, true).second, shown);
 }
 
 TEST_F(Mgr2chTest, LocalOnlyReadsTheStoredFilesWithoutNetworkOrRecords) {
