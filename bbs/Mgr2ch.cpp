@@ -2,6 +2,8 @@
 
 #include <wx/filename.h>
 
+#include <ctime>
+
 #include "app/UiRequests.h"
 #include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/LogFolder.h"
@@ -10,7 +12,9 @@
 #include "bbs/coe/Translator.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
+#include "bbs/LastMessageDate.h"
 #include "sqlite/SQLMgr.h"
+#include "sqlite/ThreadStateTable.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteException.h"
 
@@ -68,11 +72,71 @@ void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int 
   } catch (const SQLite::SQLiteException& error) {
     failure = error.what();
   }
-  if (failure.empty()) return;
+  if (!failure.empty()) reportIndexFailure(failure, operation, line);
+}
+
+void Mgr2ch::reportIndexFailure(const std::string& failure, const char* operation, int line) {
+  if (indexFailureReported) return;
+  indexFailureReported = true;
   uiRequests().showError(
       wxString::FromUTF8(failure.c_str()),
       wxString::FromUTF8("ダウンロードは保存しましたが、log_idx.db に記録できませんでした。"),
       "Mgr2ch", operation, wxString::Format("%d", line));
+}
+
+void Mgr2ch::attachThreadStates(const RequestInfo& request,
+                                std::vector<ListMaker::ThreadInfo>& threads, bool recordCounts) {
+  // A board never read has no record to show, and none is made for it.
+  const wxString indexPath = LogFolder::indexPath(request.boardKey);
+  if (threads.empty() || !wxFileName::FileExists(indexPath)) return;
+  SQLite::ThreadStates states;
+  try {
+    logIndex->getConnection().open(indexPath.utf8_str());
+    SQLite::ThreadStateTable table(logIndex->getConnection());
+    states = table.readAll();
+    if (recordCounts && !states.empty()) {
+      std::vector<std::pair<std::string, std::int64_t>> counts;
+      counts.reserve(threads.size());
+      for (const ListMaker::ThreadInfo& thread : threads) {
+        unsigned long count = 0;
+        if (!thread.count.ToULong(&count)) continue;
+        counts.emplace_back(thread.key.ToStdString(), static_cast<std::int64_t>(count));
+      }
+      table.recordListCounts(counts, std::time(nullptr), states);
+    }
+  } catch (const SQLite::SQLiteException& error) {
+    // The list is shown all the same, with what could be read.
+    reportIndexFailure(error.what(), "getThreadList", __LINE__);
+  }
+  if (states.empty()) return;
+  for (ListMaker::ThreadInfo& thread : threads) {
+    const auto found = states.find(thread.key.ToStdString());
+    if (found == states.end()) continue;
+    const SQLite::ThreadStateRow& row = found->second;
+    thread.state.read = true;
+    thread.state.storedMessages = row.storedMessages;
+    thread.state.lastFetched = row.lastFetched;
+    thread.state.lastRead = row.lastRead;
+    thread.state.listCount = row.listCount;
+    thread.state.newSince = row.newSince;
+    thread.state.lastPost = wxString::FromUTF8(row.lastPost.c_str());
+  }
+}
+
+void Mgr2ch::recordThreadRead(const RequestInfo& request, const wxString& datPath,
+                              std::int64_t fetchedAt) {
+  if (details.messageCount == 0) return;  // nothing was read
+  const wxString lastPost = LastMessageDate::read(datPath);
+  try {
+    logIndex->getConnection().open(LogFolder::indexPath(request.boardKey).utf8_str());
+    SQLite::ThreadStateTable table(logIndex->getConnection());
+    table.create();
+    table.recordRead(request.threadKey.ToStdString(),
+                     static_cast<std::int64_t>(details.messageCount), fetchedAt,
+                     std::time(nullptr), std::string(lastPost.utf8_str().data()));
+  } catch (const SQLite::SQLiteException& error) {
+    reportIndexFailure(error.what(), "getThread", __LINE__);
+  }
 }
 
 ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool localOnly) {
@@ -94,12 +158,14 @@ ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool local
 
 std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& request,
                                                          bool localOnly) {
+  bool listDownloaded = false;
   if (!localOnly) {
     const wxString boardName =
         ListMaker::BoardListMaker().findBoardName(boardListFile, request.boardKey);
     connection = std::make_unique<TCP_IP::Connect2ch>(request);
     const TCP_IP::ResponseInfo response = connection->downloadThreadList();
     if (response.status == statusOk) {
+      listDownloaded = true;
       const wxString size =
           wxFileName::GetSize(LogFolder::subjectPath(request.boardKey)).ToString();
       recordInIndex(request.boardKey, "getThreadList", __LINE__,
@@ -115,7 +181,9 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
   // A key that could name a path outside the log folder has no stored list.
   if (!LogFolder::isSafeBoardKey(request.boardKey)) return {};
   workingPath = LogFolder::subjectPath(request.boardKey);
-  return ListMaker::ThreadListMaker().readList(workingPath);
+  std::vector<ListMaker::ThreadInfo> threads = ListMaker::ThreadListMaker().readList(workingPath);
+  attachThreadStates(request, threads, listDownloaded);
+  return threads;
 }
 
 std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& request,
@@ -128,6 +196,10 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
   if (localOnly) {
     workingPath = datPath;
     translateInto(result, request);
+    // A thread read from its stored copy was read all the same.
+    if (safeKeys && wxFileName::FileExists(datPath)) {
+      recordThreadRead(request, datPath, wxFileName(datPath).GetModificationTime().GetTicks());
+    }
     return std::move(result);
   }
 
@@ -151,6 +223,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
                                               response.lastMod, response.eTag,
                                               wxString::Format("%zu", pageLength));
                   });
+    recordThreadRead(request, datPath, std::time(nullptr));
   } else {
     showDownloadError();
     if (stored) {
@@ -160,6 +233,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
       translateInto(result, request);
       details.storedCopy = true;
       details.storedAt = wxFileName(datPath).GetModificationTime().GetTicks();
+      recordThreadRead(request, datPath, details.storedAt);
     } else {
       page = failurePage();
       result = {failureTitle().ToStdWstring(), page.ToStdWstring()};
