@@ -6,14 +6,19 @@
 #include <wx/uri.h>
 #include <wx/weakref.h>
 
+#include <ctime>
+
 #include "app/Settings.h"
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/ThreadMomentum.h"
 #include "bbs/list_maker/ThreadListMaker.h"
+#include "bbs/marks/Favourites.h"
+#include "bbs/marks/History.h"
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
+#include "gui/thread_view/TVWindow.h"
 
 void reportFailure(const char* className, const wxString& cause, int line) {
   uiRequests().showError(cause, "the request ended without a result", className, "Entry",
@@ -21,7 +26,8 @@ void reportFailure(const char* className, const wxString& cause, int line) {
 }
 
 ksGuiMgr::ksGuiMgr()
-    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
+    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }),
+      self(std::make_shared<ksGuiMgr*>(this)) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
 
@@ -64,11 +70,21 @@ bool ksGuiMgr::putOffCloseWhileJobRuns(wxWindow& window) {
 }
 
 void ksGuiMgr::runTasksAfterJobs() {
-  if (tasksAfterJobs.empty()) return;
-  std::vector<std::function<void()>> tasks;
-  tasks.swap(tasksAfterJobs);
+  if (tasksAfterJobs.empty() || tasksScheduled) return;
+  tasksScheduled = true;
   // After the handler that waited has finished with its window.
-  wxTheApp->CallAfter([tasks] {
+  const std::weak_ptr<ksGuiMgr*> alive = self;
+  wxTheApp->CallAfter([alive] {
+    const auto manager = alive.lock();
+    if (!manager) return;
+    ksGuiMgr& self = **manager;
+    self.tasksScheduled = false;
+    // A job started since they were scheduled (a key pressed before idle)
+    // waits further down the stack, under the handler that started it: they
+    // run when that job has ended, as its end schedules them again.
+    if (self.jobRunning()) return;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(self.tasksAfterJobs);
     for (const auto& task : tasks) task();
   });
 }
@@ -130,14 +146,28 @@ std::uint32_t ksGuiMgr::threadIdFor(std::uint32_t boardId, const wxString& threa
   return threadId;
 }
 
+wxString ksGuiMgr::boardName(std::uint32_t boardId) { return boardNames[boardId].second; }
+
+BBS::Marks::History& ksGuiMgr::history() {
+  if (!historyMarks) historyMarks = std::make_unique<BBS::Marks::History>(Settings::historyFile);
+  return *historyMarks;
+}
+
+BBS::Marks::Favourites& ksGuiMgr::favourites() {
+  if (!favouriteMarks) {
+    favouriteMarks = std::make_unique<BBS::Marks::Favourites>(Settings::favouritesFile);
+  }
+  return *favouriteMarks;
+}
+
 std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool localOnly) {
   BBS::RequestInfo request;
   request.hostKey = Settings::menuServerHost();
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
-  runJob(std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait,
-                                               localOnly),
-         wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
+  runJob(
+      std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait, localOnly),
+      wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
@@ -160,24 +190,32 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   return categories;
 }
 
-std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId,
-                                                           bool localOnly) {
+std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId, bool localOnly) {
   const BBS::RequestInfo request = boardRequest(boardId);
   std::vector<BBS::ListMaker::ThreadInfo> threads;
   ksJobWait wait;
   runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
                                                 localOnly),
          wait,
-         wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
-                          boardNames[boardId].second));
+         wxString::Format(
+             wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
+             boardNames[boardId].second));
 
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
+  const std::int64_t now = std::time(nullptr);
   wxMutexLocker locked(threadLock);
-  for (const BBS::ListMaker::ThreadInfo& thread : threads) {
+  for (BBS::ListMaker::ThreadInfo& thread : threads) {
     ++nextThreadId;
     const auto threadId = static_cast<std::uint32_t>(nextThreadId);
-    entries.push_back({thread.title, thread.count, threadId});
+    ThreadEntry& entry = entries.emplace_back();
+    entry.title = thread.title;
+    entry.count = thread.count;
+    entry.threadId = threadId;
+    unsigned long long messages = 0;
+    if (thread.count.ToULongLong(&messages)) entry.messages = static_cast<std::int64_t>(messages);
+    entry.state.swap(thread.state);
+    entry.momentum = BBS::ThreadMomentum::perDay(thread.key, entry.messages, now);
     // The key the line gave: titles repeat within a board, keys do not.
     threadMap[threadId] = {static_cast<std::int32_t>(boardId), thread.key};
   }
@@ -188,8 +226,8 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
                                          bool localOnly) {
   const ksIdMap::Value& thread = threadMap[threadId];
   BBS::RequestInfo request = boardRequest(static_cast<std::uint32_t>(thread.first));
-  request.threadKey = thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title)
-                                            : thread.second;
+  request.threadKey =
+      thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title) : thread.second;
   if (request.threadKey.empty()) {
     // No line names the thread any more: asking for an empty key would
     // only fetch an error page from the service.
@@ -201,9 +239,11 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
   std::pair<std::wstring, std::wstring> result;
   BBS::ThreadDetails details;
   ksJobWait wait;
-  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
-                                            localOnly),
-         wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+  runJob(
+      std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
+                                         localOnly),
+      wait,
+      wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
     return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};

@@ -17,11 +17,16 @@
 
 #include "bbs/RequestInfo.h"
 #include "bbs/ThreadDetails.h"
+#include "bbs/ThreadState.h"
 #include "gui/manager/ksIdMap.h"
 
 namespace BBS {
 class BbsMgr;
-}
+namespace Marks {
+class Favourites;
+class History;
+}  // namespace Marks
+}  // namespace BBS
 class wxWindow;
 class ksJobWait;
 class KestruneFrame;
@@ -37,6 +42,12 @@ class ksGuiMgr {
     wxString title;
     wxString count;
     std::uint32_t threadId = 0;
+    // The count as a number, -1 when the list gave none.
+    std::int64_t messages = -1;
+    // The board's record of the thread; read is false when there is none.
+    BBS::ThreadState state;
+    // Messages per day since the thread was made, negative when unknown.
+    double momentum = -1;
   };
   struct ThreadPage {
     wxString title;
@@ -85,6 +96,13 @@ class ksGuiMgr {
   std::uint32_t boardIdFor(const wxString& host, const wxString& boardKey, const wxString& name);
   // A new thread id for the thread of boardId with threadKey.
   std::uint32_t threadIdFor(std::uint32_t boardId, const wxString& threadKey);
+  // The display name a board id was handed out with.
+  wxString boardName(std::uint32_t boardId);
+
+  // The reader's history and favourites, read from their files in the
+  // working directory at the first use.
+  BBS::Marks::History& history();
+  BBS::Marks::Favourites& favourites();
 
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
@@ -135,12 +153,18 @@ class ksGuiMgr {
   std::int32_t nextHostId = 0;
   std::int32_t nextBoardId = 0;
   std::int32_t nextThreadId = 0;
-  ksIdMap hostMap;    // host id -> (0, host name)
-  ksIdMap boardMap;   // board id -> (host id, board key)
-  ksIdMap threadMap;  // thread id -> (board id, thread key as its line gave it)
+  ksIdMap hostMap;     // host id -> (0, host name)
+  ksIdMap boardMap;    // board id -> (host id, board key)
+  ksIdMap threadMap;   // thread id -> (board id, thread key as its line gave it)
   ksIdMap boardNames;  // board id -> (0, display name), for the progress text
 
   // What each running job fetches, innermost last.
   std::vector<wxString> jobTexts;
   std::vector<std::function<void()>> tasksAfterJobs;
+  std::unique_ptr<BBS::Marks::History> historyMarks;
+  std::unique_ptr<BBS::Marks::Favourites> favouriteMarks;
+  // Whether a run of tasksAfterJobs waits in the event queue.
+  bool tasksScheduled = false;
+  // Goes with the manager, so that a run still queued then does nothing.
+  std::shared_ptr<ksGuiMgr*> self;
 };

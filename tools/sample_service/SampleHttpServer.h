@@ -7,8 +7,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <condition_variable>
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -42,6 +43,12 @@ class SampleHttpServer {
   // Serves document at path instead of the site's (null goes back to the
   // site's), so a test can change a list between two requests.
   void replace(const std::string& path, std::shared_ptr<const SampleDocument> document);
+  // Once trigger has been served times times, path serves document (as
+  // replace does): a thread that grows after the reader first fetched it.
+  void replaceAfter(const std::string& trigger, std::size_t times, const std::string& path,
+                    std::shared_ptr<const SampleDocument> document);
+  // How many requests named path.
+  std::size_t requestsFor(const std::string& path) const;
 
  private:
   void acceptLoop();
@@ -57,11 +64,19 @@ class SampleHttpServer {
   int wakeRead = -1, wakeWrite = -1;
   std::atomic<bool> stopping{false};
   std::thread acceptor;
-  std::mutex lock;
+  mutable std::mutex lock;
   std::condition_variable allClosed;
-  std::set<int> open;  // connections being served
-  std::map<std::string, std::chrono::milliseconds> delays;            // guarded by lock
+  std::set<int> open;                                       // connections being served
+  std::map<std::string, std::chrono::milliseconds> delays;  // guarded by lock
   std::map<std::string, std::shared_ptr<const SampleDocument>> replaced;  // guarded by lock
+  std::map<std::string, std::size_t> served;                              // guarded by lock
+  struct LaterReplacement {
+    std::string trigger;
+    std::size_t times;
+    std::string path;
+    std::shared_ptr<const SampleDocument> document;
+  };
+  std::vector<LaterReplacement> laterReplacements;  // guarded by lock
 };
 
 }  // namespace SampleService
