@@ -206,8 +206,9 @@ void KestruneFrame::buildControls() {
       new wxNotebook(splitter, ID_NOTEBOOK3, wxPoint(272, 48), wxSize(616, 576), 0, "ID_NOTEBOOK3");
   addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
   splitter->SplitVertically(channelNotebook, threadListNotebook, boardSideWidth);
-  // Both sides grow with the window, each by its share at the start.
-  splitter->SetSashGravity(static_cast<double>(boardSideWidth) / (900 - 2 * margin));
+  // Both sides grow with the window, the lists by far the most: they hold
+  // the longer texts.
+  splitter->SetSashGravity(0.1);
 
   auto* panelSizer = new wxBoxSizer(wxVERTICAL);
   panelSizer->Add(splitter, 1, wxEXPAND | wxALL, margin);

@@ -1,6 +1,7 @@
 #include "gui/main_window/ksThreadListCtrl.h"
 
 #include <wx/datetime.h>
+#include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 #include <wx/time.h>
@@ -17,7 +18,7 @@ const char* const widestTexts[] = {
     "00000.0"};
 
 constexpr int minTitleWidth = 250;
-constexpr int columnPadding = 16;
+constexpr int columnPadding = 12;
 
 wxString timeText(std::int64_t seconds) {
   if (seconds <= 0) return wxString();
@@ -89,9 +90,14 @@ void ksThreadListCtrl::open(long row) {
 }
 
 void ksThreadListCtrl::fitColumns() {
+  wxClientDC dc(this);
   for (int column = 1; column < ksThreadRows::columnCount; ++column) {
-    const int header = GetTextExtent(wxGetTranslation(wxString::FromUTF8(columnTitles[column]))).x;
-    const int widest = GetTextExtent(wxString::FromUTF8(widestTexts[column])).x;
+    dc.SetFont(GetFont());
+    const int header =
+        dc.GetTextExtent(wxGetTranslation(wxString::FromUTF8(columnTitles[column]))).x;
+    // Rows with new messages are bold, and wider.
+    dc.SetFont(newMessagesAttr.GetFont());
+    const int widest = dc.GetTextExtent(wxString::FromUTF8(widestTexts[column])).x;
     // Room for the sort indicator beside the header's text.
     SetColumnWidth(column, std::max(header + 2 * columnPadding, widest + columnPadding));
   }
