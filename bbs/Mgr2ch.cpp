@@ -5,18 +5,18 @@
 #include <ctime>
 
 #include "app/UiRequests.h"
-#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/LastMessageDate.h"
 #include "bbs/LogFolder.h"
-#include "bbs/list_maker/ThreadListMaker.h"
-#include "bbs/text/ShiftJisBlockReader.h"
 #include "bbs/coe/Translator.h"
+#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
-#include "bbs/LastMessageDate.h"
+#include "bbs/text/ShiftJisBlockReader.h"
 #include "sqlite/SQLMgr.h"
-#include "sqlite/ThreadStateTable.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteException.h"
+#include "sqlite/ThreadStateTable.h"
 
 namespace BBS {
 
@@ -90,29 +90,30 @@ void Mgr2ch::attachThreadStates(const RequestInfo& request,
   const wxString indexPath = LogFolder::indexPath(request.boardKey);
   if (threads.empty() || !wxFileName::FileExists(indexPath)) return;
   SQLite::ThreadStates states;
+  // Each key once as the record names it (keys are ASCII digits).
+  std::vector<std::pair<std::string, std::int64_t>> counts;
   try {
     logIndex->getConnection().open(indexPath.utf8_str());
     SQLite::ThreadStateTable table(logIndex->getConnection());
     states = table.readAll();
-    if (recordCounts && !states.empty()) {
-      std::vector<std::pair<std::string, std::int64_t>> counts;
-      counts.reserve(threads.size());
-      for (const ListMaker::ThreadInfo& thread : threads) {
-        unsigned long count = 0;
-        if (!thread.count.ToULong(&count)) continue;
-        counts.emplace_back(thread.key.ToStdString(), static_cast<std::int64_t>(count));
-      }
-      table.recordListCounts(counts, std::time(nullptr), states);
+    if (states.empty()) return;
+    counts.reserve(threads.size());
+    for (const ListMaker::ThreadInfo& thread : threads) {
+      unsigned long count = 0;
+      counts.emplace_back(thread.key.utf8_string(),
+                          thread.count.ToULong(&count) ? static_cast<std::int64_t>(count) : -1);
     }
+    if (recordCounts) table.recordListCounts(counts, std::time(nullptr), states);
   } catch (const SQLite::SQLiteException& error) {
     // The list is shown all the same, with what could be read.
     reportIndexFailure(error.what(), "getThreadList", __LINE__);
   }
-  if (states.empty()) return;
-  for (ListMaker::ThreadInfo& thread : threads) {
-    const auto found = states.find(thread.key.ToStdString());
+  if (states.empty() || counts.size() != threads.size()) return;
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    const auto found = states.find(counts[i].first);
     if (found == states.end()) continue;
     const SQLite::ThreadStateRow& row = found->second;
+    ListMaker::ThreadInfo& thread = threads[i];
     thread.state.read = true;
     thread.state.storedMessages = row.storedMessages;
     thread.state.lastFetched = row.lastFetched;
@@ -131,9 +132,9 @@ void Mgr2ch::recordThreadRead(const RequestInfo& request, const wxString& datPat
     logIndex->getConnection().open(LogFolder::indexPath(request.boardKey).utf8_str());
     SQLite::ThreadStateTable table(logIndex->getConnection());
     table.create();
-    table.recordRead(request.threadKey.ToStdString(),
-                     static_cast<std::int64_t>(details.messageCount), fetchedAt,
-                     std::time(nullptr), std::string(lastPost.utf8_str().data()));
+    table.recordRead(request.threadKey.utf8_string(),
+                     static_cast<std::int64_t>(details.messageCount), fetchedAt, std::time(nullptr),
+                     std::string(lastPost.utf8_str().data()));
   } catch (const SQLite::SQLiteException& error) {
     reportIndexFailure(error.what(), "getThread", __LINE__);
   }

@@ -75,6 +75,7 @@ void ThreadStateTable::recordListCounts(
   if (states.empty()) return;
   std::vector<std::pair<const std::string*, ThreadStateRow>> changed;
   for (const auto& [key, count] : counts) {
+    if (count < 0) continue;  // the list gave no count
     const auto found = states.find(key);
     if (found == states.end()) continue;
     ThreadStateRow row = found->second;

@@ -38,7 +38,8 @@ class ThreadStateTable {
   void create();
   // Every row; empty when the table does not exist.
   ThreadStates readAll();
-  // A list showed these counts (thread key, count) at now: each thread of
+  // A list showed these counts (thread key, count; negative for none) at
+  // now: each thread of
   // states that is listed takes its count, and the time its count first
   // went ahead of its stored messages. Changed rows are written in one
   // transaction and changed in states too.
