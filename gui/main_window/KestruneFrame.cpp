@@ -114,19 +114,21 @@ const long KestruneFrame::ID_TAB_CLOSE = wxNewId();
 const long KestruneFrame::ID_TAB_CLOSE_OTHERS = wxNewId();
 const long KestruneFrame::ID_BOARD_FAVOURITE = wxNewId();
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(KestruneFrame, wxFrame)
-    EVT_MENU(ID_MENUITEM_SHOW_THREAD_WINDOW, KestruneFrame::OnShowThreadWindow)
-        EVT_MENU(ID_MENUITEM_QUIT, KestruneFrame::OnQuit)
-            EVT_MENU(ID_MENUITEM_REFRESH_BOARDS, KestruneFrame::OnRefreshBoardList)
-                EVT_MENU(ID_MENUITEM_REFRESH_THREADS, KestruneFrame::OnRefreshThreadList)
-                    EVT_MENU(ID_MENUITEM_SETTINGS, KestruneFrame::OnSettings)
-                        EVT_MENU(ID_MENUITEM_RELEASE_NOTES, KestruneFrame::OnReleaseNotes)
-                            EVT_MENU(ID_MENUITEM_ABOUT, KestruneFrame::OnAbout)
-                                EVT_CLOSE(KestruneFrame::OnClose)
-                                    EVT_CHAR_HOOK(KestruneFrame::OnCharHook) wxEND_EVENT_TABLE()
+  EVT_MENU(ID_MENUITEM_SHOW_THREAD_WINDOW, KestruneFrame::OnShowThreadWindow)
+  EVT_MENU(ID_MENUITEM_QUIT, KestruneFrame::OnQuit)
+  EVT_MENU(ID_MENUITEM_REFRESH_BOARDS, KestruneFrame::OnRefreshBoardList)
+  EVT_MENU(ID_MENUITEM_REFRESH_THREADS, KestruneFrame::OnRefreshThreadList)
+  EVT_MENU(ID_MENUITEM_SETTINGS, KestruneFrame::OnSettings)
+  EVT_MENU(ID_MENUITEM_RELEASE_NOTES, KestruneFrame::OnReleaseNotes)
+  EVT_MENU(ID_MENUITEM_ABOUT, KestruneFrame::OnAbout)
+  EVT_CLOSE(KestruneFrame::OnClose)
+  EVT_CHAR_HOOK(KestruneFrame::OnCharHook)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-                                        KestruneFrame::KestruneFrame(ksGuiMgr* manager,
-                                                                     wxWindow* parent, wxWindowID)
+    KestruneFrame::KestruneFrame(ksGuiMgr* manager, wxWindow* parent, wxWindowID)
     : manager(manager) {
   Create(parent, wxID_ANY, tr("板＆スレッドリスト - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
@@ -291,12 +293,12 @@ void KestruneFrame::buildContextMenus() {
   // Closed after the menu's own handling: the page may hold the pointer.
   tabMenu.Bind(
       wxEVT_MENU,
-      [this](wxCommandEvent&) { CallAfter([this, page = tabMenuPage] { CloseBoardTab(page); }); },
+      [this](wxCommandEvent&) { closeTabLater(boardPage(tabMenuPage), false); },
       ID_TAB_CLOSE);
   tabMenu.Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
-        CallAfter([this, page = tabMenuPage] { CloseOtherBoardTabs(page); });
+        closeTabLater(boardPage(tabMenuPage), true);
       },
       ID_TAB_CLOSE_OTHERS);
 
@@ -437,7 +439,7 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
   wxWindow* focus = FindFocus();
   if ((key == 'W' || key == 'w') && modifiers == wxMOD_CONTROL) {
     const int page = threadListNotebook->GetSelection();
-    if (boardPage(page) != nullptr) CallAfter([this, page] { CloseBoardTab(page); });
+    closeTabLater(boardPage(page), false);
     return;
   }
   if (key == WXK_F5 && modifiers == wxMOD_NONE && enclosing<ksThreadListCtrl>(focus) != nullptr) {
@@ -565,6 +567,22 @@ void KestruneFrame::RefreshThreadList() {
   ShowThreadList(boardId);
 }
 
+void KestruneFrame::closeTabLater(ksBoardPage* page, bool others) {
+  if (page == nullptr) return;
+  // After the handler of the click, key or menu: the tab's index is looked
+  // up again then, as tabs may have gone meanwhile.
+  const wxWeakRef<ksBoardPage> closing(page);
+  CallAfter([this, closing, others] {
+    if (!closing) return;
+    const int index = threadListNotebook->FindPage(closing.get());
+    if (others) {
+      CloseOtherBoardTabs(index);
+    } else {
+      CloseBoardTab(index);
+    }
+  });
+}
+
 void KestruneFrame::CloseBoardTab(int page) {
   if (boardPage(page) == nullptr) return;
   threadListNotebook->DeletePage(static_cast<size_t>(page));
@@ -595,7 +613,7 @@ void KestruneFrame::OnTabMouse(wxMouseEvent& event) {
   const int page = threadListNotebook->HitTest(event.GetPosition());
   if (boardPage(page) == nullptr) return;
   if (event.GetEventType() == wxEVT_MIDDLE_DOWN) {
-    CallAfter([this, page] { CloseBoardTab(page); });
+    closeTabLater(boardPage(page), false);
   } else {
     threadListNotebook->PopupMenu(&prepareTabMenu(page), event.GetPosition());
   }

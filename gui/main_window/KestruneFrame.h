@@ -81,6 +81,8 @@ class KestruneFrame : public wxFrame {
                             const wxString& name);
   int findBoardPage(const wxString& host, const wxString& boardKey) const;
   void openRowLater(ksBoardPage& page, long row);
+  // Closes page (or all but page) once the current handler has returned.
+  void closeTabLater(ksBoardPage* page, bool others);
   void openBoardLater(std::uint32_t boardId);
   void openThreadMark(const BBS::Marks::ThreadMark& thread);
   // The thread of a row as the history and favourites name it.
