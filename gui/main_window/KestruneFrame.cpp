@@ -17,19 +17,18 @@
 #include <ctime>
 
 #include "app/Settings.h"
-#include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "gui/main_window/ksMarkTrees.h"
 #include "gui/main_window/ksThreadListCtrl.h"
+#include "gui/main_window/ksThreadRowMenu.h"
 #include "gui/main_window/ksTreeItemData.h"
 #include "gui/main_window/ksTreeItemOpener.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/Setting.h"
 #include "gui/shared/ProgramIcon.h"
-#include "gui/thread_view/LinkPolicy.h"
 #include "gui/thread_view/TVWindow.h"
 
 namespace {
@@ -106,10 +105,6 @@ T* enclosing(wxWindow* window) {
 
 }  // namespace
 
-const long KestruneFrame::ID_ROW_OPEN = wxNewId();
-const long KestruneFrame::ID_ROW_REFETCH = wxNewId();
-const long KestruneFrame::ID_ROW_FAVOURITE = wxNewId();
-const long KestruneFrame::ID_ROW_BROWSER = wxNewId();
 const long KestruneFrame::ID_TAB_CLOSE = wxNewId();
 const long KestruneFrame::ID_TAB_CLOSE_OTHERS = wxNewId();
 const long KestruneFrame::ID_BOARD_FAVOURITE = wxNewId();
@@ -257,37 +252,8 @@ void KestruneFrame::buildMenus() {
 }
 
 void KestruneFrame::buildContextMenus() {
-  rowMenu.Append(ID_ROW_OPEN, tr("開く"));
-  rowMenu.Append(ID_ROW_REFETCH, tr("再取得"));
-  rowMenu.Append(ID_ROW_FAVOURITE, tr("お気に入りに追加"));
-  rowMenu.Append(ID_ROW_BROWSER, tr("ブラウザで開く"));
-  const auto openRow = [this](wxCommandEvent&) {
-    if (rowMenuPage) openRowLater(*rowMenuPage, rowMenuRow);
-  };
-  rowMenu.Bind(wxEVT_MENU, openRow, ID_ROW_OPEN);
-  rowMenu.Bind(wxEVT_MENU, openRow, ID_ROW_REFETCH);
-  rowMenu.Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent&) {
-        if (!rowMenuPage) return;
-        const BBS::Marks::ThreadMark thread = threadMarkOf(*rowMenuPage, rowMenuRow);
-        if (thread.threadKey.empty()) return;
-        BBS::Marks::Favourites& favourites = manager->favourites();
-        if (!favourites.remove(thread)) favourites.add(thread);
-      },
-      ID_ROW_FAVOURITE);
-  rowMenu.Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent&) {
-        if (!rowMenuPage) return;
-        const BBS::Marks::ThreadMark thread = threadMarkOf(*rowMenuPage, rowMenuRow);
-        if (thread.threadKey.empty()) return;
-        const wxString address = "http://" + thread.host + "/test/read.cgi/" + thread.boardKey +
-                                 "/" + thread.threadKey + "/";
-        if (isBrowsableAddress(address)) uiRequests().openInBrowser(address);
-      },
-      ID_ROW_BROWSER);
-
+  rowMenu = std::make_unique<ksThreadRowMenu>(
+      *manager, [this](ksBoardPage& page, long row) { openRowLater(page, row); });
   tabMenu.Append(ID_TAB_CLOSE, tr("このタブを閉じる"));
   tabMenu.Append(ID_TAB_CLOSE_OTHERS, tr("ほかのタブをすべて閉じる"));
   // Closed after the menu's own handling: the page may hold the pointer.
@@ -658,33 +624,9 @@ void KestruneFrame::openRowLater(ksBoardPage& page, long row) {
   });
 }
 
-BBS::Marks::ThreadMark KestruneFrame::threadMarkOf(const ksBoardPage& page, long row) {
-  const ksGuiMgr::ThreadEntry* thread = page.list().threadAt(row);
-  if (thread == nullptr) return {};
-  const ksGuiMgr::ThreadAddress address = manager->threadAddress(thread->threadId);
-  wxString title = thread->title;
-  return {address.host,
-          address.boardKey,
-          page.boardName(),
-          address.threadKey,
-          title.Strip(wxString::both),
-          0};
-}
-
-wxMenu& KestruneFrame::prepareRowMenu(ksBoardPage& page, long row) {
-  rowMenuPage = &page;
-  rowMenuRow = row;
-  const BBS::Marks::ThreadMark thread = threadMarkOf(page, row);
-  const bool known = !thread.threadKey.empty();
-  for (const long id : {ID_ROW_OPEN, ID_ROW_REFETCH}) {
-    rowMenu.Enable(id, page.list().threadAt(row) != nullptr);
-  }
-  rowMenu.Enable(ID_ROW_FAVOURITE, known);
-  rowMenu.Enable(ID_ROW_BROWSER, known);
-  rowMenu.SetLabel(ID_ROW_FAVOURITE, known && manager->favourites().contains(thread)
-                                         ? tr("お気に入りから削除")
-                                         : tr("お気に入りに追加"));
-  return rowMenu;
+ksThreadRowMenu& KestruneFrame::prepareRowMenu(ksBoardPage& page, long row) {
+  rowMenu->prepareFor(page, row);
+  return *rowMenu;
 }
 
 void KestruneFrame::OnThreadRowMenu(wxListEvent& event) {

@@ -20,6 +20,7 @@
 
 class Setting;
 class ksMarkTrees;
+class ksThreadRowMenu;
 class ksThreadListCtrl;
 class ksTreeItemOpener;
 class wxBookCtrlEvent;
@@ -57,15 +58,11 @@ class KestruneFrame : public wxFrame {
   void CloseOtherBoardTabs(int page);
 
   // The context menus, ready to pop up, as a right click prepares them.
-  wxMenu& prepareRowMenu(ksBoardPage& page, long row);
+  ksThreadRowMenu& prepareRowMenu(ksBoardPage& page, long row);
   wxMenu& prepareTabMenu(int page);
   wxMenu& prepareBoardMenu(const wxTreeItemId& item);
   ksMarkTrees& markTrees() { return *marks; }
 
-  static const long ID_ROW_OPEN;
-  static const long ID_ROW_REFETCH;
-  static const long ID_ROW_FAVOURITE;
-  static const long ID_ROW_BROWSER;
   static const long ID_TAB_CLOSE;
   static const long ID_TAB_CLOSE_OTHERS;
   static const long ID_BOARD_FAVOURITE;
@@ -85,8 +82,6 @@ class KestruneFrame : public wxFrame {
   void closeTabLater(ksBoardPage* page, bool others);
   void openBoardLater(std::uint32_t boardId);
   void openThreadMark(const BBS::Marks::ThreadMark& thread);
-  // The thread of a row as the history and favourites name it.
-  BBS::Marks::ThreadMark threadMarkOf(const ksBoardPage& page, long row);
   void markThreadRead(std::uint32_t threadId, const BBS::ThreadDetails& details);
   void updateStatusText();
 
@@ -125,9 +120,7 @@ class KestruneFrame : public wxFrame {
   // Whether this window holds the busy pointer for a running job.
   bool busy = false;
 
-  wxMenu rowMenu;
-  wxWeakRef<ksBoardPage> rowMenuPage;
-  long rowMenuRow = -1;
+  std::unique_ptr<ksThreadRowMenu> rowMenu;
   wxMenu tabMenu;
   int tabMenuPage = -1;
   wxMenu boardMenu;

@@ -21,6 +21,7 @@
 #include "bbs/marks/Favourites.h"
 #include "gui/main_window/ksBoardPage.h"
 #include "gui/main_window/ksThreadListCtrl.h"
+#include "gui/main_window/ksThreadRowMenu.h"
 #include "gui/main_window/ksTreeItemData.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/Setting.h"
@@ -530,31 +531,31 @@ TEST_F(KestruneFrameTest, TheRowMenuOpensFetchesKeepsAndHandsTheAddressOn) {
   const long row = rowOfKey(board.list(), key);
   wxMenu& menu = frame.prepareRowMenu(board, row);
   const std::vector<std::pair<long, const char*>> entries = {
-      {KestruneFrame::ID_ROW_OPEN, "開く"},
-      {KestruneFrame::ID_ROW_REFETCH, "再取得"},
-      {KestruneFrame::ID_ROW_FAVOURITE, "お気に入りに追加"},
-      {KestruneFrame::ID_ROW_BROWSER, "ブラウザで開く"}};
+      {ksThreadRowMenu::ID_OPEN, "開く"},
+      {ksThreadRowMenu::ID_REFETCH, "再取得"},
+      {ksThreadRowMenu::ID_FAVOURITE, "お気に入りに追加"},
+      {ksThreadRowMenu::ID_BROWSER, "ブラウザで開く"}};
   for (const auto& [id, label] : entries) {
     EXPECT_EQ(utf8(menu.GetLabel(id)), label);
     EXPECT_TRUE(menu.IsEnabled(id));
   }
   const std::string dat = "/" + shown.key + "/dat/" + key + ".dat";
-  menu.SendEvent(KestruneFrame::ID_ROW_OPEN);
+  menu.SendEvent(ksThreadRowMenu::ID_OPEN);
   settle();
-  frame.prepareRowMenu(board, row).SendEvent(KestruneFrame::ID_ROW_REFETCH);
+  frame.prepareRowMenu(board, row).SendEvent(ksThreadRowMenu::ID_REFETCH);
   settle();
   EXPECT_EQ(service->requestsFor(dat), 2u);
 
-  frame.prepareRowMenu(board, row).SendEvent(KestruneFrame::ID_ROW_FAVOURITE);
+  frame.prepareRowMenu(board, row).SendEvent(ksThreadRowMenu::ID_FAVOURITE);
   ASSERT_EQ(manager->favourites().threads().size(), 1u);
   EXPECT_EQ(utf8(manager->favourites().threads()[0].threadKey), key);
   EXPECT_EQ(utf8(manager->favourites().threads()[0].boardName), shown.name);
-  EXPECT_EQ(utf8(frame.prepareRowMenu(board, row).GetLabel(KestruneFrame::ID_ROW_FAVOURITE)),
+  EXPECT_EQ(utf8(frame.prepareRowMenu(board, row).GetLabel(ksThreadRowMenu::ID_FAVOURITE)),
             "お気に入りから削除");
-  frame.prepareRowMenu(board, row).SendEvent(KestruneFrame::ID_ROW_FAVOURITE);
+  frame.prepareRowMenu(board, row).SendEvent(ksThreadRowMenu::ID_FAVOURITE);
   EXPECT_TRUE(manager->favourites().threads().empty());
 
-  frame.prepareRowMenu(board, row).SendEvent(KestruneFrame::ID_ROW_BROWSER);
+  frame.prepareRowMenu(board, row).SendEvent(ksThreadRowMenu::ID_BROWSER);
   ASSERT_EQ(ui.openedUrls.size(), 1u);
   EXPECT_EQ(ui.openedUrls[0],
             "http://" + shown.host + "/test/read.cgi/" + shown.key + "/" + key + "/");

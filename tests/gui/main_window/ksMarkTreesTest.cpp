@@ -15,6 +15,7 @@
 #include "bbs/marks/History.h"
 #include "gui/main_window/ksBoardPage.h"
 #include "gui/main_window/ksThreadListCtrl.h"
+#include "gui/main_window/ksThreadRowMenu.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/thread_view/TVWindow.h"
 #include "support/LoopbackHttpServer.h"
@@ -70,7 +71,7 @@ TEST_F(ksMarkTreesTest, HistoryAndFavouritesSurviveARestartAndOpenTheirThreadsWi
   clickRow(threads, 0);  // again: still one entry, now first
   settle();
   EXPECT_EQ(labels(historyTree()), (std::vector<std::string>{first, second}));
-  frame.prepareRowMenu(page(0), 1).SendEvent(KestruneFrame::ID_ROW_FAVOURITE);
+  frame.prepareRowMenu(page(0), 1).SendEvent(ksThreadRowMenu::ID_FAVOURITE);
   frame.prepareBoardMenu(findItem(tree(), board.name)).SendEvent(KestruneFrame::ID_BOARD_FAVOURITE);
   EXPECT_EQ(labels(favouritesTree()), (std::vector<std::string>{"【板】" + board.name, second}));
 
