@@ -13,12 +13,12 @@
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/ThreadMomentum.h"
-#include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
+#include "bbs/list_maker/ThreadListMaker.h"
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/manager/ksGuiMgrWorkers.h"
 #include "gui/thread_view/TVWindow.h"
+#include "gui/manager/ksGuiMgrWorkers.h"
 
 void reportFailure(const char* className, const wxString& cause, int line) {
   uiRequests().showError(cause, "the request ended without a result", className, "Entry",
@@ -165,9 +165,9 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   request.hostKey = Settings::menuServerHost();
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
-  runJob(
-      std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait, localOnly),
-      wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
+  runJob(std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait,
+                                               localOnly),
+         wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
@@ -190,16 +190,16 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   return categories;
 }
 
-std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId, bool localOnly) {
+std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId,
+                                                           bool localOnly) {
   const BBS::RequestInfo request = boardRequest(boardId);
   std::vector<BBS::ListMaker::ThreadInfo> threads;
   ksJobWait wait;
   runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
                                                 localOnly),
          wait,
-         wxString::Format(
-             wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
-             boardNames[boardId].second));
+         wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
+                          boardNames[boardId].second));
 
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
@@ -226,8 +226,8 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
                                          bool localOnly) {
   const ksIdMap::Value& thread = threadMap[threadId];
   BBS::RequestInfo request = boardRequest(static_cast<std::uint32_t>(thread.first));
-  request.threadKey =
-      thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title) : thread.second;
+  request.threadKey = thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title)
+                                            : thread.second;
   if (request.threadKey.empty()) {
     // No line names the thread any more: asking for an empty key would
     // only fetch an error page from the service.
@@ -239,11 +239,9 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
   std::pair<std::wstring, std::wstring> result;
   BBS::ThreadDetails details;
   ksJobWait wait;
-  runJob(
-      std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
-                                         localOnly),
-      wait,
-      wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+  runJob(std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
+                                            localOnly),
+         wait, wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
     return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};

@@ -153,9 +153,9 @@ class ksGuiMgr {
   std::int32_t nextHostId = 0;
   std::int32_t nextBoardId = 0;
   std::int32_t nextThreadId = 0;
-  ksIdMap hostMap;     // host id -> (0, host name)
-  ksIdMap boardMap;    // board id -> (host id, board key)
-  ksIdMap threadMap;   // thread id -> (board id, thread key as its line gave it)
+  ksIdMap hostMap;    // host id -> (0, host name)
+  ksIdMap boardMap;   // board id -> (host id, board key)
+  ksIdMap threadMap;  // thread id -> (board id, thread key as its line gave it)
   ksIdMap boardNames;  // board id -> (0, display name), for the progress text
 
   // What each running job fetches, innermost last.
