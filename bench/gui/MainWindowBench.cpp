@@ -12,10 +12,12 @@
 #include <wx/notebook.h>
 #include <wx/treectrl.h>
 
+#include <chrono>
 #include <memory>
 
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
@@ -72,19 +74,21 @@ struct LargeBoard {
 };
 
 // The board manager's thread list as it was before the thread-state record:
-// download, the download index's row, the list read.
+// the board's name, the download, the download index's row, the list read.
 class ListAsBeforeMgr : public BBS::Mgr2ch {
  public:
   std::vector<BBS::ListMaker::ThreadInfo> getThreadList(const BBS::RequestInfo& request,
                                                         bool localOnly) override {
     if (!localOnly) {
+      const wxString name =
+          BBS::ListMaker::BoardListMaker().findBoardName("2ch.brd", request.boardKey);
       const BBS::TCP_IP::ResponseInfo response =
           BBS::TCP_IP::Connect2ch(request).downloadThreadList();
       if (response.status == 200) {
         SQLite::SQLMgr index;
         index.getConnection().open(BBS::LogFolder::indexPath(request.boardKey).utf8_str());
         index.createThreadListTable();
-        index.insertThreadList("", request.hostKey, request.boardKey, response.lastMod,
+        index.insertThreadList(name, request.hostKey, request.boardKey, response.lastMod,
                                response.eTag, "0");
       }
     }
@@ -171,12 +175,20 @@ void BM_SelectBoardUntilListFilled(benchmark::State& state) {
   KestruneFrame* frame = manager.mainWindow;
   const std::uint32_t boardId = firstBoardId(frame);
   long rows = 0, bold = 0;
+  double showMs = 0, paintMs = 0;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     frame->ShowThreadList(boardId);
+    auto t1 = std::chrono::steady_clock::now();
     ksThreadListCtrl* list = shownList(frame);
     list->Update();  // its first rows painted
+    auto t2 = std::chrono::steady_clock::now();
+    showMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     rows = list->GetItemCount();
   }
+  state.counters["show"] = showMs / state.iterations();
+  state.counters["paint"] = paintMs / state.iterations();
   ksThreadListCtrl* list = shownList(frame);
   for (long row = 0; row < list->GetItemCount(); ++row) bold += list->isBold(row) ? 1 : 0;
   state.counters["rows"] = static_cast<double>(rows);

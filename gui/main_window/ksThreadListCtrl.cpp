@@ -151,9 +151,11 @@ void ksThreadListCtrl::updateThread(std::uint32_t threadId,
 
 void ksThreadListCtrl::showRows() {
   // The old selection names a row of the old order.
-  for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
-       row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-    SetItemState(row, 0, wxLIST_STATE_SELECTED);
+  if (GetSelectedItemCount() > 0) {
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+      SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    }
   }
   SetItemCount(static_cast<long>(shown.shown()));
   Refresh();
