@@ -19,6 +19,10 @@ inline constexpr const char* guideHost = "info.2ch.net";
 // Host of the service's chat server, named in the board-list stop marker.
 inline constexpr const char* chatHost = "irc.2ch.net";
 
+// The reader's history and favourites, in the working directory.
+inline constexpr const char* historyFile = ".history.xml";
+inline constexpr const char* favouritesFile = ".favourites.xml";
+
 // Markers that make a link a video link, tested in this order.
 inline constexpr const char* videoMarkers[] = {"youtu.be/",
                                                "www.youtube.com/watch?v=", ".nicovideo.jp/watch/"};

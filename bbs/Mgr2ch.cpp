@@ -2,19 +2,23 @@
 
 #include <wx/filename.h>
 
+#include <ctime>
+
 #include "app/UiRequests.h"
+#include "bbs/LastMessageDate.h"
 #include "bbs/LogFolder.h"
-#include "bbs/text/ShiftJisBlockReader.h"
 #include "bbs/coe/MessageFilter.h"
 #include "bbs/coe/Translator.h"
 #include "bbs/list_maker/BoardListMaker.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
+#include "bbs/text/ShiftJisBlockReader.h"
 #include "config/SettingsInEffect.h"
 #include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteException.h"
+#include "sqlite/ThreadStateTable.h"
 
 namespace BBS {
 
@@ -93,11 +97,72 @@ void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int 
   } catch (const SQLite::SQLiteException& error) {
     failure = error.what();
   }
-  if (failure.empty()) return;
+  if (!failure.empty()) reportIndexFailure(failure, operation, line);
+}
+
+void Mgr2ch::reportIndexFailure(const std::string& failure, const char* operation, int line) {
+  if (indexFailureReported) return;
+  indexFailureReported = true;
   uiRequests().showError(
       wxString::FromUTF8(failure.c_str()),
       wxString::FromUTF8("ダウンロードは保存しましたが、log_idx.db に記録できませんでした。"),
       "Mgr2ch", operation, wxString::Format("%d", line));
+}
+
+void Mgr2ch::attachThreadStates(const RequestInfo& request,
+                                std::vector<ListMaker::ThreadInfo>& threads, bool recordCounts) {
+  // A board never read has no record to show, and none is made for it.
+  const wxString indexPath = LogFolder::indexPath(request.boardKey);
+  if (threads.empty() || !wxFileName::FileExists(indexPath)) return;
+  SQLite::ThreadStates states;
+  // Each key once as the record names it (keys are ASCII digits).
+  std::vector<std::pair<std::string, std::int64_t>> counts;
+  try {
+    logIndex->getConnection().open(indexPath.utf8_str());
+    SQLite::ThreadStateTable table(logIndex->getConnection());
+    states = table.readAll();
+    if (states.empty()) return;
+    counts.reserve(threads.size());
+    for (const ListMaker::ThreadInfo& thread : threads) {
+      unsigned long count = 0;
+      counts.emplace_back(thread.key.utf8_string(),
+                          thread.count.ToULong(&count) ? static_cast<std::int64_t>(count) : -1);
+    }
+    if (recordCounts) table.recordListCounts(counts, std::time(nullptr), states);
+  } catch (const SQLite::SQLiteException& error) {
+    // The list is shown all the same, with what could be read.
+    reportIndexFailure(error.what(), "getThreadList", __LINE__);
+  }
+  if (states.empty() || counts.size() != threads.size()) return;
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    const auto found = states.find(counts[i].first);
+    if (found == states.end()) continue;
+    const SQLite::ThreadStateRow& row = found->second;
+    ListMaker::ThreadInfo& thread = threads[i];
+    thread.state.read = true;
+    thread.state.storedMessages = row.storedMessages;
+    thread.state.lastFetched = row.lastFetched;
+    thread.state.lastRead = row.lastRead;
+    thread.state.listCount = row.listCount;
+    thread.state.newSince = row.newSince;
+    thread.state.lastPost = wxString::FromUTF8(row.lastPost.c_str());
+  }
+}
+
+void Mgr2ch::recordThreadRead(const RequestInfo& request, const wxString& datPath,
+                              std::int64_t fetchedAt) {
+  if (details.messageCount == 0) return;  // nothing was read
+  const wxString lastPost = LastMessageDate::read(datPath);
+  try {
+    logIndex->getConnection().open(LogFolder::indexPath(request.boardKey).utf8_str());
+    SQLite::ThreadStateTable table(logIndex->getConnection());
+    table.create();
+    table.recordRead(request.threadKey.utf8_string(),
+                     static_cast<std::int64_t>(details.messageCount), fetchedAt, std::time(nullptr),
+                     std::string(lastPost.utf8_str().data()));
+  } catch (const SQLite::SQLiteException& error) {
+    reportIndexFailure(error.what(), "getThread", __LINE__);
+  }
 }
 
 ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool localOnly) {
@@ -119,12 +184,14 @@ ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool local
 
 std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& request,
                                                          bool localOnly) {
+  bool listDownloaded = false;
   if (!localOnly) {
     const wxString boardName =
         ListMaker::BoardListMaker().findBoardName(boardListFile, request.boardKey);
     connect(request);
     const TCP_IP::ResponseInfo response = connection->downloadThreadList();
     if (response.status == statusOk) {
+      listDownloaded = true;
       const wxString size =
           wxFileName::GetSize(LogFolder::subjectPath(request.boardKey)).ToString();
       recordInIndex(request.boardKey, "getThreadList", __LINE__,
@@ -140,7 +207,9 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
   // A key that could name a path outside the log folder has no stored list.
   if (!LogFolder::isSafeBoardKey(request.boardKey)) return {};
   workingPath = LogFolder::subjectPath(request.boardKey);
-  return ListMaker::ThreadListMaker().readList(workingPath);
+  std::vector<ListMaker::ThreadInfo> threads = ListMaker::ThreadListMaker().readList(workingPath);
+  attachThreadStates(request, threads, listDownloaded);
+  return threads;
 }
 
 std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& request,
@@ -153,6 +222,10 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
   if (localOnly) {
     workingPath = datPath;
     translateInto(result, request);
+    // A thread read from its stored copy was read all the same.
+    if (safeKeys && wxFileName::FileExists(datPath)) {
+      recordThreadRead(request, datPath, wxFileName(datPath).GetModificationTime().GetTicks());
+    }
     return std::move(result);
   }
 
@@ -176,6 +249,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
                                               response.lastMod, response.eTag,
                                               wxString::Format("%zu", pageLength));
                   });
+    recordThreadRead(request, datPath, std::time(nullptr));
   } else {
     showDownloadError(response);
     if (stored) {
@@ -185,6 +259,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
       translateInto(result, request);
       details.storedCopy = true;
       details.storedAt = wxFileName(datPath).GetModificationTime().GetTicks();
+      recordThreadRead(request, datPath, details.storedAt);
     } else {
       page = failurePage();
       result = {failureTitle().ToStdWstring(), page.ToStdWstring()};

@@ -5,7 +5,9 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "bbs/BbsMgr.h"
 
@@ -52,6 +54,18 @@ class Mgr2ch : public BbsMgr {
   static void showDownloadError(const TCP_IP::ResponseInfo& response);
   // A connection for request that hears the stop signal.
   void connect(const RequestInfo& request);
+  // The first failure of the job to read or write the board's log index is
+  // reported, with SQLite's message and the operation that asked; later ones
+  // of the same job would only repeat it.
+  void reportIndexFailure(const std::string& failure, const char* operation, int line);
+  // Gives each listed thread the board's record of it; after a download
+  // (recordCounts) the record first takes the counts the list shows.
+  void attachThreadStates(const RequestInfo& request, std::vector<ListMaker::ThreadInfo>& threads,
+                          bool recordCounts);
+  // Records that the thread of request was read from the stored dat file at
+  // datPath, downloaded at fetchedAt.
+  void recordThreadRead(const RequestInfo& request, const wxString& datPath,
+                        std::int64_t fetchedAt);
   // Translates the working path into titleAndPage for the thread of request,
   // marking the messages from firstNewMessage on as new, and gives the page's
   // length in characters.
@@ -64,6 +78,7 @@ class Mgr2ch : public BbsMgr {
   wxString workingPath;
   wxString page;
   ThreadDetails details;
+  bool indexFailureReported = false;
 };
 
 }  // namespace BBS

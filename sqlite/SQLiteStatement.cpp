@@ -29,6 +29,11 @@ void SQLiteStatement::executeUpdate() {
   if (result != SQLITE_ROW && result != SQLITE_DONE) checkResult(result);
 }
 
+void SQLiteStatement::reset() {
+  // The step's own failure has been thrown already; reset repeats its code.
+  sqlite3_reset(handle.get());
+}
+
 void SQLiteStatement::checkResult(int resultCode) {
   if (resultCode == SQLITE_OK) return;
   throw QueryException(std::string("SQLiteStatement::checkResult() : ") + sqlite3_errmsg(database),

@@ -33,6 +33,9 @@ class SQLiteStatement {
   void setString(int index, const char* utf8Text);
   // Runs one step; a step that yields a row or finishes both succeed.
   void executeUpdate();
+  // Makes the statement ready to run again, with new bindings, without
+  // preparing it afresh (many rows in one transaction).
+  void reset();
   // Throws QueryException with "SQLiteStatement::checkResult() : " and
   // SQLite's message unless `resultCode` is SQLITE_OK.
   void checkResult(int resultCode);

@@ -1,14 +1,16 @@
 #!/bin/bash
 # Drives a running Kestrune the way a reader does, with keys and clicks on an
 # X display without a window manager (Xvfb): fetch the board list from the
-# menu, open the first board of the first category, open its first thread.
-# Then saves a picture of each window when a folder is given.
+# menu, open the first board of the first category with the keys, read its
+# first two threads, fetch the board's list again (a service that grew the
+# first thread meanwhile shows it in bold with its new messages). Then saves
+# a picture of each window when a folder is given, the main window widened
+# so that every column shows.
 #
 #   tools/drive-road.sh PID WORKING_DIRECTORY [PICTURE_FOLDER]
 #
-# The windows keep their fixed layout, so the tree's root and the list's first
-# row stand at fixed places of the main window (which opens at 0,0 without a
-# window manager). Exits non-zero, saying which step failed, when a step does
+# The main window opens at 0,0 without a window manager and at its first
+# size, so the tree's root and the list's first rows stand at fixed places. Exits non-zero, saying which step failed, when a step does
 # not lead where it should within its time.
 set -euo pipefail
 pid=$1
@@ -58,10 +60,10 @@ sleep 0.5
 
 say "opening the first board of the first category"
 # The tree's root item, then Right opens it, Down moves to the first
-# category, Right opens that, Down selects its first board.
-xdotool mousemove --window "$main" 80 177 click 1
+# category, Right opens that, Down moves to its first board, Enter opens it.
+xdotool mousemove --window "$main" 80 137 click 1
 sleep 0.3
-for key in Right Down Right Down; do
+for key in Right Down Right Down Return; do
   xdotool key "$key"
   sleep 0.3
 done
@@ -69,17 +71,39 @@ wait_until '[ -n "$(find "$work/Log" -name subject.txt 2>/dev/null)" ]' 30 ||
   fail "no thread list was fetched"
 sleep 1
 
-say "opening the board's first thread"
-xdotool mousemove --window "$main" 320 154 click 1
+say "reading the board's first two threads"
+xdotool mousemove --window "$main" 330 150 click 1
 wait_until '[ -n "$(find "$work/Log" -name "*.dat" 2>/dev/null)" ]' 30 || fail "no thread was fetched"
 wait_until '[ -n "$(window_titled "$thread_title")" ]' 30 || fail "the thread view did not appear"
 thread=$(window_titled "$thread_title")
+sleep 1
+# The thread view opens over the main window.
+xdotool windowraise "$main"
+sleep 0.5
+xdotool mousemove --window "$main" 330 173 click 1
+wait_until '[ "$(find "$work/Log" -name "*.dat" 2>/dev/null | wc -l)" -ge 2 ]' 30 ||
+  fail "the second thread was not fetched"
+sleep 1
+
+say "fetching the board's list again from the menu スレッド一覧(T)"
+xdotool windowraise "$main"
+xdotool windowfocus "$main" 2>/dev/null || true
+sleep 0.5
+subject=$(find "$work/Log" -name subject.txt | head -1)
+before=$(stat -c %Y.%s "$subject")
+sleep 1
+xdotool key --clearmodifiers alt+t
+sleep 0.5
+xdotool key Return
+wait_until '[ "$(stat -c %Y.%s "$subject")" != "$before" ]' 30 || fail "the list was not fetched again"
 sleep 1
 
 if [ -n "$pictures" ]; then
   mkdir -p "$pictures"
   xdotool windowraise "$main"
-  sleep 0.5
+  # Wide enough for every column of the list.
+  xdotool windowsize "$main" 1280 760
+  sleep 1
   import -window "$main" "$pictures/main-window.png"
   xdotool windowraise "$thread"
   sleep 0.5

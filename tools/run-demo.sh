@@ -2,7 +2,9 @@
 # Builds the program and starts it in ./demo (a working directory of its own
 # holding ./icons/), pointed at the bundled sample service on loopback. With
 # no display it runs under Xvfb, drives the program through a reader's road
-# (board list, board, thread), saves pictures of both windows and says where.
+# (board list, board, two threads, the board again after the service added
+# messages to the first thread), saves pictures of both windows and says
+# where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,7 +20,7 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 port=${KESTRUNE_HTTP_PORT:-8080}
-build/kestrune_sample_service --port "$port" &
+build/kestrune_sample_service --port "$port" --growing-thread &
 pids+=($!)
 export KESTRUNE_HTTP_PORT=$port KESTRUNE_MENU_HOST=127.0.0.1
 for _ in $(seq 100); do
@@ -34,7 +36,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # The road starts from nothing stored, so that each step has to fetch.
-rm -rf "$demo/Log" "$demo/2ch.brd" "$demo/BoardList.htm"
+rm -rf "$demo/Log" "$demo/2ch.brd" "$demo/BoardList.htm" "$demo/.history.xml" "$demo/.favourites.xml"
 # Xvfb picks a free display itself and writes its number to fd 3.
 rm -f "$demo/.display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$demo/.display" 2>/dev/null &
@@ -46,5 +48,5 @@ pids+=($!)
 # A reader's road: the board list from the menu, a board, a thread.
 "$root/tools/drive-road.sh" "${pids[-1]}" "$demo" "$demo"
 import -window root "$demo/screenshot.png"
-echo "No display: ran under Xvfb and took the road board list, board, thread."
+echo "No display: ran under Xvfb and took the road board list, board, two threads, the board again."
 echo "Pictures saved: $demo/main-window.png, $demo/thread-view.png and $demo/screenshot.png"

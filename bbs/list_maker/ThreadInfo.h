@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include "bbs/ThreadState.h"
+
 namespace BBS::ListMaker {
 
 struct ThreadInfo {
@@ -25,6 +27,7 @@ struct ThreadInfo {
     newTime.swap(other.newTime);
     momentum.swap(other.momentum);
     key.swap(other.key);
+    state.swap(other.state);
   }
 
   wxString title;  // with the space that precedes "(" in subject.txt kept
@@ -37,6 +40,9 @@ struct ThreadInfo {
   // The number of the thread's dat file as its line gives it (empty when the
   // line has none): titles repeat within a board, keys do not.
   wxString key;
+  // The board's record of the thread (read is false when it has none); the
+  // list shows its columns from it.
+  ThreadState state;
 };
 
 }  // namespace BBS::ListMaker

@@ -1,28 +1,41 @@
 #include "gui/main_window/KestruneFrame.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
+
+#include <ctime>
 
 #include "app/Settings.h"
-#include "gui/shared/ProgramIcon.h"
-#include "gui/settings/Setting.h"
-#include "gui/thread_view/TVWindow.h"
-#include "gui/manager/ksGuiMgr.h"
+#include "bbs/LogFolder.h"
+#include "bbs/Mgr2ch.h"
+#include "bbs/marks/Favourites.h"
+#include "bbs/marks/History.h"
+#include "gui/main_window/ksMarkTrees.h"
 #include "gui/main_window/ksThreadListCtrl.h"
+#include "gui/main_window/ksThreadRowMenu.h"
 #include "gui/main_window/ksTreeItemData.h"
+#include "gui/main_window/ksTreeItemOpener.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/settings/Setting.h"
+#include "gui/shared/ProgramIcon.h"
+#include "gui/thread_view/TVWindow.h"
 
 namespace {
 
 // Drawn once when the program starts.
 const long ID_PANEL1 = wxNewId();
+const long ID_SPLITTERWINDOW1 = wxNewId();
 const long ID_TREECTRL1 = wxNewId();
 const long ID_PANEL5 = wxNewId();
 const long ID_TREECTRL2 = wxNewId();
@@ -54,43 +67,101 @@ const long ID_STATUSBAR1 = wxNewId();
 wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
 
 const char* const placeholderTitle = "なんにもないよ";
+const char* const boardTreeHintText = "板(B) → 板一覧を取得＆更新";
 
+// The margin around every control, as the window was first laid out.
+constexpr int margin = 8;
+// The board side's width when the window opens.
+constexpr int boardSideWidth = 256;
+
+// A page that grows its one control with it.
 wxPanel* addPage(wxNotebook* notebook, long id, const char* name, const char* title) {
   auto* page = new wxPanel(notebook, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name);
+  page->SetSizer(new wxBoxSizer(wxVERTICAL));
   notebook->AddPage(page, tr(title), false);
   return page;
 }
 
-wxTreeCtrl* addTree(wxWindow* page, long id, const char* name, const wxSize& size) {
-  return new wxTreeCtrl(page, id, wxPoint(8, 8), size, wxTR_DEFAULT_STYLE, wxDefaultValidator,
-                        name);
+template <typename Control>
+Control* fill(wxWindow* page, Control* control) {
+  page->GetSizer()->Add(control, 1, wxEXPAND | wxALL, margin);
+  return control;
+}
+
+wxTreeCtrl* addTree(wxWindow* page, long id, const char* name, const wxSize& size,
+                    long extraStyle = 0) {
+  return fill(page, new wxTreeCtrl(page, id, wxPoint(margin, margin), size,
+                                   wxTR_DEFAULT_STYLE | extraStyle, wxDefaultValidator, name));
+}
+
+// Whether window is, or lies inside, a window of type T.
+template <typename T>
+T* enclosing(wxWindow* window) {
+  for (; window != nullptr && !window->IsTopLevel(); window = window->GetParent()) {
+    if (auto* found = dynamic_cast<T*>(window)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
+const long KestruneFrame::ID_TAB_CLOSE = wxNewId();
+const long KestruneFrame::ID_TAB_CLOSE_OTHERS = wxNewId();
+const long KestruneFrame::ID_BOARD_FAVOURITE = wxNewId();
+
+// clang-format off
 wxBEGIN_EVENT_TABLE(KestruneFrame, wxFrame)
   EVT_MENU(ID_MENUITEM_SHOW_THREAD_WINDOW, KestruneFrame::OnShowThreadWindow)
   EVT_MENU(ID_MENUITEM_QUIT, KestruneFrame::OnQuit)
   EVT_MENU(ID_MENUITEM_REFRESH_BOARDS, KestruneFrame::OnRefreshBoardList)
+  EVT_MENU(ID_MENUITEM_REFRESH_THREADS, KestruneFrame::OnRefreshThreadList)
   EVT_MENU(ID_MENUITEM_SETTINGS, KestruneFrame::OnSettings)
   EVT_MENU(ID_MENUITEM_RELEASE_NOTES, KestruneFrame::OnReleaseNotes)
   EVT_MENU(ID_MENUITEM_ABOUT, KestruneFrame::OnAbout)
   EVT_CLOSE(KestruneFrame::OnClose)
+  EVT_CHAR_HOOK(KestruneFrame::OnCharHook)
 wxEND_EVENT_TABLE()
+// clang-format on
 
-KestruneFrame::KestruneFrame(ksGuiMgr* manager, wxWindow* parent, wxWindowID)
+    KestruneFrame::KestruneFrame(ksGuiMgr* manager, wxWindow* parent, wxWindowID)
     : manager(manager) {
-  Create(parent, wxID_ANY, tr("板＆スレッドリスト - Kestrune"), wxDefaultPosition,
-         wxDefaultSize, wxDEFAULT_FRAME_STYLE, "wxID_ANY");
+  Create(parent, wxID_ANY, tr("板＆スレッドリスト - Kestrune"), wxDefaultPosition, wxDefaultSize,
+         wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   SetIcons(programIcons());
   SetClientSize(wxSize(900, 673));
   buildControls();
   buildMenus();
+  buildContextMenus();
   buildStatusBar();
   // The menu and status bars were taken from the client area; the layout is
   // made for the full one.
   SetClientSize(wxSize(900, 673));
-  boardTree->Bind(wxEVT_TREE_SEL_CHANGED, &KestruneFrame::OnBoardSelected, this, ID_TREECTRL1);
+  Layout();
+  splitter->SetSashPosition(boardSideWidth);
+
+  boardOpener = std::make_unique<ksTreeItemOpener>(
+      *boardTree,
+      [this](const wxTreeItemId& item) {
+        const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(item));
+        return data != nullptr && data->boardId != 0;
+      },
+      [this](const wxTreeItemId& item) {
+        openBoardLater(static_cast<ksTreeItemData*>(boardTree->GetItemData(item))->boardId);
+      });
+  boardTree->Bind(wxEVT_TREE_ITEM_MENU, &KestruneFrame::OnBoardTreeMenu, this, ID_TREECTRL1);
+  marks = std::make_unique<ksMarkTrees>(*manager, *favouritesTree, *historyTree);
+  marks->openThread = [this](const BBS::Marks::ThreadMark& thread) {
+    const BBS::Marks::ThreadMark copy = thread;
+    CallAfter([this, copy] { openThreadMark(copy); });
+  };
+  marks->openBoard = [this](const BBS::Marks::BoardMark& board) {
+    openBoardLater(this->manager->boardIdFor(board.host, board.boardKey, board.boardName));
+  };
+  threadListNotebook->Bind(wxEVT_MIDDLE_DOWN, &KestruneFrame::OnTabMouse, this);
+  threadListNotebook->Bind(wxEVT_RIGHT_DOWN, &KestruneFrame::OnTabMouse, this);
+  threadListNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &KestruneFrame::OnTabChanged, this,
+                           ID_NOTEBOOK3);
+  showBoardTreeHint();
   manager->onJobProgress = [this](const wxString& what) { showJobProgress(what); };
 }
 
@@ -103,11 +174,16 @@ KestruneFrame::~KestruneFrame() {
 void KestruneFrame::buildControls() {
   mainPanel = new wxPanel(this, ID_PANEL1, wxPoint(96, 320), wxSize(900, 664), wxTAB_TRAVERSAL,
                           "ID_PANEL1");
-  channelNotebook = new wxNotebook(mainPanel, ID_NOTEBOOK1, wxPoint(8, 48), wxSize(256, 576), 0,
-                                   "ID_NOTEBOOK1");
+  // The board side and the thread lists share the window; the reader drags
+  // the sash between them, and both grow with the window.
+  splitter = new wxSplitterWindow(mainPanel, ID_SPLITTERWINDOW1, wxDefaultPosition, wxDefaultSize,
+                                  wxSP_3D | wxSP_LIVE_UPDATE, "ID_SPLITTERWINDOW1");
+  splitter->SetMinimumPaneSize(120);
+  channelNotebook = new wxNotebook(splitter, ID_NOTEBOOK1, wxPoint(margin, 48),
+                                   wxSize(boardSideWidth, 576), 0, "ID_NOTEBOOK1");
   wxPanel* channelPage = addPage(channelNotebook, ID_PANEL2, "ID_PANEL2", "チャンネル一覧");
-  siteNotebook = new wxNotebook(channelPage, ID_NOTEBOOK2, wxPoint(8, 8), wxSize(232, 536), 0,
-                                "ID_NOTEBOOK2");
+  siteNotebook = fill(channelPage, new wxNotebook(channelPage, ID_NOTEBOOK2, wxPoint(8, 8),
+                                                  wxSize(232, 536), 0, "ID_NOTEBOOK2"));
   const wxSize siteTreeSize(208, 496);
   boardTree = addTree(addPage(siteNotebook, ID_PANEL5, "ID_PANEL5", "2ch"), ID_TREECTRL1,
                       "ID_TREECTRL1", siteTreeSize);
@@ -118,14 +194,22 @@ void KestruneFrame::buildControls() {
   addTree(addPage(siteNotebook, ID_PANEL8, "ID_PANEL8", "ユーザー定義"), ID_TREECTRL4,
           "ID_TREECTRL4", siteTreeSize);
   const wxSize channelTreeSize(232, 536);
-  addTree(addPage(channelNotebook, ID_PANEL3, "ID_PANEL3", "お気に入り"), ID_TREECTRL5,
-          "ID_TREECTRL5", channelTreeSize);
-  addTree(addPage(channelNotebook, ID_PANEL4, "ID_PANEL4", "履歴"), ID_TREECTRL6, "ID_TREECTRL6",
-          channelTreeSize);
-  threadListNotebook = new wxNotebook(mainPanel, ID_NOTEBOOK3, wxPoint(272, 48),
-                                      wxSize(616, 576), 0, "ID_NOTEBOOK3");
-  placeholderPage = addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
+  // Entries hang from a root that names nothing new.
+  favouritesTree = addTree(addPage(channelNotebook, ID_PANEL3, "ID_PANEL3", "お気に入り"),
+                           ID_TREECTRL5, "ID_TREECTRL5", channelTreeSize, wxTR_HIDE_ROOT);
+  historyTree = addTree(addPage(channelNotebook, ID_PANEL4, "ID_PANEL4", "履歴"), ID_TREECTRL6,
+                        "ID_TREECTRL6", channelTreeSize, wxTR_HIDE_ROOT);
+  threadListNotebook =
+      new wxNotebook(splitter, ID_NOTEBOOK3, wxPoint(272, 48), wxSize(616, 576), 0, "ID_NOTEBOOK3");
+  addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
+  splitter->SplitVertically(channelNotebook, threadListNotebook, boardSideWidth);
+  // Both sides grow with the window, the lists by far the most: they hold
+  // the longer texts.
+  splitter->SetSashGravity(0.1);
 
+  auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+  panelSizer->Add(splitter, 1, wxEXPAND | wxALL, margin);
+  mainPanel->SetSizer(panelSizer);
 }
 
 void KestruneFrame::buildStatusBar() {
@@ -148,9 +232,9 @@ void KestruneFrame::buildMenus() {
   fileMenu->Append(ID_MENUITEM_QUIT, tr("終了\tAlt-F4"), _("Quit the application"));
   menuBar->Append(fileMenu, tr("ファイル(&F)"));
 
-  auto* boardMenu = new wxMenu();
-  boardMenu->Append(ID_MENUITEM_REFRESH_BOARDS, tr("板一覧を取得＆更新"));
-  menuBar->Append(boardMenu, tr("板(&B)"));
+  auto* boardMenuBar = new wxMenu();
+  boardMenuBar->Append(ID_MENUITEM_REFRESH_BOARDS, tr("板一覧を取得＆更新"));
+  menuBar->Append(boardMenuBar, tr("板(&B)"));
 
   auto* threadListMenu = new wxMenu();
   threadListMenu->Append(ID_MENUITEM_REFRESH_THREADS, tr("スレッド一覧を更新する"));
@@ -165,6 +249,39 @@ void KestruneFrame::buildMenus() {
   helpMenu->Append(ID_MENUITEM_ABOUT, tr("About...\tF1"), _("Show info about this application"));
   menuBar->Append(helpMenu, tr("ヘルプ(&F)"));
   SetMenuBar(menuBar);
+}
+
+void KestruneFrame::buildContextMenus() {
+  rowMenu = std::make_unique<ksThreadRowMenu>(
+      *manager, [this](ksBoardPage& page, long row) { openRowLater(page, row); });
+  tabMenu.Append(ID_TAB_CLOSE, tr("このタブを閉じる"));
+  tabMenu.Append(ID_TAB_CLOSE_OTHERS, tr("ほかのタブをすべて閉じる"));
+  // Closed after the menu's own handling: the page may hold the pointer.
+  tabMenu.Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) { closeTabLater(boardPage(tabMenuPage), false); },
+      ID_TAB_CLOSE);
+  tabMenu.Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        closeTabLater(boardPage(tabMenuPage), true);
+      },
+      ID_TAB_CLOSE_OTHERS);
+
+  boardMenu.Append(ID_BOARD_FAVOURITE, tr("お気に入りに追加"));
+  boardMenu.Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (!boardMenuItem.IsOk()) return;
+        const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(boardMenuItem));
+        if (data == nullptr || data->boardId == 0) return;
+        const BBS::RequestInfo board = manager->boardRequest(data->boardId);
+        const BBS::Marks::BoardMark mark{board.hostKey, board.boardKey,
+                                         manager->boardName(data->boardId)};
+        BBS::Marks::Favourites& favourites = manager->favourites();
+        if (!favourites.remove(mark)) favourites.add(mark);
+      },
+      ID_BOARD_FAVOURITE);
 }
 
 void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) {
@@ -184,9 +301,8 @@ void KestruneFrame::LoadBoardTree(bool localOnly) {
   // failed without a stored copy to fall back on: the tree stays.
   if (categories.empty() && boardTree->GetRootItem().IsOk()) return;
   if (manager->jobRunning()) {
-    // A handler of the tree itself (a selection by key or click) may be
-    // waiting further down the stack and still hold one of its items: the
-    // tree is rebuilt once it has returned.
+    // A handler of the tree itself may be waiting further down the stack and
+    // still hold one of its items: the tree is rebuilt once no job runs.
     const wxWeakRef<KestruneFrame> self(this);
     manager->afterJobs([self, categories = std::move(categories)] {
       if (self) self->fillBoardTree(categories);
@@ -196,9 +312,12 @@ void KestruneFrame::LoadBoardTree(bool localOnly) {
   fillBoardTree(categories);
 }
 
-void KestruneFrame::fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories) {
+void KestruneFrame::fillBoardTree(
+    const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories) {
   // A refresh shows the list once; the ids of the old items stay valid.
+  boardMenuItem = wxTreeItemId();
   boardTree->DeleteAllItems();
+  boardTreeHint = false;
   const wxTreeItemId root =
       boardTree->AddRoot(Settings::serviceDomain, -1, -1, new ksTreeItemData(0));
   for (const auto& category : categories) {
@@ -210,42 +329,21 @@ void KestruneFrame::fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardE
                             new ksTreeItemData(category[i].boardId));
     }
   }
+  updateStatusText();
 }
 
-void KestruneFrame::OnBoardSelected(wxTreeEvent&) {
-  const wxTreeItemId selected = boardTree->GetSelection();
-  if (!selected.IsOk()) return;  // the tree is being emptied
-  const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(selected));
-  if (data != nullptr && data->boardId != 0) ShowThreadList(data->boardId);
+void KestruneFrame::showBoardTreeHint() {
+  // A first start has no boards yet: the tree says where they come from.
+  if (boardTree->GetRootItem().IsOk()) return;
+  boardTree->AddRoot(tr(boardTreeHintText), -1, -1, new ksTreeItemData(0));
+  boardTreeHint = true;
+  updateStatusText();
 }
 
-void KestruneFrame::ShowThreadList(std::uint32_t boardId) {
-  // Named before the list is fetched: another board may be selected while
-  // this one loads, and its tab must not take that board's name.
-  const wxTreeItemId selected = boardTree->GetSelection();
-  const wxString boardName = selected.IsOk() ? boardTree->GetItemText(selected) : wxString();
-  auto entries = manager->GetThreadList(boardId, false);
-
-  wxPanel* page = placeholderPage;
-  if (threadListNotebook->GetPageText(0) != tr(placeholderTitle)) {
-    page = new wxPanel(threadListNotebook, wxNewId(), wxDefaultPosition, wxDefaultSize,
-                       wxTAB_TRAVERSAL, "panel");
-    threadListNotebook->AddPage(page, boardName, true);
-  } else {
-    threadListNotebook->SetPageText(0, boardName);
-  }
-  auto* list = new ksThreadListCtrl(page, wxNewId(), wxPoint(8, 8), wxSize(592, 536));
-  list->setThreads(std::move(entries));
-  Bind(wxEVT_LIST_ITEM_SELECTED, &KestruneFrame::OnThreadSelected, this, list->GetId());
-}
-
-void KestruneFrame::OnThreadSelected(wxListEvent& event) {
-  const int page = threadListNotebook->GetSelection();
-  const wxString boardName = page >= 0 ? threadListNotebook->GetPageText(page) : wxString();
-  auto* list = dynamic_cast<ksThreadListCtrl*>(event.GetEventObject());
-  if (list == nullptr) return;
-  const long row = event.GetIndex();
-  OpenThread(boardName, list->threadIdAt(row), list->GetItemText(row), false);
+void KestruneFrame::openBoardLater(std::uint32_t boardId) {
+  // After the handler of the click or key: a job waits while it runs, and
+  // no control's own handler must be below that wait.
+  CallAfter([this, boardId] { ShowThreadList(boardId); });
 }
 
 void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId,
@@ -255,6 +353,24 @@ void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId
   if (manager->threadWindow != nullptr) {
     manager->threadWindow->showThread(boardName, page.page, page.title);
   }
+  if (page.details.messageCount == 0) return;  // nothing was read
+  const ksGuiMgr::ThreadAddress address = manager->threadAddress(threadId);
+  if (!address.threadKey.empty()) {
+    BBS::Marks::ThreadMark read{address.host,
+                                address.boardKey,
+                                address.boardName.empty() ? boardName : address.boardName,
+                                address.threadKey,
+                                page.title.empty() ? title.Strip(wxString::both) : page.title,
+                                0};
+    manager->history().add(read);
+  }
+  markThreadRead(threadId, page.details);
+}
+
+void KestruneFrame::openThreadMark(const BBS::Marks::ThreadMark& thread) {
+  const std::uint32_t boardId = manager->boardIdFor(thread.host, thread.boardKey, thread.boardName);
+  OpenThread(thread.boardName, manager->threadIdFor(boardId, thread.threadKey), thread.title,
+             false);
 }
 
 void KestruneFrame::OnShowThreadWindow(wxCommandEvent&) {
@@ -266,6 +382,8 @@ void KestruneFrame::OnReleaseNotes(wxCommandEvent&) { manager->OpenThreadWindow(
 void KestruneFrame::OnQuit(wxCommandEvent&) { Close(false); }
 
 void KestruneFrame::OnRefreshBoardList(wxCommandEvent&) { LoadBoardTree(false); }
+
+void KestruneFrame::OnRefreshThreadList(wxCommandEvent&) { RefreshThreadList(); }
 
 void KestruneFrame::OnSettings(wxCommandEvent&) {
   settingsDialog = new Setting(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
@@ -281,6 +399,27 @@ void KestruneFrame::OnAbout(wxCommandEvent&) {
   wxAboutBox(info, this);
 }
 
+void KestruneFrame::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const int modifiers = event.GetModifiers();
+  wxWindow* focus = FindFocus();
+  if ((key == 'W' || key == 'w') && modifiers == wxMOD_CONTROL) {
+    const int page = threadListNotebook->GetSelection();
+    closeTabLater(boardPage(page), false);
+    return;
+  }
+  if (key == WXK_F5 && modifiers == wxMOD_NONE && enclosing<ksThreadListCtrl>(focus) != nullptr) {
+    CallAfter([this] { RefreshThreadList(); });
+    return;
+  }
+  if (key == WXK_ESCAPE && modifiers == wxMOD_NONE && focus != nullptr &&
+      focus->GetName() == "ID_THREADFILTER") {
+    if (auto* filter = dynamic_cast<wxTextCtrl*>(focus)) filter->Clear();
+    return;
+  }
+  event.Skip();
+}
+
 void KestruneFrame::OnClose(wxCloseEvent&) {
   if (manager->putOffCloseWhileJobRuns(*this)) return;
   if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();
@@ -293,8 +432,224 @@ void KestruneFrame::OnClose(wxCloseEvent&) {
 }
 
 void KestruneFrame::showJobProgress(const wxString& what) {
-  statusBar->SetStatusText(what);
+  if (what.empty()) {
+    updateStatusText();
+  } else {
+    statusBar->SetStatusText(what);
+  }
   if (!what.empty() && !busy) wxBeginBusyCursor();
   if (what.empty() && busy) wxEndBusyCursor();
   busy = !what.empty();
+}
+
+void KestruneFrame::updateStatusText() {
+  if (statusBar == nullptr || manager->jobRunning()) return;
+  if (const ksBoardPage* page = boardPage(threadListNotebook->GetSelection())) {
+    const ksThreadRows& rows = page->list().rows();
+    statusBar->SetStatusText(
+        wxString::Format(tr("%zu / %zu スレッド"), rows.shown(), rows.total()));
+  } else if (boardTreeHint) {
+    statusBar->SetStatusText(tr(boardTreeHintText));
+  } else {
+    statusBar->SetStatusText(wxString());
+  }
+}
+
+// Board tabs.
+
+ksBoardPage* KestruneFrame::boardPage(int page) const {
+  if (page < 0 || static_cast<size_t>(page) >= threadListNotebook->GetPageCount()) return nullptr;
+  return dynamic_cast<ksBoardPage*>(threadListNotebook->GetPage(static_cast<size_t>(page)));
+}
+
+int KestruneFrame::findBoardPage(const wxString& host, const wxString& boardKey) const {
+  for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
+    const ksBoardPage* page = boardPage(static_cast<int>(i));
+    if (page != nullptr && page->showsBoard(host, boardKey)) return static_cast<int>(i);
+  }
+  return wxNOT_FOUND;
+}
+
+void KestruneFrame::ShowThreadList(std::uint32_t boardId) {
+  const BBS::RequestInfo board = manager->boardRequest(boardId);
+  // Named before the list is fetched: another board may be chosen while
+  // this one loads.
+  wxString boardName = manager->boardName(boardId);
+  if (boardName.empty()) {
+    const wxTreeItemId selected = boardTree->GetSelection();
+    if (selected.IsOk()) boardName = boardTree->GetItemText(selected);
+  }
+  // A board chosen again brings its tab to the front and fills it anew.
+  if (const int known = findBoardPage(board.hostKey, board.boardKey); known != wxNOT_FOUND) {
+    threadListNotebook->SetSelection(static_cast<size_t>(known));
+  }
+  auto entries = manager->GetThreadList(boardId, false);
+
+  // The tab may have been closed, or made by another choice, meanwhile.
+  ksBoardPage* page = nullptr;
+  if (const int known = findBoardPage(board.hostKey, board.boardKey); known != wxNOT_FOUND) {
+    page = boardPage(known);
+    threadListNotebook->SetSelection(static_cast<size_t>(known));
+  } else {
+    page = addBoardPage(boardId, board, boardName);
+  }
+  page->setBoardId(boardId);
+  page->list().setThreads(std::move(entries));
+  updateStatusText();
+}
+
+ksBoardPage* KestruneFrame::addBoardPage(std::uint32_t boardId, const BBS::RequestInfo& board,
+                                         const wxString& name) {
+  auto* page = new ksBoardPage(threadListNotebook, boardId, board.hostKey, board.boardKey, name);
+  ksThreadListCtrl& list = page->list();
+  const wxWeakRef<ksBoardPage> weakPage(page);
+  list.onOpen = [this, weakPage](long row) {
+    if (weakPage) openRowLater(*weakPage, row);
+  };
+  list.Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &KestruneFrame::OnThreadRowMenu, this);
+  page->filter().Bind(wxEVT_TEXT, [this, weakPage](wxCommandEvent&) {
+    if (!weakPage) return;
+    weakPage->list().setFilter(weakPage->filter().GetValue());
+    updateStatusText();
+  });
+  // The placeholder holds the place of boards until the first one comes.
+  if (boardPage(0) == nullptr && threadListNotebook->GetPageCount() == 1) {
+    threadListNotebook->DeletePage(0);
+  }
+  // The reader's keys stay where they were (the tree, for the next board).
+  wxWindow* focus = FindFocus();
+  threadListNotebook->AddPage(page, name, true);
+  if (focus != nullptr && focus != page && !page->IsDescendant(focus)) focus->SetFocus();
+  return page;
+}
+
+void KestruneFrame::RefreshThreadList() {
+  const ksBoardPage* page = boardPage(threadListNotebook->GetSelection());
+  if (page == nullptr) return;
+  std::uint32_t boardId = page->boardId();
+  // A board named by a newer board list gets that list's id.
+  if (boardId == 0)
+    boardId = manager->boardIdFor(page->boardHost(), page->boardKeyName(), page->boardName());
+  ShowThreadList(boardId);
+}
+
+void KestruneFrame::closeTabLater(ksBoardPage* page, bool others) {
+  if (page == nullptr) return;
+  // After the handler of the click, key or menu: the tab's index is looked
+  // up again then, as tabs may have gone meanwhile.
+  const wxWeakRef<ksBoardPage> closing(page);
+  CallAfter([this, closing, others] {
+    if (!closing) return;
+    const int index = threadListNotebook->FindPage(closing.get());
+    if (others) {
+      CloseOtherBoardTabs(index);
+    } else {
+      CloseBoardTab(index);
+    }
+  });
+}
+
+void KestruneFrame::CloseBoardTab(int page) {
+  if (boardPage(page) == nullptr) return;
+  threadListNotebook->DeletePage(static_cast<size_t>(page));
+  if (threadListNotebook->GetPageCount() == 0) {
+    addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
+    threadListNotebook->SetSelection(0);
+  }
+  updateStatusText();
+}
+
+void KestruneFrame::CloseOtherBoardTabs(int page) {
+  const ksBoardPage* kept = boardPage(page);
+  if (kept == nullptr) return;
+  for (int i = static_cast<int>(threadListNotebook->GetPageCount()) - 1; i >= 0; --i) {
+    if (boardPage(i) != kept) threadListNotebook->DeletePage(static_cast<size_t>(i));
+  }
+  threadListNotebook->SetSelection(0);
+  updateStatusText();
+}
+
+void KestruneFrame::OnTabChanged(wxBookCtrlEvent& event) {
+  event.Skip();
+  updateStatusText();
+}
+
+void KestruneFrame::OnTabMouse(wxMouseEvent& event) {
+  event.Skip();
+  const int page = threadListNotebook->HitTest(event.GetPosition());
+  if (boardPage(page) == nullptr) return;
+  if (event.GetEventType() == wxEVT_MIDDLE_DOWN) {
+    closeTabLater(boardPage(page), false);
+  } else {
+    threadListNotebook->PopupMenu(&prepareTabMenu(page), event.GetPosition());
+  }
+}
+
+wxMenu& KestruneFrame::prepareTabMenu(int page) {
+  tabMenuPage = page;
+  tabMenu.Enable(ID_TAB_CLOSE, boardPage(page) != nullptr);
+  tabMenu.Enable(ID_TAB_CLOSE_OTHERS,
+                 boardPage(page) != nullptr && threadListNotebook->GetPageCount() > 1);
+  return tabMenu;
+}
+
+wxMenu& KestruneFrame::prepareBoardMenu(const wxTreeItemId& item) {
+  boardMenuItem = item;
+  const auto* data =
+      item.IsOk() ? static_cast<ksTreeItemData*>(boardTree->GetItemData(item)) : nullptr;
+  const bool board = data != nullptr && data->boardId != 0;
+  boardMenu.Enable(ID_BOARD_FAVOURITE, board);
+  bool kept = false;
+  if (board) {
+    const BBS::RequestInfo address = manager->boardRequest(data->boardId);
+    kept = manager->favourites().contains(
+        BBS::Marks::BoardMark{address.hostKey, address.boardKey, wxString()});
+  }
+  boardMenu.SetLabel(ID_BOARD_FAVOURITE, kept ? tr("お気に入りから削除") : tr("お気に入りに追加"));
+  return boardMenu;
+}
+
+void KestruneFrame::OnBoardTreeMenu(wxTreeEvent& event) {
+  boardTree->PopupMenu(&prepareBoardMenu(event.GetItem()), event.GetPoint());
+}
+
+// Thread rows.
+
+void KestruneFrame::openRowLater(ksBoardPage& page, long row) {
+  const ksGuiMgr::ThreadEntry* thread = page.list().threadAt(row);
+  if (thread == nullptr) return;
+  // After the list's own handler: a job waits while the thread is fetched.
+  CallAfter([this, name = page.boardName(), id = thread->threadId, title = thread->title] {
+    OpenThread(name, id, title, false);
+  });
+}
+
+ksThreadRowMenu& KestruneFrame::prepareRowMenu(ksBoardPage& page, long row) {
+  rowMenu->prepareFor(page, row);
+  return *rowMenu;
+}
+
+void KestruneFrame::OnThreadRowMenu(wxListEvent& event) {
+  auto* list = dynamic_cast<ksThreadListCtrl*>(event.GetEventObject());
+  ksBoardPage* page = list != nullptr ? enclosing<ksBoardPage>(list) : nullptr;
+  if (page == nullptr) return;
+  list->PopupMenu(&prepareRowMenu(*page, event.GetIndex()));
+}
+
+void KestruneFrame::markThreadRead(std::uint32_t threadId, const BBS::ThreadDetails& details) {
+  // The board's record has it now; the tab shows it without a new fetch.
+  const std::int64_t now = std::time(nullptr);
+  for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
+    ksBoardPage* page = boardPage(static_cast<int>(i));
+    if (page == nullptr) continue;
+    page->list().updateThread(threadId, [&](ksGuiMgr::ThreadEntry& thread) {
+      BBS::ThreadState& state = thread.state;
+      state.read = true;
+      state.storedMessages = static_cast<std::int64_t>(details.messageCount);
+      state.lastRead = now;
+      if (!details.storedCopy) state.lastFetched = now;
+      if (state.listCount == 0) state.listCount = thread.messages;
+      if (state.listCount <= state.storedMessages) state.newSince = 0;
+    });
+  }
 }

@@ -1,26 +1,38 @@
 #pragma once
 // The main window: the service's boards as a tree on the left, one tab per
-// selected board with its thread list on the right. Selecting a board fetches
-// its thread list, selecting a thread fetches the thread and hands it to the
+// board with its thread list on the right, a sash between them. A click,
+// Enter or a double click on a board fetches its thread list into the
+// board's tab; the same on a thread fetches the thread and hands it to the
 // thread view window. All board work goes through the GUI manager.
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/treebase.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "bbs/marks/ThreadMark.h"
+#include "gui/main_window/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
 
 class Setting;
+class ksMarkTrees;
+class ksThreadRowMenu;
+class ksThreadListCtrl;
+class ksTreeItemOpener;
+class wxBookCtrlEvent;
 class wxListEvent;
-class wxMenu;
 class wxMenuBar;
 class wxMenuItem;
 class wxNotebook;
 class wxPanel;
+class wxSplitterWindow;
 class wxStatusBar;
 class wxTreeCtrl;
+class wxTreeEvent;
 
 class KestruneFrame : public wxFrame {
  public:
@@ -30,23 +42,58 @@ class KestruneFrame : public wxFrame {
   // Fills the board tree from the GUI manager's board list (the stored one
   // when localOnly).
   void LoadBoardTree(bool localOnly);
-  // Downloads one board's thread list and shows it in a tab.
+  // Downloads one board's thread list and shows it in the board's tab,
+  // made for it unless it has one.
   void ShowThreadList(std::uint32_t boardId);
   // Fetches one thread and shows it in the thread view window.
   void OpenThread(const wxString& boardName, std::uint32_t threadId, const wxString& title,
                   bool localOnly);
 
+  // The board tab at page, or null (the placeholder).
+  ksBoardPage* boardPage(int page) const;
+  // Fetches the list of the selected board tab again.
+  void RefreshThreadList();
+  // Closes a board tab; the last one leaves the placeholder tab.
+  void CloseBoardTab(int page);
+  void CloseOtherBoardTabs(int page);
+
+  // The context menus, ready to pop up, as a right click prepares them.
+  ksThreadRowMenu& prepareRowMenu(ksBoardPage& page, long row);
+  wxMenu& prepareTabMenu(int page);
+  wxMenu& prepareBoardMenu(const wxTreeItemId& item);
+  ksMarkTrees& markTrees() { return *marks; }
+
+  static const long ID_TAB_CLOSE;
+  static const long ID_TAB_CLOSE_OTHERS;
+  static const long ID_BOARD_FAVOURITE;
+
  private:
   void buildControls();
   void buildMenus();
+  void buildContextMenus();
   void buildStatusBar();
   void fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories);
+  void showBoardTreeHint();
+  ksBoardPage* addBoardPage(std::uint32_t boardId, const BBS::RequestInfo& board,
+                            const wxString& name);
+  int findBoardPage(const wxString& host, const wxString& boardKey) const;
+  void openRowLater(ksBoardPage& page, long row);
+  // Closes page (or all but page) once the current handler has returned.
+  void closeTabLater(ksBoardPage* page, bool others);
+  void openBoardLater(std::uint32_t boardId);
+  void openThreadMark(const BBS::Marks::ThreadMark& thread);
+  void markThreadRead(std::uint32_t threadId, const BBS::ThreadDetails& details);
+  void updateStatusText();
 
-  void OnBoardSelected(wxTreeEvent& event);
-  void OnThreadSelected(wxListEvent& event);
+  void OnBoardTreeMenu(wxTreeEvent& event);
+  void OnThreadRowMenu(wxListEvent& event);
+  void OnTabMouse(wxMouseEvent& event);
+  void OnTabChanged(wxBookCtrlEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnShowThreadWindow(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnRefreshBoardList(wxCommandEvent& event);
+  void OnRefreshThreadList(wxCommandEvent& event);
   void OnSettings(wxCommandEvent& event);
   void OnReleaseNotes(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
@@ -58,14 +105,26 @@ class KestruneFrame : public wxFrame {
   Setting* settingsDialog = nullptr;
 
   wxPanel* mainPanel = nullptr;
+  wxSplitterWindow* splitter = nullptr;
   wxNotebook* channelNotebook = nullptr;
   wxNotebook* siteNotebook = nullptr;
   wxTreeCtrl* boardTree = nullptr;
+  wxTreeCtrl* favouritesTree = nullptr;
+  wxTreeCtrl* historyTree = nullptr;
   wxNotebook* threadListNotebook = nullptr;
-  wxPanel* placeholderPage = nullptr;
   wxStatusBar* statusBar = nullptr;
+  std::unique_ptr<ksTreeItemOpener> boardOpener;
+  std::unique_ptr<ksMarkTrees> marks;
+  // Whether the board tree shows what to do instead of boards.
+  bool boardTreeHint = false;
   // Whether this window holds the busy pointer for a running job.
   bool busy = false;
+
+  std::unique_ptr<ksThreadRowMenu> rowMenu;
+  wxMenu tabMenu;
+  int tabMenuPage = -1;
+  wxMenu boardMenu;
+  wxTreeItemId boardMenuItem;
 
   wxDECLARE_EVENT_TABLE();
 };

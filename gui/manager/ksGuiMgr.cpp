@@ -6,10 +6,15 @@
 #include <wx/uri.h>
 #include <wx/weakref.h>
 
+#include <ctime>
+
 #include "app/Settings.h"
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/ThreadMomentum.h"
+#include "bbs/marks/Favourites.h"
+#include "bbs/marks/History.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
@@ -20,7 +25,9 @@ void reportFailure(const char* className, const wxString& cause, int line) {
                          wxString::Format("%d", line));
 }
 
-ksGuiMgr::ksGuiMgr() : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }) {}
+ksGuiMgr::ksGuiMgr()
+    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }),
+      self(std::make_shared<ksGuiMgr*>(this)) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
 
@@ -70,11 +77,21 @@ bool ksGuiMgr::putOffCloseWhileJobRuns(wxWindow& window) {
 }
 
 void ksGuiMgr::runTasksAfterJobs() {
-  if (tasksAfterJobs.empty()) return;
-  std::vector<std::function<void()>> tasks;
-  tasks.swap(tasksAfterJobs);
+  if (tasksAfterJobs.empty() || tasksScheduled) return;
+  tasksScheduled = true;
   // After the handler that waited has finished with its window.
-  wxTheApp->CallAfter([tasks] {
+  const std::weak_ptr<ksGuiMgr*> alive = self;
+  wxTheApp->CallAfter([alive] {
+    const auto manager = alive.lock();
+    if (!manager) return;
+    ksGuiMgr& self = **manager;
+    self.tasksScheduled = false;
+    // A job started since they were scheduled (a key pressed before idle)
+    // waits further down the stack, under the handler that started it: they
+    // run when that job has ended, as its end schedules them again.
+    if (self.jobRunning()) return;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(self.tasksAfterJobs);
     for (const auto& task : tasks) task();
   });
 }
@@ -140,6 +157,20 @@ std::uint32_t ksGuiMgr::threadIdFor(std::uint32_t boardId, const wxString& threa
   return threadId;
 }
 
+wxString ksGuiMgr::boardName(std::uint32_t boardId) { return boardNames[boardId].second; }
+
+BBS::Marks::History& ksGuiMgr::history() {
+  if (!historyMarks) historyMarks = std::make_unique<BBS::Marks::History>(Settings::historyFile);
+  return *historyMarks;
+}
+
+BBS::Marks::Favourites& ksGuiMgr::favourites() {
+  if (!favouriteMarks) {
+    favouriteMarks = std::make_unique<BBS::Marks::Favourites>(Settings::favouritesFile);
+  }
+  return *favouriteMarks;
+}
+
 std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool localOnly) {
   BBS::RequestInfo request;
   request.hostKey = Settings::menuServerHost();
@@ -185,11 +216,19 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId
 
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
+  const std::int64_t now = std::time(nullptr);
   wxMutexLocker locked(threadLock);
-  for (const BBS::ListMaker::ThreadInfo& thread : threads) {
+  for (BBS::ListMaker::ThreadInfo& thread : threads) {
     ++nextThreadId;
     const auto threadId = static_cast<std::uint32_t>(nextThreadId);
-    entries.push_back({thread.title, thread.count, threadId});
+    ThreadEntry& entry = entries.emplace_back();
+    entry.title = thread.title;
+    entry.count = thread.count;
+    entry.threadId = threadId;
+    unsigned long long messages = 0;
+    if (thread.count.ToULongLong(&messages)) entry.messages = static_cast<std::int64_t>(messages);
+    entry.state.swap(thread.state);
+    entry.momentum = BBS::ThreadMomentum::perDay(thread.key, entry.messages, now);
     // The key the line gave: titles repeat within a board, keys do not.
     threadMap[threadId] = {static_cast<std::int32_t>(boardId), thread.key};
   }

@@ -18,11 +18,16 @@
 
 #include "bbs/RequestInfo.h"
 #include "bbs/ThreadDetails.h"
+#include "bbs/ThreadState.h"
 #include "gui/manager/ksIdMap.h"
 
 namespace BBS {
 class BbsMgr;
-}
+namespace Marks {
+class Favourites;
+class History;
+}  // namespace Marks
+}  // namespace BBS
 class wxWindow;
 class ksJobWait;
 class KestruneFrame;
@@ -38,6 +43,12 @@ class ksGuiMgr {
     wxString title;
     wxString count;
     std::uint32_t threadId = 0;
+    // The count as a number, -1 when the list gave none.
+    std::int64_t messages = -1;
+    // The board's record of the thread; read is false when there is none.
+    BBS::ThreadState state;
+    // Messages per day since the thread was made, negative when unknown.
+    double momentum = -1;
   };
   struct ThreadPage {
     wxString title;
@@ -88,6 +99,13 @@ class ksGuiMgr {
                            bool secure = false);
   // A new thread id for the thread of boardId with threadKey.
   std::uint32_t threadIdFor(std::uint32_t boardId, const wxString& threadKey);
+  // The display name a board id was handed out with.
+  wxString boardName(std::uint32_t boardId);
+
+  // The reader's history and favourites, read from their files in the
+  // working directory at the first use.
+  BBS::Marks::History& history();
+  BBS::Marks::Favourites& favourites();
 
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
@@ -157,4 +175,10 @@ class ksGuiMgr {
   };
   std::vector<RunningJob> jobs;
   std::vector<std::function<void()>> tasksAfterJobs;
+  std::unique_ptr<BBS::Marks::History> historyMarks;
+  std::unique_ptr<BBS::Marks::Favourites> favouriteMarks;
+  // Whether a run of tasksAfterJobs waits in the event queue.
+  bool tasksScheduled = false;
+  // Goes with the manager, so that a run still queued then does nothing.
+  std::shared_ptr<ksGuiMgr*> self;
 };

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -223,6 +224,107 @@ TEST_F(Mgr2chTest, TheReadersFiltersInEffectHideMessages) {
   EXPECT_EQ(Mgr2ch().getThread(request, true).second, shown);
 }
 
+// The listed thread of key, or null.
+const BBS::ListMaker::ThreadInfo* listed(const std::vector<BBS::ListMaker::ThreadInfo>& threads,
+                                         const std::string& key) {
+  for (const auto& thread : threads) {
+    if (utf8(thread.key) == key) return &thread;
+  }
+  return nullptr;
+}
+
+TEST_F(Mgr2chTest, TheThreadStateFollowsReadingAndTheListsCounts) {
+  const RequestInfo request = threadRequest();
+  const std::string key = firstThreadKey();
+  const std::string datPath = "/" + board().key + "/dat/" + key + ".dat";
+  const std::string subjectPath = "/" + board().key + "/subject.txt";
+
+  auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  ASSERT_NE(listed(threads, key), nullptr);
+  for (const auto& thread : threads) EXPECT_FALSE(thread.state.read) << utf8(thread.title);
+
+  const std::time_t beforeRead = std::time(nullptr);
+  Mgr2ch reader;
+  reader.getThread(request, false);
+  const std::size_t messages = reader.lastThreadDetails().messageCount;
+  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const BBS::ThreadState read = listed(threads, key)->state;
+  EXPECT_TRUE(read.read);
+  EXPECT_EQ(read.storedMessages, static_cast<std::int64_t>(messages));
+  EXPECT_GE(read.lastFetched, beforeRead);
+  EXPECT_GE(read.lastRead, beforeRead);
+  EXPECT_EQ(read.listCount, static_cast<std::int64_t>(messages));
+  EXPECT_EQ(read.newMessages(), 0);
+  EXPECT_EQ(read.newSince, 0);
+  // The last message's date as the service wrote it, without its ID.
+  const std::string lastPost = utf8(read.lastPost);
+  EXPECT_EQ(lastPost.size(), std::string("2024/05/01(水) 12:00:00.00").size()) << lastPost;
+  EXPECT_EQ(lastPost.find("ID:"), std::string::npos);
+  for (const auto& thread : threads) {
+    if (utf8(thread.key) != key) {
+      EXPECT_FALSE(thread.state.read);
+    }
+  }
+
+  // The service adds two messages; its list shows them first.
+  service->replace(datPath, std::make_shared<const SampleService::SampleDocument>(
+                                SampleService::withMessagesAppended(
+                                    *site->find(datPath), {"新着その一", "新着その二"}, 1714600000)));
+  service->replace(subjectPath, std::make_shared<const SampleService::SampleDocument>(
+                                    SampleService::withThreadCount(*site->find(subjectPath), key,
+                                                                   messages + 2, 1714600000)));
+  const std::time_t beforeList = std::time(nullptr);
+  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const BBS::ThreadState grown = listed(threads, key)->state;
+  EXPECT_EQ(grown.listCount, static_cast<std::int64_t>(messages + 2));
+  EXPECT_EQ(grown.newMessages(), 2);
+  EXPECT_GE(grown.newSince, beforeList);
+  // Seen again, the new messages keep the time the list first showed them.
+  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  EXPECT_EQ(listed(threads, key)->state.newSince, grown.newSince);
+  // A stored list read without a download shows the same.
+  EXPECT_EQ(listed(Mgr2ch().getThreadList(boardRequest(), true), key)->state.newMessages(), 2);
+
+  Mgr2ch again;
+  again.getThread(request, false);
+  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  const BBS::ThreadState caughtUp = listed(threads, key)->state;
+  EXPECT_EQ(caughtUp.storedMessages, static_cast<std::int64_t>(messages + 2));
+  EXPECT_EQ(caughtUp.newMessages(), 0);
+  EXPECT_EQ(caughtUp.newSince, 0);
+  EXPECT_EQ(utf8(caughtUp.lastPost), "2024/05/01(水) 12:00:00.00");
+  // The download index keeps its own rows as before.
+  EXPECT_EQ(indexRows(board().key, "ThreadTable").size(), 2u);
+  EXPECT_EQ(indexRows(board().key, "ThreadListTable").size(), 5u);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(Mgr2chTest, AThreadReadFromItsStoredCopyCountsAsRead) {
+  const RequestInfo request = threadRequest();
+  Mgr2ch().getThread(request, false);
+  SQLite::SQLiteConnection db;
+  db.open(BBS::LogFolder::indexPath(board().key).utf8_str());
+  queryRows(db, "UPDATE ThreadStateTable SET lastRead = 5;");
+  Mgr2ch().getThread(request, true);
+  const Rows states = queryRows(db, "SELECT lastRead FROM ThreadStateTable;");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_NE(states[0][0], "5");
+}
+
+// The index cannot be opened (its name is taken by a folder): each job
+// reports it once, and the lists and threads are shown all the same.
+TEST_F(Mgr2chTest, AnUnwritableThreadStateIsReportedOncePerJob) {
+  const RequestInfo request = threadRequest();
+  std::filesystem::create_directories(wxToStd(BBS::LogFolder::indexPath(board().key)));
+  const auto [title, page] = Mgr2ch().getThread(request, false);
+  EXPECT_FALSE(title.empty());
+  EXPECT_EQ(ui.errors.size(), 1u);
+  EXPECT_FALSE(Mgr2ch().getThreadList(boardRequest(), false).empty());
+  EXPECT_EQ(ui.errors.size(), 2u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(Mgr2chTest, LocalOnlyReadsTheStoredFilesWithoutNetworkOrRecords) {
   Mgr2ch().getBoardList({SampleService::primaryHost, "", ""}, false);
   const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
@@ -366,7 +468,14 @@ TEST_P(CannedReplyTest, ThreadNotOkShowsTheStoredCopyAndKeepsIt) {
             wxFileName(wd.file("Log/2ch.net/news/1234/1234567890.dat")).GetModificationTime()
                 .GetTicks());
   EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")), stored);
-  EXPECT_FALSE(fileExists(wd.file("Log/2ch.net/news/log_idx.db")));
+  // No download is recorded; the stored copy was read all the same.
+  EXPECT_TRUE(indexRows("news", "ThreadTable").empty());
+  const Rows states = indexRows("news", "ThreadStateTable");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0][0], "1234567890");
+  EXPECT_EQ(states[0][1], "1");
+  // The copy was downloaded when it was written, not now.
+  EXPECT_EQ(states[0][2], std::to_string(details.storedAt));
   // The reader is still told that the download failed.
   EXPECT_EQ(ui.messages.size(), 1u);
 }

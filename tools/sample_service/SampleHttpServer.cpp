@@ -270,6 +270,23 @@ void SampleHttpServer::serveConnection(int connection) {
   allClosed.notify_all();
 }
 
+void SampleHttpServer::replaceAfter(const std::string& trigger, std::size_t times,
+                                    const std::string& path,
+                                    std::shared_ptr<const SampleDocument> document) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (served[trigger] >= times) {
+    replaced[path] = std::move(document);
+  } else {
+    laterReplacements.push_back({trigger, times, path, std::move(document)});
+  }
+}
+
+std::size_t SampleHttpServer::requestsFor(const std::string& path) const {
+  std::lock_guard<std::mutex> guard(lock);
+  const auto found = served.find(path);
+  return found == served.end() ? 0 : found->second;
+}
+
 bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head) {
   Request request;
   int status = 200;
@@ -290,6 +307,18 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
     if (const auto found = delays.find(path); found != delays.end()) wait = found->second;
     if (const auto found = replaced.find(path); found != replaced.end())
       replacement = found->second;
+    if (!path.empty()) {
+      const std::size_t times = ++served[path];
+      // This request still gets what was there; the next ones the change.
+      for (auto later = laterReplacements.begin(); later != laterReplacements.end();) {
+        if (later->trigger == path && times >= later->times) {
+          replaced[later->path] = later->document;
+          later = laterReplacements.erase(later);
+        } else {
+          ++later;
+        }
+      }
+    }
   }
   if (wait.count() > 0) {
     // Cut short when the server goes, so that a long delay does not hold it.

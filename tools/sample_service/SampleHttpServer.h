@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,12 @@ class SampleHttpServer {
   // Serves document at path instead of the site's (null goes back to the
   // site's), so a test can change a list between two requests.
   void replace(const std::string& path, std::shared_ptr<const SampleDocument> document);
+  // Once trigger has been served times times, path serves document (as
+  // replace does): a thread that grows after the reader first fetched it.
+  void replaceAfter(const std::string& trigger, std::size_t times, const std::string& path,
+                    std::shared_ptr<const SampleDocument> document);
+  // How many requests named path.
+  std::size_t requestsFor(const std::string& path) const;
 
  private:
   void acceptLoop();
@@ -65,13 +72,21 @@ class SampleHttpServer {
   int wakeRead = -1, wakeWrite = -1;
   std::atomic<bool> stopping{false};
   std::thread acceptor;
-  std::mutex lock;
+  mutable std::mutex lock;
   std::condition_variable allClosed;
   std::condition_variable stopped;        // wakes delayed answers when the server goes
   std::unique_ptr<TlsServerContext> tls;  // null: plain HTTP only
   std::set<int> open;                     // connections being served
   std::map<std::string, std::chrono::milliseconds> delays;                // guarded by lock
   std::map<std::string, std::shared_ptr<const SampleDocument>> replaced;  // guarded by lock
+  std::map<std::string, std::size_t> served;                              // guarded by lock
+  struct LaterReplacement {
+    std::string trigger;
+    std::size_t times;
+    std::string path;
+    std::shared_ptr<const SampleDocument> document;
+  };
+  std::vector<LaterReplacement> laterReplacements;  // guarded by lock
 };
 
 }  // namespace SampleService

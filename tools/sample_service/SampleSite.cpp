@@ -136,8 +136,31 @@ SampleDocument withMessagesAppended(const SampleDocument& dat,
                                     long long lastModified) {
   SampleDocument document = dat;
   for (const std::string& body : utf8Bodies) {
-    document.body += toShiftJis("名無しさん<>sage<>2024/05/01(水) 12:00:00.00 ID:Appended0<> " +
-                                body + " <>\n");
+    document.body +=
+        toShiftJis("名無しさん<>sage<>2024/05/01(水) 12:00:00.00 ID:Appended0<> " + body + " <>\n");
+  }
+  document.gzipBody = gzipBytes(document.body);
+  document.lastModified = httpDate(lastModified);
+  document.eTag = entityTag(document.body);
+  return document;
+}
+
+SampleDocument withThreadCount(const SampleDocument& subject, const std::string& threadKey,
+                               std::size_t count, long long lastModified) {
+  SampleDocument document = subject;
+  const std::string start = threadKey + ".dat<>";
+  for (std::size_t line = 0; line < document.body.size();) {
+    std::size_t end = document.body.find('\n', line);
+    if (end == std::string::npos) end = document.body.size();
+    if (document.body.compare(line, start.size(), start) == 0) {
+      // The count is the last parenthesised group of the line, in ASCII.
+      const std::size_t open = document.body.rfind('(', end);
+      if (open != std::string::npos && open > line) {
+        document.body.replace(open, end - open, "(" + std::to_string(count) + ")");
+      }
+      break;
+    }
+    line = end + 1;
   }
   document.gzipBody = gzipBytes(document.body);
   document.lastModified = httpDate(lastModified);

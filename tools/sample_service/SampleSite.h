@@ -4,6 +4,7 @@
 // "/<board>/dat/<key>.dat", in Shift_JIS, with their gzip form, validators
 // and content type.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ SampleDocument makeSampleDocument(const std::string& contentType, const std::str
 SampleDocument withMessagesAppended(const SampleDocument& dat,
                                     const std::vector<std::string>& utf8Bodies,
                                     long long lastModified);
+
+// A board's subject.txt document in which the thread with threadKey shows
+// count messages, dated lastModified: the list of a board whose thread grew.
+SampleDocument withThreadCount(const SampleDocument& subject, const std::string& threadKey,
+                               std::size_t count, long long lastModified);
 
 class SampleSite {
  public:

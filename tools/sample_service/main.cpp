@@ -1,15 +1,18 @@
 // The bundled sample service: serves made-up boards on 127.0.0.1 and
 // 127.0.0.2 until interrupted.
 //
-//   kestrune_sample_service [--port PORT] [--https CA_FILE]
+//   kestrune_sample_service [--port PORT] [--https CA_FILE] [--growing-thread]
 //
 // PORT is 8080 by default; 0 takes a free port. With --https the same port
 // serves HTTPS too, under a certificate made at start and signed by an
 // authority made with it, whose certificate is written to CA_FILE for the
-// client to trust.
+// client to trust. With --growing-thread the first thread of the first board
+// gains three messages once it has been fetched, and the board's list shows
+// them, as a live thread does while a reader reads it.
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +26,42 @@
 #include "tools/sample_service/SampleHttpServer.h"
 #include "tools/sample_service/SampleSite.h"
 
+namespace {
+
+// The first thread of the first board grows after its first download.
+void growFirstThread(const SampleService::SampleSite& site,
+                     SampleService::SampleHttpServer& server) {
+  const SampleService::SampleBoard& board = SampleService::sampleCategories().at(0).boards.at(0);
+  const std::string subjectPath = "/" + board.key + "/subject.txt";
+  const SampleService::SampleDocument* subject = site.find(subjectPath);
+  if (subject == nullptr) return;
+  const std::string key = subject->body.substr(0, subject->body.find(".dat<>"));
+  const std::string datPath = "/" + board.key + "/dat/" + key + ".dat";
+  const SampleService::SampleDocument* dat = site.find(datPath);
+  if (dat == nullptr) return;
+  const auto messages =
+      static_cast<std::size_t>(std::count(dat->body.begin(), dat->body.end(), '\n'));
+  // A fixed date keeps the service's answers the same from run to run.
+  const long long grownAt = 1714608000;
+  server.replaceAfter(
+      datPath, 1, datPath,
+      std::make_shared<const SampleService::SampleDocument>(SampleService::withMessagesAppended(
+          *dat, {"新着レスその一", "新着レスその二", "新着レスその三"}, grownAt)));
+  server.replaceAfter(datPath, 1, subjectPath,
+                      std::make_shared<const SampleService::SampleDocument>(
+                          SampleService::withThreadCount(*subject, key, messages + 3, grownAt)));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   long port = 8080;
   std::string authorityFile;
+  bool growingThread = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--growing-thread") == 0) {
+      growingThread = true;
+    } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       char* end = nullptr;
       port = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || port < 0 || port > 65535) port = -1;
@@ -37,7 +71,8 @@ int main(int argc, char** argv) {
       port = -1;
     }
     if (port < 0) {
-      std::fprintf(stderr, "usage: %s [--port PORT] [--https CA_FILE]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--port PORT] [--https CA_FILE] [--growing-thread]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -57,9 +92,10 @@ int main(int argc, char** argv) {
           SampleService::makeSampleCertificates());
       std::ofstream(authorityFile) << certificates->authorityPem;
     }
-    const SampleService::SampleHttpServer server(
+    SampleService::SampleHttpServer server(
         site, {SampleService::primaryHost, SampleService::secondaryHost},
         static_cast<unsigned short>(port), true, certificates ? &certificates->loopback : nullptr);
+    if (growingThread) growFirstThread(site, server);
     const std::string portText = std::to_string(server.port());
     std::printf("Kestrune sample service: %zu documents\n", site.documents().size());
     for (const std::string& address : server.addresses()) {

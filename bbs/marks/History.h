@@ -1,0 +1,35 @@
+#pragma once
+// The threads the reader opened, most recent first, one entry per thread and
+// at most maxEntries, kept in a file of their own between runs.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "bbs/marks/MarkListeners.h"
+#include "bbs/marks/MarksFile.h"
+#include "bbs/marks/ThreadMark.h"
+
+namespace BBS::Marks {
+
+class History {
+ public:
+  static constexpr std::size_t maxEntries = 200;
+
+  // Reads the file at path (a missing one is an empty history).
+  explicit History(const wxString& path);
+
+  const std::vector<ThreadMark>& entries() const { return threads; }
+  // The thread was opened now: it goes first, an earlier entry of it goes.
+  void add(ThreadMark thread);
+
+  MarkListeners& listeners() { return changed; }
+
+ private:
+  MarksFile file;
+  std::vector<ThreadMark> threads;
+  MarkListeners changed;
+};
+
+}  // namespace BBS::Marks

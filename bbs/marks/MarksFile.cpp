@@ -1,0 +1,143 @@
+#include "bbs/marks/MarksFile.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <string>
+
+#include "app/UiRequests.h"
+#include "bbs/LogFolder.h"
+#include "bbs/ReplacementFile.h"
+
+namespace BBS::Marks {
+
+namespace {
+
+wxString attribute(const wxXmlNode& node, const char* name) {
+  return node.GetAttribute(name, wxString());
+}
+
+bool safeBoard(const wxString& host, const wxString& boardKey) {
+  return LogFolder::isSafeHostName(host) && LogFolder::isSafeBoardKey(boardKey);
+}
+
+}  // namespace
+
+MarksFile::MarksFile(wxString path, wxString rootName)
+    : filePath(std::move(path)), rootName(std::move(rootName)) {}
+
+void MarksFile::load(const std::function<void(const wxXmlNode&)>& take) {
+  if (!wxFileName::FileExists(filePath)) return;
+  wxXmlDocument document;
+  {
+    // The toolkit's own log would raise a box of its own for a parse error.
+    wxLogNull quiet;
+    if (!document.Load(filePath, "UTF-8") || document.GetRoot() == nullptr) {
+      setAside(wxString::FromUTF8("XML として読めません"));
+      return;
+    }
+  }
+  if (document.GetRoot()->GetName() != rootName) {
+    setAside(wxString::Format(wxString::FromUTF8("<%s> がありません"), rootName));
+    return;
+  }
+  for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr;
+       node = node->GetNext()) {
+    if (node->GetType() == wxXML_ELEMENT_NODE) take(*node);
+  }
+}
+
+void MarksFile::setAside(const wxString& why) {
+  const wxString broken = filePath + ".broken";
+  bool moved;
+  {
+    wxLogNull quiet;
+    moved = wxRenameFile(filePath, broken, true);
+  }
+  const wxString text =
+      moved ? wxString::Format(wxString::FromUTF8("%s は壊れているため読めませんでした（%s）。"
+                                                  "%s として残し、空の一覧で始めます。"),
+                               filePath, why, broken)
+            : wxString::Format(wxString::FromUTF8("%s は壊れているため読めませんでした（%s）。"),
+                               filePath, why);
+  uiRequests().showMessage(text, wxString::FromUTF8("えらー"));
+}
+
+bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
+  wxXmlDocument document;
+  auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
+  document.SetRoot(root);
+  // Linked one after the other: AddChild walks the whole list each time.
+  wxXmlNode* last = nullptr;
+  for (wxXmlNode* element : elements) {
+    if (last == nullptr) {
+      root->AddChild(element);
+    } else {
+      last->SetNext(element);
+      element->SetParent(root);
+    }
+    last = element;
+  }
+  wxMemoryOutputStream bytes;
+  bool written = false;
+  {
+    wxLogNull quiet;
+    if (document.Save(bytes, 1)) {
+      std::string content(bytes.GetLength(), '\0');
+      bytes.CopyTo(content.data(), content.size());
+      ReplacementFile file(filePath);
+      written = file.isOpen() && file.write(content.data(), content.size()) && file.commit();
+    }
+  }
+  if (!written && !saveFailureReported) {
+    saveFailureReported = true;
+    uiRequests().showMessage(
+        wxString::Format(wxString::FromUTF8("%s に書き込めませんでした。"), filePath),
+        wxString::FromUTF8("えらー"));
+  }
+  return written;
+}
+
+wxXmlNode* MarksFile::boardElement(const BoardMark& board) {
+  auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "board");
+  node->AddAttribute("host", board.host);
+  node->AddAttribute("key", board.boardKey);
+  node->AddAttribute("name", board.boardName);
+  return node;
+}
+
+wxXmlNode* MarksFile::threadElement(const ThreadMark& thread) {
+  auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "thread");
+  node->AddAttribute("host", thread.host);
+  node->AddAttribute("board", thread.boardKey);
+  node->AddAttribute("boardName", thread.boardName);
+  node->AddAttribute("key", thread.threadKey);
+  node->AddAttribute("title", thread.title);
+  node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(thread.time)));
+  return node;
+}
+
+bool MarksFile::readBoard(const wxXmlNode& node, BoardMark& board) {
+  if (node.GetName() != "board") return false;
+  board.host = attribute(node, "host");
+  board.boardKey = attribute(node, "key");
+  board.boardName = attribute(node, "name");
+  return safeBoard(board.host, board.boardKey);
+}
+
+bool MarksFile::readThread(const wxXmlNode& node, ThreadMark& thread) {
+  if (node.GetName() != "thread") return false;
+  thread.host = attribute(node, "host");
+  thread.boardKey = attribute(node, "board");
+  thread.boardName = attribute(node, "boardName");
+  thread.threadKey = attribute(node, "key");
+  thread.title = attribute(node, "title");
+  long long time = 0;
+  thread.time = attribute(node, "time").ToLongLong(&time) ? time : 0;
+  return safeBoard(thread.host, thread.boardKey) && LogFolder::isSafeThreadKey(thread.threadKey);
+}
+
+}  // namespace BBS::Marks

@@ -1,0 +1,60 @@
+#pragma once
+// The rows a board's thread list shows: its threads in the service's order,
+// or sorted by one column either way, narrowed to the titles that contain a
+// filter text. Sorting and filtering reorder an index of the threads; the
+// threads themselves are never copied or moved.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/manager/ksGuiMgr.h"
+
+class ksThreadRows {
+ public:
+  enum Column { title, count, lastFetched, lastPost, newCount, newTime, momentum, columnCount };
+
+  // Shows these threads in place of any before, keeping the sort and the
+  // filter.
+  void setThreads(std::vector<ksGuiMgr::ThreadEntry> entries);
+
+  // Sorts by column, ascending or not; -1 goes back to the service's order.
+  // Numbers and times sort as numbers, titles as text; rows without a value
+  // come last either way, and equal rows keep the service's order.
+  void sortBy(int column, bool ascending);
+  int sortColumn() const { return sortedBy; }
+  bool sortAscending() const { return ascending; }
+
+  // Keeps only titles that contain text, compared folded (Latin letters
+  // without case, full-width and half-width forms alike); empty keeps all.
+  void setFilter(const wxString& text);
+  const wxString& filter() const { return filterText; }
+
+  // Rows shown, and threads in all.
+  std::size_t shown() const { return rows.size(); }
+  std::size_t total() const { return threads.size(); }
+  // The thread of a shown row; row must be below shown().
+  const ksGuiMgr::ThreadEntry& at(std::size_t row) const { return threads[rows[row]]; }
+  // The shown row of a thread id, or -1.
+  long rowOf(std::uint32_t threadId) const;
+  // Changes the thread of threadId in place (rows keep their places until
+  // the next sort); false when there is none.
+  bool update(std::uint32_t threadId, const std::function<void(ksGuiMgr::ThreadEntry&)>& change);
+
+ private:
+  void rebuild();
+  void sortRows();
+
+  std::vector<ksGuiMgr::ThreadEntry> threads;
+  std::vector<std::size_t> rows;  // indexes into threads, as shown
+  // Folded titles, made at the first filter and kept with the threads.
+  std::vector<std::wstring> foldedTitles;
+  int sortedBy = -1;
+  bool ascending = true;
+  wxString filterText;
+  std::wstring foldedFilter;
+};
