@@ -58,6 +58,7 @@ const long ID_MENUITEM_IMPORT = wxNewId();
 const long ID_MENUITEM_EXPORT = wxNewId();
 const long ID_MENUITEM_QUIT = wxNewId();
 const long ID_MENUITEM_REFRESH_BOARDS = wxNewId();
+const long ID_MENUITEM_STOP = wxNewId();
 const long ID_MENUITEM_REFRESH_THREADS = wxNewId();
 const long ID_MENUITEM_SETTINGS = wxNewId();
 const long ID_MENUITEM_RELEASE_NOTES = wxNewId();
@@ -114,6 +115,7 @@ wxBEGIN_EVENT_TABLE(KestruneFrame, wxFrame)
   EVT_MENU(ID_MENUITEM_SHOW_THREAD_WINDOW, KestruneFrame::OnShowThreadWindow)
   EVT_MENU(ID_MENUITEM_QUIT, KestruneFrame::OnQuit)
   EVT_MENU(ID_MENUITEM_REFRESH_BOARDS, KestruneFrame::OnRefreshBoardList)
+  EVT_MENU(ID_MENUITEM_STOP, KestruneFrame::OnStop)
   EVT_MENU(ID_MENUITEM_REFRESH_THREADS, KestruneFrame::OnRefreshThreadList)
   EVT_MENU(ID_MENUITEM_SETTINGS, KestruneFrame::OnSettings)
   EVT_MENU(ID_MENUITEM_RELEASE_NOTES, KestruneFrame::OnReleaseNotes)
@@ -163,11 +165,13 @@ wxEND_EVENT_TABLE()
                            ID_NOTEBOOK3);
   showBoardTreeHint();
   manager->onJobProgress = [this](const wxString& what) { showJobProgress(what); };
+  manager->onJobsStopped = [this] { statusBar->SetStatusText(tr("取得を中止しました")); };
 }
 
 KestruneFrame::~KestruneFrame() {
   if (busy) wxEndBusyCursor();
   manager->onJobProgress = nullptr;
+  manager->onJobsStopped = nullptr;
   if (manager->mainWindow == this) manager->mainWindow = nullptr;
 }
 
@@ -234,6 +238,7 @@ void KestruneFrame::buildMenus() {
 
   auto* boardMenuBar = new wxMenu();
   boardMenuBar->Append(ID_MENUITEM_REFRESH_BOARDS, tr("板一覧を取得＆更新"));
+  boardMenuBar->Append(ID_MENUITEM_STOP, tr("中止"));
   menuBar->Append(boardMenuBar, tr("板(&B)"));
 
   auto* threadListMenu = new wxMenu();
@@ -412,6 +417,11 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
     CallAfter([this] { RefreshThreadList(); });
     return;
   }
+  // While the window waits for the service, Escape stops the fetches.
+  if (key == WXK_ESCAPE && modifiers == wxMOD_NONE && manager->jobRunning()) {
+    manager->stopJobs();
+    return;
+  }
   if (key == WXK_ESCAPE && modifiers == wxMOD_NONE && focus != nullptr &&
       focus->GetName() == "ID_THREADFILTER") {
     if (auto* filter = dynamic_cast<wxTextCtrl*>(focus)) filter->Clear();
@@ -420,7 +430,12 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
+void KestruneFrame::OnStop(wxCommandEvent&) { manager->stopJobs(); }
+
 void KestruneFrame::OnClose(wxCloseEvent&) {
+  // Quitting abandons what is still being fetched (the stored copies stay
+  // as they are), so the program ends at once, not when the service answers.
+  manager->stopJobs();
   if (manager->putOffCloseWhileJobRuns(*this)) return;
   if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();
   // Settings windows have no parent; left open they would keep the program

@@ -98,6 +98,8 @@ class KestruneFrame : public wxFrame {
   void OnReleaseNotes(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  // "中止": stops every fetch that runs.
+  void OnStop(wxCommandEvent& event);
   // The status text and busy pointer of a running job ("" when none runs).
   void showJobProgress(const wxString& what);
 
