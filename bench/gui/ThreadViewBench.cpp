@@ -15,39 +15,14 @@
 #include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ksHtmlView.h"
-#include "gui/support/SampleServiceFixture.h"
+#include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using namespace ThreadViewProbe;
 
 using Clock = std::chrono::steady_clock;
-
-struct TranslatedThread {
-  wxString title;
-  wxString page;
-};
-
-// The first board's thread of 1,000 messages, the longest of its dat files,
-// repeated.
-TranslatedThread sampleThread(int repeats) {
-  const std::string board = SampleServiceOnLoopback::firstBoard().key;
-  std::string dat;
-  for (const std::string& key : SampleServiceOnLoopback::threadKeys(board)) {
-    const std::string& body = sampleSite().find("/" + board + "/dat/" + key + ".dat")->body;
-    if (body.size() > dat.size()) dat = body;
-  }
-  std::string bytes;
-  for (int i = 0; i < repeats; ++i) bytes += dat;
-  TempDir dir;
-  writeFileBytes(dir.file("thread.dat"), bytes);
-  TranslatedThread thread;
-  BBS::Coe::Translator translator;
-  thread.title = translator.translate(wxString::FromUTF8(dir.file("thread.dat")), thread.page);
-  return thread;
-}
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -60,7 +35,7 @@ void processEventsUntil(Done done) {
 }
 
 void BM_ShowThreadBesideSetPage(benchmark::State& state) {
-  const TranslatedThread thread = sampleThread(static_cast<int>(state.range(0) / 1000));
+  const TranslatedThread thread = sampleThreadPage(static_cast<int>(state.range(0) / 1000));
   const wxString board = wxString::FromUTF8("ベンチ板");
 
   // The baseline: the toolkit's view alone, as large as a thread view.

@@ -76,14 +76,30 @@ TEST(TVWindowLayout, ControlsHaveTheirNamesParentsAndStyles) {
     EXPECT_TRUE(control->HasFlag(c.style));
   }
 
-  EXPECT_EQ(window.GetSizer()->GetItem(size_t{0})->GetWindow(), named(window, "ID_PANEL1"));
-  expectHeldByRule(window, *named(window, "ID_PANEL1"), 0);
+  // The tab area fills the window above the find bar, which is out of sight
+  // until it is asked for.
+  auto* frameSizer = dynamic_cast<wxBoxSizer*>(window.GetSizer());
+  ASSERT_NE(frameSizer, nullptr);
+  EXPECT_EQ(frameSizer->GetOrientation(), wxVERTICAL);
+  ASSERT_EQ(frameSizer->GetItemCount(), 2u);
+  const wxSizerItem* tabArea = frameSizer->GetItem(size_t{0});
+  EXPECT_EQ(tabArea->GetWindow(), named(window, "ID_PANEL1"));
+  EXPECT_EQ(tabArea->GetProportion(), 1);
+  EXPECT_EQ(tabArea->GetFlag(), wxALL | wxEXPAND);
+  EXPECT_EQ(tabArea->GetBorder(), 0);
+  const wxSizerItem* findBar = frameSizer->GetItem(size_t{1});
+  ASSERT_NE(findBar->GetWindow(), nullptr);
+  EXPECT_EQ(findBar->GetProportion(), 0);
+  EXPECT_FALSE(findBar->GetWindow()->IsShown());
+  EXPECT_NE(wxWindow::FindWindowByName("ID_FINDTEXT", findBar->GetWindow()), nullptr);
   expectHeldByRule(*named(window, "ID_PANEL1"), *named(window, "ID_NOTEBOOK1"), 5);
   expectHeldByRule(*named(window, "ID_PANEL2"), *named(window, "ID_NOTEBOOK2"), 5);
   expectHeldByRule(*named(window, "ID_PANEL3"), *named(window, "ID_HTMLWINDOW1"), 5);
   // The tab area fills the window, the board notebook the tab area.
   EXPECT_EQ(named(window, "ID_PANEL1")->GetSize(), window.GetClientSize());
-  EXPECT_EQ(named(window, "ID_NOTEBOOK1")->GetSize(), wxSize(900, 650));
+  EXPECT_EQ(window.GetClientSize(), wxSize(910, 674));
+  EXPECT_EQ(named(window, "ID_NOTEBOOK1")->GetSize(),
+            named(window, "ID_PANEL1")->GetSize() - wxSize(10, 10));
   EXPECT_EQ(window.GetStatusBar(), named(window, "ID_STATUSBAR1"));
   EXPECT_EQ(window.GetToolBar(), named(window, "ID_TOOLBAR1"));
 }
@@ -105,7 +121,7 @@ TEST(TVWindowLayout, BarsHoldTheirFieldAndTools) {
   EXPECT_EQ(status->GetStatusStyle(0), wxSB_NORMAL);
 
   wxToolBar* tools = view.window->GetToolBar();
-  ASSERT_EQ(tools->GetToolsCount(), 2u);
+  ASSERT_EQ(tools->GetToolsCount(), 3u);
   const struct {
     long id;
     const char* label;
@@ -116,6 +132,8 @@ TEST(TVWindowLayout, BarsHoldTheirFieldAndTools) {
        wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR).GetSize()},
       {TVWindow::ID_TAB_STYLE_TOOL, "タブスタイル", "タブのスタイルを変更します...",
        ksGetApp().tabIcon.GetSize()},
+      {TVWindow::ID_RELOAD_TOOL, "再読み込み", "スレッドを再読み込みします (F5)",
+       ksGetApp().renewalIcon.GetSize()},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].label);

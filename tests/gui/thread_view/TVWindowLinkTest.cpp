@@ -180,6 +180,7 @@ TEST_F(TVWindowLinks, RightClickOverALinkPopsUpTheMenuForThatLink) {
 
 TEST_F(TVWindowLinks, ContextMenuCopiesTheSelectionWhenThereIsOne) {
   const wxPoint besideLinks(view->GetClientSize().x - 5, view->GetClientSize().y - 5);
+
   ThreadPageMenu& menu = window.prepareContextMenu(*view, besideLinks);
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_COPY_SELECTION));
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_COPY_URL));

@@ -240,7 +240,7 @@ void clickCloseButton(wxAuiNotebook& notebook, size_t page) {
   processEvents();
 }
 
-TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseBoardsOnly) {
+TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseTheirTabs) {
   use(TabStyle::draggable);
   auto* boards = dynamic_cast<wxAuiNotebook*>(boardNotebook(window));
   ASSERT_NE(boards, nullptr);
@@ -249,7 +249,7 @@ TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseBoardsOnly) {
   clickCloseButton(*dynamic_cast<wxAuiNotebook*>(threadNotebook(window, 0)), 1);
   clickCloseButton(*boards, 1);
   EXPECT_EQ(tabTitles(window),
-            (TabTitles{{"ニュース速報", {"スレA", "スレB"}}, {"料理", {"スレD"}}}));
+            (TabTitles{{"ニュース速報", {"スレA"}}, {"料理", {"スレD"}}}));
   EXPECT_EQ(threadView(window, 1, 0), kept);
   clickCloseButton(*boards, 0);
   clickCloseButton(*boards, 0);
