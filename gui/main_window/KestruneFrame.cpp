@@ -253,7 +253,7 @@ void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId
   manager->OpenThreadWindow(this, wxNewId());
   const ksGuiMgr::ThreadPage page = manager->GetThread(threadId, title, localOnly);
   if (manager->threadWindow != nullptr) {
-    manager->threadWindow->showThread(boardName, page.page, page.title);
+    manager->threadWindow->showThread(boardName, page);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "gui/thread_view/PageFill.h"
 
 namespace {
@@ -38,6 +40,20 @@ void putPages(const std::vector<MovedPage>& pages, wxBookCtrlBase& notebook, int
   if (selection != wxNOT_FOUND && static_cast<size_t>(selection) < notebook.GetPageCount()) {
     notebook.SetSelection(static_cast<size_t>(selection));
   }
+}
+
+// A standard notebook for pages to be moved into, made out of sight: a page
+// moved into a shown window is only shown once the events waiting now have
+// been handled, and GTK brings no hidden page to the front. Made as large as
+// it will be laid out, since GTK also complains of a notebook given less room
+// than its tabs take.
+wxNotebook* makeHiddenNotebook(wxWindow* parent) {
+  const wxSize inner = parent->GetClientSize() - wxSize(10, 10);
+  auto* notebook = new wxNotebook();  // owned by parent once created
+  notebook->Hide();
+  notebook->Create(parent, wxNewId(), wxDefaultPosition,
+                   wxSize(std::max(inner.x, 100), std::max(inner.y, 100)), 0, "notebook");
+  return notebook;
 }
 
 void movePages(wxBookCtrlBase& from, wxBookCtrlBase& to) {
@@ -96,20 +112,20 @@ std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boar
 
 wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> manager,
                                              wxAuiNotebook* draggableBoards) {
-  auto* boards =
-      new wxNotebook(tabArea, wxNewId(), wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  wxNotebook* boards = makeHiddenNotebook(tabArea);
   draggableBoards->Hide();
   const int boardSelection = draggableBoards->GetSelection();
   const std::vector<MovedPage> boardPages = takePages(*draggableBoards);
   for (size_t i = 0; i < boardPages.size() && i < draggableNotebooks.size(); ++i) {
-    auto* threads = new wxNotebook(boardPages[i].window, wxNewId(), wxDefaultPosition,
-                                   wxDefaultSize, 0, "notebook");
+    wxNotebook* threads = makeHiddenNotebook(boardPages[i].window);
     movePages(*draggableNotebooks[i], *threads);
+    threads->Show();
     fillPage(boardPages[i].window, threads);
     draggableNotebooks[i]->Destroy();
     notebooks.push_back(threads);
   }
   putPages(boardPages, *boards, boardSelection);
+  boards->Show();
 
   // The manager's drop hint is a window of the tab area that would outlive
   // the manager; turning hints off destroys it.
