@@ -7,6 +7,7 @@
 #include <wx/dataobj.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "bbs/coe/Translator.h"
 #include "gui/thread_view/TVWindow.h"
@@ -196,6 +197,95 @@ TEST_F(TVWindowLinks, ContextMenuCopiesTheSelectionWhenThereIsOne) {
   menu.SendEvent(ThreadPageMenu::ID_COPY_SELECTION);
   EXPECT_EQ(clipboardText(), selection);
   EXPECT_TRUE(ui.openedUrls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard proper, not the X primary selection.
+std::string clipboardProper() {
+  wxTheClipboard->UsePrimarySelection(false);
+  return clipboardText();
+}
+
+// Selects from one point of the view to another with the real mouse.
+void dragSelect(ksHtmlView& view, const wxPoint& from, const wxPoint& to) {
+  wxUIActionSimulator mouse;
+  // The view follows the pointer while the button is down when it is idle,
+  // so each step lets it be.
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) {
+      processEvents();
+      wxMilliSleep(20);
+    }
+  };
+  mouse.MouseMove(view.ClientToScreen(from));
+  settle();
+  mouse.MouseDown();
+  settle();
+  for (int step = 1; step <= 4; ++step) {
+    mouse.MouseMove(view.ClientToScreen(from + (to - from) * step / 4));
+    settle();
+  }
+  mouse.MouseUp();
+  settle();
+}
+
+class TVWindowCopy : public TVWindowLinks {};
+
+TEST_F(TVWindowCopy, CopyingAfterAMouseSelectionFillsTheClipboardEveryTime) {
+  window.SetPosition(wxPoint(0, 0));
+  window.Raise();
+  processEvents();
+  const std::function<void(ThreadPageMenu&)> copies[] = {
+      [](ThreadPageMenu& menu) { menu.SendEvent(ThreadPageMenu::ID_COPY_SELECTION); },
+      [this](ThreadPageMenu&) {
+        view->SetFocus();
+        processEvents();
+        wxUIActionSimulator keys;
+        keys.Char('C', wxMOD_CONTROL);
+        processEvents();
+      },
+  };
+  for (const auto& copy : copies) {
+    putOnClipboard("before");
+    dragSelect(*view, wxPoint(8, 12), wxPoint(view->GetClientSize().x - 20, 60));
+    const std::string selection = utf8(view->SelectionToText());
+    ASSERT_FALSE(selection.empty());
+    copy(window.prepareContextMenu(*view, wxPoint(view->GetClientSize().x - 5, 200)));
+    EXPECT_EQ(clipboardProper(), selection);
+  }
+
+  // The link's address too, after a selection.
+  putOnClipboard("before");
+  dragSelect(*view, wxPoint(8, 12), wxPoint(view->GetClientSize().x - 20, 60));
+  ThreadPageMenu& menu = window.prepareContextMenu(*view, linkPoint(*view, "https://example.com/b"));
+  menu.SendEvent(ThreadPageMenu::ID_COPY_URL);
+  EXPECT_EQ(clipboardProper(), "https://example.com/b");
+}
+
+TEST_F(TVWindowLinks, HoveringALinkShowsItsTargetMasked) {
+  const char* const targets[] = {"http://example.com/a", "javascript:alert(1)"};
+  for (const char* target : targets) {
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(linkPoint(*view, target));
+    motion.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(statusText(), target);
+  }
+  wxMouseEvent away(wxEVT_MOTION);
+  away.SetPosition(wxPoint(view->GetClientSize().x - 5, view->GetClientSize().y - 5));
+  away.SetEventObject(view);
+  view->GetEventHandler()->ProcessEvent(away);
+  EXPECT_EQ(statusText(), "");
+}
+
+TEST_F(TVWindowLinks, ABrowserThatDoesNotStartIsToldInTheStatusBar) {
+  ui.browserStarts = false;
+  sendLinkEvent(*view, "http://example.com/a");
+  EXPECT_EQ(ui.openedUrls, std::vector<std::string>{"http://example.com/a"});
+  EXPECT_EQ(statusText(), "ブラウザを起動できませんでした: http://example.com/a");
 }
 
 }  // namespace
