@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "app/KestruneApp.h"
 #include "gui/thread_view/TVWindow.h"
@@ -186,6 +187,41 @@ TEST(TVWindowLayout, IdentifiersAreDrawnOnce) {
     EXPECT_EQ(wxWindow::FindWindowByName(name, first.window)->GetId(),
               wxWindow::FindWindowByName(name, second.window)->GetId())
         << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The window fits a 1366×768 screen: it may be made as small as 640×480,
+// and the page in front follows its size either way.
+TEST(TVWindowLayout, FitsASmallScreenAndThePageFollowsTheWindow) {
+  ShownThreadView shown;
+  TVWindow& window = *shown.window;
+  for (const char* board : {"news", "game"}) {
+    window.showThread(board, threadPage({"a long thread"}), "thread");
+  }
+  processEvents();
+  const wxSize smallest = window.GetMinSize();
+  EXPECT_LE(smallest.x, 640);
+  EXPECT_LE(smallest.y, 480);
+  for (const wxSize size : {wxSize(640, 480), wxSize(1300, 740), wxSize(700, 500)}) {
+    SCOPED_TRACE(size.x);
+    window.SetSize(size);
+    // The page takes the room the window gives, less its frame and bars,
+    // once the display has given the window its size.
+    auto fits = [&window, size] {
+      const wxSize view = window.currentView()->GetSize();
+      return window.GetSize() == size && view.x > size.x - 60 && view.x < size.x &&
+             view.y > size.y - 260 && view.y < size.y;
+    };
+    for (int i = 0; i < 50 && !fits(); ++i) {
+      processEvents();
+      wxMilliSleep(20);
+    }
+    EXPECT_TRUE(fits()) << window.currentView()->GetSize().x << "x"
+                        << window.currentView()->GetSize().y;
   }
 }
 
