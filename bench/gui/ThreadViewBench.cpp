@@ -6,20 +6,20 @@
 // messages and for one of 10,000 (the same messages ten times over).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/html/htmlwin.h>
 #include <wx/frame.h>
 #include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
 
 #include <chrono>
 #include <string>
 
 #include "bbs/coe/Translator.h"
-#include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/thread_view/ReplyPopups.h"
-#include "gui/thread_view/ksHtmlView.h"
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
+#include "gui/thread_view/ReplyPopups.h"
+#include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/ksHtmlView.h"
 
 namespace {
 
@@ -129,9 +129,8 @@ struct ShownPage {
     window->showThread(wxString::FromUTF8("ベンチ板"), thread.page, thread.title);
     const size_t length = thread.page.length();
     view = window->currentView();
-    processEventsUntil([this, length] {
-      return view->GetParser()->GetSource()->length() == length;
-    });
+    processEventsUntil(
+        [this, length] { return view->GetParser()->GetSource()->length() == length; });
     processEvents();
   }
   ~ShownPage() { window->Destroy(); }
@@ -152,7 +151,8 @@ std::vector<std::pair<wxString, wxString>> farReplies(const wxString& page, size
     const wxString in = page.Mid(start + 9, page.find('"', start + 9) - start - 9);
     long from = 0;
     long to = 0;
-    if (target.ToLong(&to) && in.ToLong(&from) && from - to > 100) found.emplace_back("#" + target, in);
+    if (target.ToLong(&to) && in.ToLong(&from) && from - to > 100)
+      found.emplace_back("#" + target, in);
   }
   return found;
 }

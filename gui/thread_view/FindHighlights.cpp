@@ -63,7 +63,7 @@ void collectWords(wxHtmlContainerCell& root, std::vector<WordPlace>& words, std:
 }  // namespace
 
 struct FindHighlights::Replacement {
-  HighlightedWordCell* cell;                // in the page, owned by it
+  HighlightedWordCell* cell;                 // in the page, owned by it
   std::unique_ptr<wxHtmlWordCell> original;  // out of the page while marked
   wxHtmlCell* previous;
 };
@@ -131,7 +131,8 @@ std::size_t FindHighlights::mark(wxHtmlContainerCell& root, const wxString& what
     } else {
       ContainerCells::first(*container) = highlighted;
     }
-    if (ContainerCells::last(*container) == original) ContainerCells::last(*container) = highlighted;
+    if (ContainerCells::last(*container) == original)
+      ContainerCells::last(*container) = highlighted;
     original->SetNext(nullptr);
     replacements[r] = {highlighted, std::unique_ptr<wxHtmlWordCell>(original), place.previous};
   }
@@ -150,7 +151,8 @@ void FindHighlights::clear() {
     } else {
       ContainerCells::first(*container) = original;
     }
-    if (ContainerCells::last(*container) == highlighted) ContainerCells::last(*container) = original;
+    if (ContainerCells::last(*container) == highlighted)
+      ContainerCells::last(*container) = original;
     highlighted->SetNext(nullptr);
     // Out of the page, which owned it.
     std::unique_ptr<HighlightedWordCell> removed(highlighted);

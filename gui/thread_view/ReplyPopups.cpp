@@ -80,8 +80,7 @@ void ReplyPopups::checkPointer() {
   }
   // The one above it stays while the pointer is still over its link.
   ksHtmlView* below = keep == 0 ? pageView.get() : view(keep);
-  if (keep < popups.size() && below != nullptr &&
-      below->GetScreenRect().Contains(pointer) &&
+  if (keep < popups.size() && below != nullptr && below->GetScreenRect().Contains(pointer) &&
       below->linkAt(below->ScreenToClient(pointer)) == popups[keep].link) {
     ++keep;
   }

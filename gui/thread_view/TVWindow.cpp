@@ -57,8 +57,8 @@ const wxSize smallestWindow(480, 360);
 
 wxBitmap appBitmap(const wxImage& icon) {
   // Without the icon file the tool still needs a picture.
-  return icon.IsOk() ? wxBitmap(icon) : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE,
-                                                                 wxART_TOOLBAR);
+  return icon.IsOk() ? wxBitmap(icon)
+                     : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR);
 }
 
 }  // namespace
@@ -69,9 +69,9 @@ wxBEGIN_EVENT_TABLE(TVWindow, wxFrame)
   EVT_TOOL(TVWindow::ID_TAB_STYLE_TOOL, TVWindow::OnTabStyleTool)
   EVT_CLOSE(TVWindow::OnClose)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
+    void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
   if (threadWindowShown) {
     if (threadWindow != nullptr) {
       // A closed thread view is only hidden and comes back as it was.
@@ -86,8 +86,7 @@ void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
   threadWindowShown = threadWindow->Show();
 }
 
-TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&,
-                   const wxSize&)
+TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
     : contextMenu([this](const wxString& target) { openLink(target); }),
       manager(manager),
       skipNewMessageJump([] { return true; }) {
@@ -108,8 +107,7 @@ TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoin
   auto* draggableNotebook = new wxAuiNotebook();  // owned by the frame once created
   draggableNotebook->Hide();
   draggableNotebook->Create(this, wxNewId(), wxPoint(GetClientSize().x, GetClientSize().y),
-                            wxSize(430, 200),
-                            wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);
+                            wxSize(430, 200), wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);
   SetMinSize(smallestWindow);
 
   Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TVWindow::OnDraggablePageClose, this);
@@ -132,8 +130,8 @@ TVWindow::~TVWindow() {
 }
 
 ksHtmlView* TVWindow::makeView(wxWindow* page, long id, const wxString& name) {
-  auto* view = new ksHtmlView(page, id, wxDefaultPosition, wxSize(864, 568), wxHW_SCROLLBAR_AUTO,
-                              name);
+  auto* view =
+      new ksHtmlView(page, id, wxDefaultPosition, wxSize(864, 568), wxHW_SCROLLBAR_AUTO, name);
   prepareView(*view);
   view->onPageSet = [this](ksHtmlView& shown) {
     // A page that took the place of the marked one is found in again.
@@ -153,8 +151,8 @@ void TVWindow::prepareView(ksHtmlView& view) {
 
 void TVWindow::buildTabArea() {
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-  tabAreaPanel = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxSize(900, 650),
-                             wxTAB_TRAVERSAL, "ID_PANEL1");
+  tabAreaPanel = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxSize(900, 650), wxTAB_TRAVERSAL,
+                             "ID_PANEL1");
   auto* tabAreaSizer = new wxBoxSizer(wxHORIZONTAL);
   boardNotebook = new wxNotebook(tabAreaPanel, ID_NOTEBOOK1, wxDefaultPosition, wxSize(900, 650),
                                  wxNB_FIXEDWIDTH, "ID_NOTEBOOK1");
@@ -181,8 +179,7 @@ void TVWindow::buildTabArea() {
   frameSizer->Add(tabAreaPanel, 1, wxALL | wxEXPAND, 0);
 
   findBar = new FindBar(this, {[this](const wxString&) { findInView(currentView()); },
-                               [this](int step) { findNext(step); },
-                               [this] { closeFindBar(); }});
+                               [this](int step) { findNext(step); }, [this] { closeFindBar(); }});
   findBar->Hide();
   frameSizer->Add(findBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
   SetSizer(frameSizer);
@@ -202,14 +199,14 @@ void TVWindow::buildBars() {
                    wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR), wxNullBitmap,
                    wxITEM_NORMAL, tr("板を閉じる"), wxEmptyString);
   toolBar->AddTool(ID_TAB_STYLE_TOOL, tr("タブスタイル"), appBitmap(ksGetApp().tabIcon),
-                   wxNullBitmap, wxITEM_NORMAL, tr("タブのスタイルを変更します..."),
-                   wxEmptyString);
+                   wxNullBitmap, wxITEM_NORMAL, tr("タブのスタイルを変更します..."), wxEmptyString);
   toolBar->AddTool(ID_RELOAD_TOOL, tr("再読み込み"), appBitmap(ksGetApp().renewalIcon),
                    wxNullBitmap, wxITEM_NORMAL, tr("スレッドを再読み込みします (F5)"),
                    wxEmptyString);
   toolBar->Realize();
   SetToolBar(toolBar);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { reloadThread(); }, ID_RELOAD_TOOL);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { reloadThread(); }, ID_RELOAD_TOOL);
 }
 
 void TVWindow::buildMenus() {
@@ -231,15 +228,23 @@ void TVWindow::buildMenus() {
   menuBar->Append(threadMenu, tr("スレッド(&T)"));
   SetMenuBar(menuBar);
 
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { reloadThread(); }, ID_MENU_RELOAD);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { showFindBar(); }, ID_MENU_FIND);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { findNext(1); }, ID_MENU_FIND_NEXT);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { findNext(-1); }, ID_MENU_FIND_PREVIOUS);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(1); }, ID_MENU_NEXT_TAB);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(-1); }, ID_MENU_PREVIOUS_TAB);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { closeThreadTab(); }, ID_MENU_CLOSE_TAB);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { reloadThread(); }, ID_MENU_RELOAD);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { showFindBar(); }, ID_MENU_FIND);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { findNext(1); }, ID_MENU_FIND_NEXT);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { findNext(-1); }, ID_MENU_FIND_PREVIOUS);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(1); }, ID_MENU_NEXT_TAB);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(-1); }, ID_MENU_PREVIOUS_TAB);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { closeThreadTab(); }, ID_MENU_CLOSE_TAB);
   Bind(wxEVT_MENU, &TVWindow::OnCloseBoardTool, this, ID_MENU_CLOSE_BOARD);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_MENU_CLOSE_WINDOW);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_MENU_CLOSE_WINDOW);
 }
 
 TVWindow::PageSearch TVWindow::findPage(const wxBookCtrlBase& notebook, const wxString& title) {
@@ -301,8 +306,9 @@ ksHtmlView* TVWindow::currentView() const {
   for (const wxWindow* child : boards->GetPage(static_cast<size_t>(board))->GetChildren()) {
     if (const auto* threads = dynamic_cast<const wxBookCtrlBase*>(child)) {
       const int thread = threads->GetSelection();
-      return thread == wxNOT_FOUND ? nullptr
-                                   : viewOfThreadPage(threads->GetPage(static_cast<size_t>(thread)));
+      return thread == wxNOT_FOUND
+                 ? nullptr
+                 : viewOfThreadPage(threads->GetPage(static_cast<size_t>(thread)));
     }
   }
   return nullptr;
@@ -348,8 +354,8 @@ void TVWindow::showThread(const wxString& boardName, const wxString& html,
 }
 
 ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& title) {
-  auto* page = new wxPanel(&threads, wxNewId(), wxDefaultPosition, wxDefaultSize,
-                           wxTAB_TRAVERSAL, "panel");
+  auto* page =
+      new wxPanel(&threads, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
   ksHtmlView* view = makeView(page, wxNewId(), "htmlWindow");
   fillPage(page, view);
   // Selected apart from adding: a draggable notebook that adds a page as
@@ -362,8 +368,8 @@ ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& titl
 
 ksHtmlView* TVWindow::addBoardTab(const wxString& boardName, const wxString& threadTitle) {
   wxBookCtrlBase* boards = boardNotebookInForce();
-  auto* boardPage = new wxPanel(boards, wxNewId(), wxDefaultPosition, wxDefaultSize,
-                                wxTAB_TRAVERSAL, "panel");
+  auto* boardPage =
+      new wxPanel(boards, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
   wxBookCtrlBase* threads = nullptr;
   if (draggableTabsInForce()) {
     wxAuiNotebook* draggable = TabMgr::makeDraggableNotebook(boardPage, wxSize(882, 611));
@@ -495,10 +501,12 @@ void TVWindow::OnTabStyleTool(wxCommandEvent&) {
   menu.Append(draggableId, tr("ドラッグ可能なタブにする..."));
   // The tabs are rebuilt once the menu is gone and the key or click that
   // chose the entry has been delivered to the window that had it.
-  menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useStandardTabs(); }); },
-            standardId);
-  menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useDraggableTabs(); }); },
-            draggableId);
+  menu.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useStandardTabs(); }); },
+      standardId);
+  menu.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useDraggableTabs(); }); },
+      draggableId);
   PopupMenu(&menu);
 }
 

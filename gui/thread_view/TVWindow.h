@@ -143,6 +143,11 @@ class TVWindow : public wxFrame {
   // becomes its placeholder.
   void closeThreadTab(size_t board, size_t thread);
   void bindThreadNotebook(wxNotebook* notebook);
+  // Closes page index of notebook once the event in hand has been handled.
+  void closeThreadPageLater(wxBookCtrlBase* notebook, size_t index);
+  // The menu of thread tab index of notebook: "このタブを閉じる".
+  void popUpThreadTabMenu(wxWindow& over, wxBookCtrlBase* notebook, size_t index,
+                          const wxPoint& point);
   void afterTabsRebuilt(int board, int thread);
 
   // What a click on target in view does.

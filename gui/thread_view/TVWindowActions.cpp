@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include "app/UiRequests.h"
@@ -37,8 +38,8 @@ void TVWindow::showThreadStatus(const BBS::ThreadDetails& details, bool reloaded
     const wxString fetched = details.storedAt > 0
                                  ? wxDateTime(details.storedAt).Format("%Y/%m/%d %H:%M:%S")
                                  : tr("不明な日時");
-    setStatus(wxString::Format(tr("取得に失敗したため、保存してあるログ（%s に取得）を表示しています"),
-                               fetched));
+    setStatus(wxString::Format(
+        tr("取得に失敗したため、保存してあるログ（%s に取得）を表示しています"), fetched));
   } else if (details.newMessages > 0) {
     setStatus(wxString::Format(tr("新着レス %zu 件（全 %zu レス）"), details.newMessages,
                                details.messageCount));
@@ -61,10 +62,12 @@ void TVWindow::reloadThread() {
     setStatus(tr("再読み込みできるスレッドがありません"));
     return;
   }
-  const wxBookCtrlBase* threads = dynamic_cast<const wxBookCtrlBase*>(view->GetParent()->GetParent());
+  const wxBookCtrlBase* threads =
+      dynamic_cast<const wxBookCtrlBase*>(view->GetParent()->GetParent());
   const wxString title =
-      threads != nullptr ? threads->GetPageText(static_cast<size_t>(threads->FindPage(view->GetParent())))
-                         : wxString();
+      threads != nullptr
+          ? threads->GetPageText(static_cast<size_t>(threads->FindPage(view->GetParent())))
+          : wxString();
   popups->closeAll();
   // The tab may be closed while the thread is fetched.
   const wxWeakRef<ksHtmlView> target(view);
@@ -76,8 +79,8 @@ void TVWindow::reloadThread() {
     return;
   }
   const bool jump = thread.details.firstNewMessage > 0 && !skipNewMessageJump();
-  target->replacePage(thread.page, jump ? wxString(BBS::Coe::Translator::newMessagesAnchor)
-                                        : wxString());
+  target->replacePage(thread.page,
+                      jump ? wxString(BBS::Coe::Translator::newMessagesAnchor) : wxString());
   showThreadStatus(thread.details, true);
 }
 
@@ -175,8 +178,9 @@ void TVWindow::findNext(int step) {
   ksHtmlView* view = currentView();
   if (view != findView) findInView(view);
   if (view == nullptr || view->matchCount() == 0) return;
-  const std::size_t count = view->matchCount();
-  findMatch = (findMatch + count + static_cast<std::size_t>(step + static_cast<int>(count))) % count;
+  const auto count = static_cast<long>(view->matchCount());
+  findMatch =
+      static_cast<std::size_t>(((static_cast<long>(findMatch) + step) % count + count) % count);
   view->showMatch(findMatch);
   updateFindCount();
 }
@@ -191,7 +195,8 @@ void TVWindow::closeThreadTab() {
   const int board = boardNotebookInForce()->GetSelection();
   if (board == wxNOT_FOUND) return;
   const int thread = threadNotebookInForce(static_cast<size_t>(board))->GetSelection();
-  if (thread != wxNOT_FOUND) closeThreadTab(static_cast<size_t>(board), static_cast<size_t>(thread));
+  if (thread != wxNOT_FOUND)
+    closeThreadTab(static_cast<size_t>(board), static_cast<size_t>(thread));
 }
 
 void TVWindow::selectNextThreadTab(int step) {
@@ -207,6 +212,31 @@ void TVWindow::selectNextThreadTab(int step) {
   if (ksHtmlView* view = currentView()) view->SetFocus();
 }
 
+void TVWindow::closeThreadPageLater(wxBookCtrlBase* notebook, size_t index) {
+  // Found again by its page when the close comes: the handler that asked
+  // for it returns first, and the tabs may change meanwhile.
+  const wxWeakRef<wxBookCtrlBase> threads(notebook);
+  const wxWeakRef<wxWindow> page(notebook->GetPage(index));
+  CallAfter([this, threads, page] {
+    if (!threads || !page) return;
+    const int board = boardOfThreadNotebook(threads.get());
+    const int thread = threads->FindPage(page.get());
+    if (board == wxNOT_FOUND || thread == wxNOT_FOUND) return;
+    closeThreadTab(static_cast<size_t>(board), static_cast<size_t>(thread));
+  });
+}
+
+void TVWindow::popUpThreadTabMenu(wxWindow& over, wxBookCtrlBase* notebook, size_t index,
+                                  const wxPoint& point) {
+  wxMenu menu;
+  menu.Append(ID_TAB_MENU_CLOSE, tr("このタブを閉じる"));
+  menu.Bind(
+      wxEVT_MENU,
+      [this, notebook, index](wxCommandEvent&) { closeThreadPageLater(notebook, index); },
+      ID_TAB_MENU_CLOSE);
+  over.PopupMenu(&menu, point);
+}
+
 void TVWindow::bindThreadNotebook(wxNotebook* notebook) {
   notebook->Bind(wxEVT_MIDDLE_UP, [this, notebook](wxMouseEvent& event) {
     const int tab = notebook->HitTest(event.GetPosition());
@@ -214,29 +244,9 @@ void TVWindow::bindThreadNotebook(wxNotebook* notebook) {
       event.Skip();
       return;
     }
-    const wxWeakRef<wxWindow> page(notebook->GetPage(static_cast<size_t>(tab)));
-    CallAfter([this, notebook, page] {
-      if (!page) return;
-      const int board = boardOfThreadNotebook(notebook);
-      const int index = notebook->FindPage(page.get());
-      if (board != wxNOT_FOUND && index != wxNOT_FOUND) {
-        closeThreadTab(static_cast<size_t>(board), static_cast<size_t>(index));
-      }
-    });
+    closeThreadPageLater(notebook, static_cast<size_t>(tab));
   });
 }
-
-namespace {
-
-// The thread tab of notebook at index, as the tab menu and the tabs' own
-// buttons name it: found again when the command comes, in case the tabs
-// changed meanwhile.
-struct ThreadTabRef {
-  wxWeakRef<wxBookCtrlBase> notebook;
-  wxWeakRef<wxWindow> page;
-};
-
-}  // namespace
 
 void TVWindow::OnTabContextMenu(wxContextMenuEvent& event) {
   if (auto* view = dynamic_cast<ksHtmlView*>(event.GetEventObject())) {
@@ -255,25 +265,10 @@ void TVWindow::OnTabContextMenu(wxContextMenuEvent& event) {
                             ? wxPoint(0, 0)
                             : notebook->ScreenToClient(event.GetPosition());
   const int tab = notebook->HitTest(point);
+  // From the keyboard: the tab in front.
   const int index = tab != wxNOT_FOUND ? tab : notebook->GetSelection();
   if (index == wxNOT_FOUND) return;
-  const ThreadTabRef ref{notebook, notebook->GetPage(static_cast<size_t>(index))};
-  wxMenu menu;
-  menu.Append(ID_TAB_MENU_CLOSE, tr("このタブを閉じる"));
-  menu.Bind(
-      wxEVT_MENU,
-      [this, ref](wxCommandEvent&) {
-        CallAfter([this, ref] {
-          if (!ref.notebook || !ref.page) return;
-          const int board = boardOfThreadNotebook(ref.notebook.get());
-          const int thread = ref.notebook->FindPage(ref.page.get());
-          if (board != wxNOT_FOUND && thread != wxNOT_FOUND) {
-            closeThreadTab(static_cast<size_t>(board), static_cast<size_t>(thread));
-          }
-        });
-      },
-      ID_TAB_MENU_CLOSE);
-  notebook->PopupMenu(&menu, point);
+  popUpThreadTabMenu(*notebook, notebook, static_cast<size_t>(index), point);
 }
 
 void TVWindow::OnDraggablePageClose(wxAuiNotebookEvent& event) {
@@ -281,23 +276,18 @@ void TVWindow::OnDraggablePageClose(wxAuiNotebookEvent& event) {
   // behind the lists' back: a board closes as with the tool, a thread tab
   // as with "このタブを閉じる", once the button's click has been handled.
   event.Veto();
-  if (event.GetSelection() < 0) return;
   auto* notebook = dynamic_cast<wxAuiNotebook*>(event.GetEventObject());
-  if (notebook == nullptr) return;
-  const ThreadTabRef ref{notebook, notebook->GetPage(static_cast<size_t>(event.GetSelection()))};
-  const bool board = notebook == draggableBoardNotebook;
-  CallAfter([this, ref, board] {
-    if (!ref.notebook || !ref.page) return;
-    const int index = ref.notebook->FindPage(ref.page.get());
-    if (index == wxNOT_FOUND) return;
-    if (board) {
-      closeBoard(static_cast<size_t>(index));
-      return;
-    }
-    const int boardIndex = boardOfThreadNotebook(ref.notebook.get());
-    if (boardIndex != wxNOT_FOUND) {
-      closeThreadTab(static_cast<size_t>(boardIndex), static_cast<size_t>(index));
-    }
+  if (notebook == nullptr || event.GetSelection() < 0) return;
+  const auto index = static_cast<size_t>(event.GetSelection());
+  if (notebook != draggableBoardNotebook) {
+    closeThreadPageLater(notebook, index);
+    return;
+  }
+  const wxWeakRef<wxWindow> page(notebook->GetPage(index));
+  CallAfter([this, page] {
+    if (!page || draggableBoardNotebook == nullptr) return;
+    const int board = draggableBoardNotebook->FindPage(page.get());
+    if (board != wxNOT_FOUND) closeBoard(static_cast<size_t>(board));
   });
 }
 
@@ -316,23 +306,8 @@ void TVWindow::OnDraggableTabRightUp(wxAuiNotebookEvent& event) {
     event.Skip();
     return;
   }
-  const ThreadTabRef ref{notebook, notebook->GetPage(static_cast<size_t>(event.GetSelection()))};
-  wxMenu menu;
-  menu.Append(ID_TAB_MENU_CLOSE, tr("このタブを閉じる"));
-  menu.Bind(
-      wxEVT_MENU,
-      [this, ref](wxCommandEvent&) {
-        CallAfter([this, ref] {
-          if (!ref.notebook || !ref.page) return;
-          const int board = boardOfThreadNotebook(ref.notebook.get());
-          const int thread = ref.notebook->FindPage(ref.page.get());
-          if (board != wxNOT_FOUND && thread != wxNOT_FOUND) {
-            closeThreadTab(static_cast<size_t>(board), static_cast<size_t>(thread));
-          }
-        });
-      },
-      ID_TAB_MENU_CLOSE);
-  PopupMenu(&menu);
+  popUpThreadTabMenu(*this, notebook, static_cast<size_t>(event.GetSelection()),
+                     ScreenToClient(wxGetMousePosition()));
 }
 
 void TVWindow::OnPageChanged(wxBookCtrlEvent& event) {

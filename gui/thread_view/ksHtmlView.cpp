@@ -178,7 +178,8 @@ void ksHtmlView::OnMouseLeave(wxMouseEvent& event) {
   event.Skip();
   if (hoveredLink.empty()) return;
   hoveredLink.clear();
-  if (onHoveredLinkChanged) onHoveredLinkChanged(*this, wxString(), ClientToScreen(event.GetPosition()));
+  if (onHoveredLinkChanged)
+    onHoveredLinkChanged(*this, wxString(), ClientToScreen(event.GetPosition()));
 }
 
 void ksHtmlView::OnKeyDown(wxKeyEvent& event) {

@@ -53,7 +53,7 @@ class ksHtmlView : public wxHtmlWindow {
   // which the selecting itself fills); false when nothing is selected.
   bool copySelectionToClipboard();
 
-  // The thread the view shows (0: none known) and its tab title.
+  // The thread the view shows, as the GUI manager knows it (0: none).
   std::uint32_t threadId = 0;
 
   // Called with the link target under the pointer each time it changes

@@ -112,8 +112,7 @@ wxPoint linkPoint(ksHtmlView& view, const wxString& href) {
   const wxRect client(wxPoint(0, 0), view.GetClientSize());
   wxPoint first = wxDefaultPosition;
   for (const wxHtmlCell* cell : cells) {
-    const wxPoint inPage =
-        cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
+    const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
     const wxPoint point = view.CalcScrolledPosition(inPage);
     if (client.Contains(point)) return point;
     if (first == wxDefaultPosition) first = point;
@@ -132,8 +131,7 @@ void leftClick(wxWindow& view, const wxPoint& point) {
 }
 
 wxString threadPage(const std::vector<std::string>& messageBodies) {
-  std::string page =
-      "<html> \n<head> \n<title>t</title> \n</head>  \n<body>   \n";
+  std::string page = "<html> \n<head> \n<title>t</title> \n</head>  \n<body>   \n";
   int number = 0;
   for (const std::string& body : messageBodies) {
     const std::string n = std::to_string(++number);

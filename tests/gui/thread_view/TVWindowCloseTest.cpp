@@ -8,10 +8,10 @@
 #include <wx/weakref.h>
 
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
+#include "gui/thread_view/TVWindow.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(TVWindowClose, OpenedOnceAndThenOnlyFocused) {
 
 void chooseMainMenu(ksGuiMgr& manager, const char* menu, const char* item) {
   const int id = manager.mainWindow->GetMenuBar()->FindMenuItem(wxString::FromUTF8(menu),
-                                                                 wxString::FromUTF8(item));
+                                                                wxString::FromUTF8(item));
   ASSERT_NE(id, wxNOT_FOUND) << item;
   wxCommandEvent choice(wxEVT_MENU, id);
   manager.mainWindow->GetEventHandler()->ProcessEvent(choice);
@@ -99,8 +99,7 @@ TEST_F(TVWindowClose, ClosingHidesItAndTheMenuBringsItBack) {
     EXPECT_TRUE(threadWindow->IsShown());
     EXPECT_EQ(threadWindowCount(), 1u);
     EXPECT_EQ(tabTitles(*manager.threadWindow), before);
-    EXPECT_EQ(pageSource(*threadView(*manager.threadWindow, 1, 0)),
-              utf8(threadPage({"C"})));
+    EXPECT_EQ(pageSource(*threadView(*manager.threadWindow, 1, 0)), utf8(threadPage({"C"})));
   }
 }
 

@@ -78,9 +78,8 @@ class TVWindowFind : public testing::Test {
   bool barShown() { return entry() != nullptr && entry()->GetParent()->IsShown(); }
 
   std::vector<std::string> bodies = {
-      "Kestrune reads threads",       "ＫＥＳＴＲＵＮＥ in full width",
-      "ｶﾀｶﾅ と カタカナ と ガ と ｶﾞ", "nothing here",
-      "kestrune again, kEsTrUnE too", "the end of the thread"};
+      "Kestrune reads threads", "ＫＥＳＴＲＵＮＥ in full width", "ｶﾀｶﾅ と カタカナ と ガ と ｶﾞ",
+      "nothing here",           "kestrune again, kEsTrUnE too",   "the end of the thread"};
   ShownThreadView shown;
   TVWindow& window = *shown.window;
   ksHtmlView* view = nullptr;
@@ -93,8 +92,8 @@ TEST_F(TVWindowFind, CtrlFOpensTheBarAndTypingMarksEveryMatch) {
   EXPECT_EQ(wxWindow::FindFocus(), entry());
   type("kestrune");
   const Marks marks = marksIn(*view);
-  EXPECT_EQ(marks.texts, (std::vector<std::string>{"Kestrune", "ＫＥＳＴＲＵＮＥ", "kestrune",
-                                                   "kEsTrUnE"}));
+  EXPECT_EQ(marks.texts,
+            (std::vector<std::string>{"Kestrune", "ＫＥＳＴＲＵＮＥ", "kestrune", "kEsTrUnE"}));
   EXPECT_EQ(marks.current, 0);
   EXPECT_EQ(count(), "1 / 4");
 

@@ -11,9 +11,9 @@
 #include <wx/utils.h>
 
 #include "app/KestruneApp.h"
+#include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/ksHtmlView.h"
-#include "gui/support/ThreadViewProbe.h"
 
 namespace {
 
@@ -107,8 +107,7 @@ TEST(TVWindowLayout, ControlsHaveTheirNamesParentsAndStyles) {
 
 TEST(TVWindowLayout, StartsWithThePlaceholderTabsAndAnEmptyView) {
   ShownThreadView view;
-  EXPECT_EQ(tabTitles(*view.window),
-            (TabTitles{{"なんにもないよ", {"なんにもないよ"}}}));
+  EXPECT_EQ(tabTitles(*view.window), (TabTitles{{"なんにもないよ", {"なんにもないよ"}}}));
   EXPECT_EQ(threadView(*view.window, 0, 0),
             wxWindow::FindWindowByName("ID_HTMLWINDOW1", view.window));
   EXPECT_EQ(threadView(*view.window, 0, 0)->ToText(), "");

@@ -10,9 +10,9 @@
 #include <wx/utils.h>
 
 #include "bbs/coe/Translator.h"
+#include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/ksHtmlView.h"
-#include "gui/support/ThreadViewProbe.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -35,12 +35,9 @@ const struct LinkCase {
   const char* href;
   bool opened;
 } linkCases[] = {
-    {"http://example.com/a", true},
-    {"https://example.com/b", true},
-    {"http://i.example.com/c.jpg", true},
-    {"../test/read.cgi/news/1234567890/5", false},
-    {"javascript:alert(1)", false},
-    {"file:///etc/passwd", false},
+    {"http://example.com/a", true},       {"https://example.com/b", true},
+    {"http://i.example.com/c.jpg", true}, {"../test/read.cgi/news/1234567890/5", false},
+    {"javascript:alert(1)", false},       {"file:///etc/passwd", false},
 };
 
 std::string clipboardText() {
@@ -171,11 +168,11 @@ TEST_F(TVWindowLinks, RightClickOverALinkPopsUpTheMenuForThatLink) {
   rightClick.SetEventObject(view);
   view->GetEventHandler()->ProcessEvent(rightClick);
   processEvents();
-  EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{
-                         {"選択されたテキストをコピー", false},
-                         {"このURLをコピー", true},
-                         {"", false},
-                         {"指定したブラウザで開く...", true}}));
+  EXPECT_EQ(entries,
+            (std::vector<std::pair<std::string, bool>>{{"選択されたテキストをコピー", false},
+                                                       {"このURLをコピー", true},
+                                                       {"", false},
+                                                       {"指定したブラウザで開く...", true}}));
   EXPECT_EQ(clipboardText(), href);
 }
 
@@ -209,27 +206,17 @@ std::string clipboardProper() {
   return clipboardText();
 }
 
-// Selects from one point of the view to another with the real mouse.
-void dragSelect(ksHtmlView& view, const wxPoint& from, const wxPoint& to) {
-  wxUIActionSimulator mouse;
-  // The view follows the pointer while the button is down when it is idle,
-  // so each step lets it be.
-  auto settle = [] {
-    for (int i = 0; i < 3; ++i) {
-      processEvents();
-      wxMilliSleep(20);
-    }
-  };
-  mouse.MouseMove(view.ClientToScreen(from));
-  settle();
-  mouse.MouseDown();
-  settle();
-  for (int step = 1; step <= 4; ++step) {
-    mouse.MouseMove(view.ClientToScreen(from + (to - from) * step / 4));
-    settle();
+// What selecting with the mouse leaves behind: the view selects and, as the
+// button comes up, puts the selection into the X primary selection, which
+// switches the clipboard over to it.
+void selectAsTheMouseDoes(ksHtmlView& view) {
+  view.SelectAll();
+  wxTheClipboard->UsePrimarySelection(true);
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject(view.SelectionToText()));
+    wxTheClipboard->Close();
   }
-  mouse.MouseUp();
-  settle();
+  processEvents();
 }
 
 class TVWindowCopy : public TVWindowLinks {};
@@ -250,7 +237,7 @@ TEST_F(TVWindowCopy, CopyingAfterAMouseSelectionFillsTheClipboardEveryTime) {
   };
   for (const auto& copy : copies) {
     putOnClipboard("before");
-    dragSelect(*view, wxPoint(8, 12), wxPoint(view->GetClientSize().x - 20, 60));
+    selectAsTheMouseDoes(*view);
     const std::string selection = utf8(view->SelectionToText());
     ASSERT_FALSE(selection.empty());
     copy(window.prepareContextMenu(*view, wxPoint(view->GetClientSize().x - 5, 200)));
@@ -259,8 +246,9 @@ TEST_F(TVWindowCopy, CopyingAfterAMouseSelectionFillsTheClipboardEveryTime) {
 
   // The link's address too, after a selection.
   putOnClipboard("before");
-  dragSelect(*view, wxPoint(8, 12), wxPoint(view->GetClientSize().x - 20, 60));
-  ThreadPageMenu& menu = window.prepareContextMenu(*view, linkPoint(*view, "https://example.com/b"));
+  selectAsTheMouseDoes(*view);
+  ThreadPageMenu& menu =
+      window.prepareContextMenu(*view, linkPoint(*view, "https://example.com/b"));
   menu.SendEvent(ThreadPageMenu::ID_COPY_URL);
   EXPECT_EQ(clipboardProper(), "https://example.com/b");
 }

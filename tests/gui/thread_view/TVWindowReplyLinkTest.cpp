@@ -41,8 +41,7 @@ void movePointer(const wxPoint& screenPoint) {
 
 // Where the message's link target stands in the page, -1 when it has none.
 int messageTop(ksHtmlView& view, const wxString& number) {
-  const wxHtmlCell* anchor =
-      view.GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &number);
+  const wxHtmlCell* anchor = view.GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &number);
   return anchor != nullptr ? anchor->GetAbsPos().y : -1;
 }
 

@@ -27,9 +27,8 @@ TEST_F(TVWindowServiceLink, AReadCgiLinkOpensThatThreadInTheView) {
   const std::string key = threadKeys(board.key).at(2);
   // The service's own reader, at a host of the service that is not the
   // board list's: the board list's host is asked.
-  const std::string href =
-      "http://hayabusa9." + std::string(Settings::serviceDomain) + "/test/read.cgi/" + board.key +
-      "/" + key + "/";
+  const std::string href = "http://hayabusa9." + std::string(Settings::serviceDomain) +
+                           "/test/read.cgi/" + board.key + "/" + key + "/";
   window.showThread("elsewhere", threadPage({"<a href=\"" + href + "\">" + href + "</a>"}),
                     "linking");
   processEvents();

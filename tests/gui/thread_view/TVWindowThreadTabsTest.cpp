@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
@@ -19,12 +20,17 @@ namespace {
 
 using namespace ThreadViewProbe;
 
-// A point of a standard notebook's client area over tab index.
+// A point of a standard notebook's client area over tab index, once the
+// display has laid the tabs out.
 wxPoint tabPoint(wxNotebook& notebook, int index) {
-  for (int y = 2; y < 60; y += 4) {
-    for (int x = 2; x < notebook.GetSize().x; x += 4) {
-      if (notebook.HitTest(wxPoint(x, y)) == index) return wxPoint(x, y);
+  for (int tries = 0; tries < 50; ++tries) {
+    for (int y = 2; y < 60; y += 4) {
+      for (int x = 2; x < notebook.GetSize().x; x += 4) {
+        if (notebook.HitTest(wxPoint(x, y)) == index) return wxPoint(x, y);
+      }
     }
+    processEvents();
+    wxMilliSleep(20);
   }
   return wxDefaultPosition;
 }
@@ -183,12 +189,9 @@ TEST_F(TVWindowThreadTabs, ControlKeysSwitchThreadTabsFromInsideAPage) {
       int key;
       int modifiers;
       int selected;
-    } steps[] = {{WXK_TAB, wxMOD_CONTROL, 1},
-                 {WXK_TAB, wxMOD_CONTROL, 2},
-                 {WXK_TAB, wxMOD_CONTROL, 0},
-                 {WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 2},
-                 {WXK_PAGEUP, wxMOD_CONTROL, 1},
-                 {WXK_PAGEDOWN, wxMOD_CONTROL, 2},
+    } steps[] = {{WXK_TAB, wxMOD_CONTROL, 1},     {WXK_TAB, wxMOD_CONTROL, 2},
+                 {WXK_TAB, wxMOD_CONTROL, 0},     {WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 2},
+                 {WXK_PAGEUP, wxMOD_CONTROL, 1},  {WXK_PAGEDOWN, wxMOD_CONTROL, 2},
                  {WXK_PAGEDOWN, wxMOD_CONTROL, 0}};
     for (const auto& step : steps) {
       keyInPage(step.key, step.modifiers);
