@@ -219,7 +219,15 @@ void selectAsTheMouseDoes(ksHtmlView& view) {
   processEvents();
 }
 
-class TVWindowCopy : public TVWindowLinks {};
+class TVWindowCopy : public TVWindowLinks {
+ protected:
+  void TearDown() override {
+    // The primary selection holds its text until it is cleared.
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
+  }
+};
 
 TEST_F(TVWindowCopy, CopyingAfterAMouseSelectionFillsTheClipboardEveryTime) {
   window.SetPosition(wxPoint(0, 0));
