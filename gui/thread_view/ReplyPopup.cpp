@@ -14,20 +14,28 @@ constexpr int maxHeight = 360;
 constexpr int minWidth = 160;
 // Between the pointer and the popup, so that the link stays visible.
 const wxPoint pointerOffset(12, 18);
+// A frame line around the messages and a paper of their own, so that the
+// pop-up stands apart from the page under it.
+constexpr int frameWidth = 1;
+const wxColour frameColour(120, 120, 120);
+const wxColour paperColour(255, 255, 238);
 
 }  // namespace
 
 ReplyPopup::ReplyPopup(wxWindow* parent, const wxString& page, const wxPoint& pointer)
-    : wxPopupWindow(parent, wxBORDER_SIMPLE) {
+    : wxPopupWindow(parent, wxBORDER_NONE) {
+  SetBackgroundColour(frameColour);
   const wxRect screen = wxDisplay(wxDisplay::GetFromPoint(pointer) == wxNOT_FOUND
                                       ? 0u
                                       : static_cast<unsigned>(wxDisplay::GetFromPoint(pointer)))
                             .GetClientArea();
   const int widthLimit = std::max(minWidth, std::min(maxWidth, screen.width - 16));
-  htmlView = new ksHtmlView(this, wxID_ANY, wxPoint(0, 0), wxSize(widthLimit, 40),
+  htmlView = new ksHtmlView(this, wxID_ANY, wxPoint(frameWidth, frameWidth), wxSize(widthLimit, 40),
                             wxHW_SCROLLBAR_AUTO, "replyPopupView");
   htmlView->SetBorders(6);
   htmlView->SetPage(page);
+  // Set after the page, which starts on white paper.
+  htmlView->SetBackgroundColour(paperColour);
 
   // Measured at the widest the popup may be, then as wide as its longest
   // line and as high as its text, within the limits.
@@ -38,7 +46,7 @@ ReplyPopup::ReplyPopup(wxWindow* parent, const wxString& page, const wxPoint& po
   root->Layout(width);
   const int height = std::min(root->GetHeight() + 4, std::min(maxHeight, screen.height - 16));
   htmlView->SetSize(wxSize(width, height));
-  SetClientSize(htmlView->GetSize());
+  SetClientSize(htmlView->GetSize() + wxSize(2 * frameWidth, 2 * frameWidth));
 
   // Below and right of the pointer, or above it when there is no room below.
   wxPoint at = pointer + pointerOffset;
