@@ -17,8 +17,9 @@ class StderrUiRequests final : public UiRequests {
                  className.utf8_str().data(), operation.utf8_str().data(), line.utf8_str().data(),
                  message.utf8_str().data());
   }
-  void openInBrowser(const wxString& url) override {
+  bool openInBrowser(const wxString& url) override {
     std::fprintf(stderr, "open: %s\n", url.utf8_str().data());
+    return true;
   }
 };
 

@@ -16,8 +16,9 @@ class UiRequests {
   // The error report dialog; returns when the user has dismissed it.
   virtual void showError(const wxString& cause, const wxString& message, const wxString& className,
                          const wxString& operation, const wxString& line) = 0;
-  // Hands an address to the system's web browser.
-  virtual void openInBrowser(const wxString& url) = 0;
+  // Hands an address to the system's web browser; false when the browser
+  // could not be started.
+  virtual bool openInBrowser(const wxString& url) = 0;
 };
 
 // The installed implementation; until one is installed, requests are written

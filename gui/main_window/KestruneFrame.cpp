@@ -356,7 +356,7 @@ void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId
   manager->OpenThreadWindow(this, wxNewId());
   const ksGuiMgr::ThreadPage page = manager->GetThread(threadId, title, localOnly);
   if (manager->threadWindow != nullptr) {
-    manager->threadWindow->showThread(boardName, page.page, page.title);
+    manager->threadWindow->showThread(boardName, page);
   }
   if (page.details.messageCount == 0) return;  // nothing was read
   const ksGuiMgr::ThreadAddress address = manager->threadAddress(threadId);

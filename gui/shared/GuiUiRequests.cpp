@@ -1,6 +1,7 @@
 #include "gui/shared/GuiUiRequests.h"
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -32,6 +33,13 @@ void GuiUiRequests::showError(const wxString& cause, const wxString& message,
   runOnGuiThread([&] { ksErrorDialog::ShowError(cause, message, className, operation, line); });
 }
 
-void GuiUiRequests::openInBrowser(const wxString& url) {
-  runOnGuiThread([&] { wxLaunchDefaultBrowser(url); });
+bool GuiUiRequests::openInBrowser(const wxString& url) {
+  bool started = false;
+  runOnGuiThread([&] {
+    // The toolkit reports a failure in an English box of its own; the
+    // caller tells the reader instead.
+    wxLogNull quiet;
+    started = wxLaunchDefaultBrowser(url, wxBROWSER_NOBUSYCURSOR);
+  });
+  return started;
 }

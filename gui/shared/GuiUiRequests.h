@@ -13,7 +13,7 @@ class GuiUiRequests : public UiRequests {
   void showMessage(const wxString& text, const wxString& caption) override;
   void showError(const wxString& cause, const wxString& message, const wxString& className,
                  const wxString& operation, const wxString& line) override;
-  void openInBrowser(const wxString& url) override;
+  bool openInBrowser(const wxString& url) override;
 
   // Runs task on the GUI thread and returns when it has finished.
   static void runOnGuiThread(const std::function<void()>& task);

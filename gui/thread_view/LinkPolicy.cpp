@@ -32,3 +32,21 @@ bool isBrowsableAddress(const wxString& target) {
   }
   return true;
 }
+
+wxString shownLinkTarget(const wxString& target) {
+  // A short, printable part is enough to tell which link was meant.
+  constexpr size_t maxShownLength = 200;
+  wxString shown;
+  for (const wxUniChar c : target) {
+    if (shown.length() >= maxShownLength) {
+      shown += wxString::FromUTF8("…");
+      break;
+    }
+    const auto code = c.GetValue();
+    shown += (code < 0x20 || (code >= 0x7f && code < 0xa0) || (code >= 0x200e && code <= 0x202e) ||
+              (code >= 0x2066 && code <= 0x2069))
+                 ? wxUniChar('?')
+                 : c;
+  }
+  return shown;
+}

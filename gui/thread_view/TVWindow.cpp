@@ -5,6 +5,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -14,12 +15,12 @@
 #include <algorithm>
 
 #include "app/KestruneApp.h"
-#include "app/UiRequests.h"
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/thread_view/LinkPolicy.h"
-#include "gui/thread_view/PageFill.h"
-#include "gui/thread_view/TVWindowTabMgr.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/thread_view/FindBar.h"
+#include "gui/thread_view/PageFill.h"
+#include "gui/thread_view/ReplyPopups.h"
+#include "gui/thread_view/TVWindowTabMgr.h"
 #include "gui/thread_view/ksHtmlView.h"
 
 const long TVWindow::ID_PANEL1 = wxNewId();
@@ -32,22 +33,32 @@ const long TVWindow::ID_STATUSBAR1 = wxNewId();
 const long TVWindow::ID_TOOLBAR1 = wxNewId();
 const long TVWindow::ID_CLOSE_BOARD_TOOL = wxNewId();
 const long TVWindow::ID_TAB_STYLE_TOOL = wxNewId();
+const long TVWindow::ID_RELOAD_TOOL = wxNewId();
+const long TVWindow::ID_MENU_RELOAD = wxNewId();
+const long TVWindow::ID_MENU_FIND = wxNewId();
+const long TVWindow::ID_MENU_FIND_NEXT = wxNewId();
+const long TVWindow::ID_MENU_FIND_PREVIOUS = wxNewId();
+const long TVWindow::ID_MENU_CLOSE_TAB = wxNewId();
+const long TVWindow::ID_MENU_NEXT_TAB = wxNewId();
+const long TVWindow::ID_MENU_PREVIOUS_TAB = wxNewId();
+const long TVWindow::ID_MENU_CLOSE_BOARD = wxNewId();
+const long TVWindow::ID_MENU_CLOSE_WINDOW = wxNewId();
+const long TVWindow::ID_TAB_MENU_CLOSE = wxNewId();
 
 namespace {
 
 wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
-// How much of a refused link the status bar shows.
-constexpr size_t maxShownTargetLength = 200;
-
 // The title of the two tabs that stand in before the first thread is shown.
 wxString placeholderTitle() { return tr("なんにもないよ"); }
 
-wxBitmap tabStyleBitmap() {
-  const wxImage& icon = ksGetApp().tabIcon;
-  // Without "./icons/tab.ico" the tool still needs a picture.
-  return icon.IsOk() ? wxBitmap(icon) : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE,
-                                                                 wxART_TOOLBAR);
+// The smallest the whole window may become.
+const wxSize smallestWindow(480, 360);
+
+wxBitmap appBitmap(const wxImage& icon) {
+  // Without the icon file the tool still needs a picture.
+  return icon.IsOk() ? wxBitmap(icon)
+                     : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR);
 }
 
 }  // namespace
@@ -58,11 +69,13 @@ wxBEGIN_EVENT_TABLE(TVWindow, wxFrame)
   EVT_TOOL(TVWindow::ID_TAB_STYLE_TOOL, TVWindow::OnTabStyleTool)
   EVT_CLOSE(TVWindow::OnClose)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
+    void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
   if (threadWindowShown) {
     if (threadWindow != nullptr) {
+      // A closed thread view is only hidden and comes back as it was.
+      if (!threadWindow->IsShown()) threadWindow->Show();
       // Focus alone leaves a window behind the main window out of sight.
       threadWindow->Raise();
       threadWindow->SetFocus();
@@ -73,14 +86,19 @@ void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
   threadWindowShown = threadWindow->Show();
 }
 
-TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&,
-                   const wxSize&)
-    : contextMenu([this](const wxString& target) { openLink(target); }), manager(manager) {
+TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : contextMenu([this](const wxString& target) { openLink(target); }),
+      manager(manager),
+      skipNewMessageJump([] { return true; }) {
   Create(parent, wxID_ANY, tr("スレッド - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
+  popups = std::make_unique<ReplyPopups>(this, [this](ksHtmlView& view) { prepareView(view); });
   SetClientSize(wxSize(910, 674));
   buildTabArea();
   buildBars();
+  buildMenus();
+  // The bars were taken from the client area; it is as large as it was.
+  SetClientSize(wxSize(910, 674));
   auiManager = std::make_unique<wxAuiManager>(this, wxAUI_MGR_DEFAULT);
 
   // The draggable notebook of the frame, made empty at the lower-right
@@ -89,14 +107,20 @@ TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoin
   auto* draggableNotebook = new wxAuiNotebook();  // owned by the frame once created
   draggableNotebook->Hide();
   draggableNotebook->Create(this, wxNewId(), wxPoint(GetClientSize().x, GetClientSize().y),
-                            wxSize(430, 200),
-                            wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);
-  GetSizer()->SetSizeHints(this);
+                            wxSize(430, 200), wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);
+  SetMinSize(smallestWindow);
 
   Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TVWindow::OnDraggablePageClose, this);
+  Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &TVWindow::OnDraggableTabMiddleUp, this);
+  Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TVWindow::OnDraggableTabRightUp, this);
+  Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TVWindow::OnPageChanged, this);
+  Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &TVWindow::OnPageChanged, this);
+  Bind(wxEVT_CONTEXT_MENU, &TVWindow::OnTabContextMenu, this);
+  Bind(wxEVT_CHAR_HOOK, &TVWindow::OnCharHook, this);
 }
 
 TVWindow::~TVWindow() {
+  popups.reset();
   if (tabAreaManager) tabAreaManager->UnInit();
   auiManager->UnInit();
   htmlViews.clear();
@@ -105,10 +129,30 @@ TVWindow::~TVWindow() {
   if (manager->threadWindow == this) manager->threadWindow = nullptr;
 }
 
+ksHtmlView* TVWindow::makeView(wxWindow* page, long id, const wxString& name) {
+  auto* view =
+      new ksHtmlView(page, id, wxDefaultPosition, wxSize(864, 568), wxHW_SCROLLBAR_AUTO, name);
+  prepareView(*view);
+  view->onPageSet = [this](ksHtmlView& shown) {
+    // A page that took the place of the marked one is found in again.
+    if (findBar->IsShown() && &shown == currentView()) findInView(&shown);
+  };
+  htmlViews.push_back(view);
+  return view;
+}
+
+void TVWindow::prepareView(ksHtmlView& view) {
+  view.Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this);
+  view.onHoveredLinkChanged = [this](ksHtmlView& over, const wxString& target,
+                                     const wxPoint& screenPoint) {
+    linkHovered(over, target, screenPoint);
+  };
+}
+
 void TVWindow::buildTabArea() {
-  auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
-  tabAreaPanel = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxSize(900, 650),
-                             wxTAB_TRAVERSAL, "ID_PANEL1");
+  auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+  tabAreaPanel = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxSize(900, 650), wxTAB_TRAVERSAL,
+                             "ID_PANEL1");
   auto* tabAreaSizer = new wxBoxSizer(wxHORIZONTAL);
   boardNotebook = new wxNotebook(tabAreaPanel, ID_NOTEBOOK1, wxDefaultPosition, wxSize(900, 650),
                                  wxNB_FIXEDWIDTH, "ID_NOTEBOOK1");
@@ -118,22 +162,26 @@ void TVWindow::buildTabArea() {
                                              wxSize(882, 611), wxNB_FIXEDWIDTH, "ID_NOTEBOOK2");
   auto* firstThreadPage = new wxPanel(firstThreadNotebook, ID_PANEL3, wxDefaultPosition,
                                       wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL3");
-  Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this, ID_HTMLWINDOW1);
-  Bind(wxEVT_CONTEXT_MENU, &TVWindow::OnViewContextMenu, this, ID_HTMLWINDOW1);
-  auto* firstView = new ksHtmlView(firstThreadPage, ID_HTMLWINDOW1, wxDefaultPosition,
-                                   wxSize(864, 568), wxHW_SCROLLBAR_AUTO, "ID_HTMLWINDOW1");
+  ksHtmlView* firstView = makeView(firstThreadPage, ID_HTMLWINDOW1, "ID_HTMLWINDOW1");
   fillPage(firstThreadPage, firstView);
   firstThreadNotebook->AddPage(firstThreadPage, placeholderTitle(), false);
   fillPage(firstBoardPage, firstThreadNotebook);
   boardNotebook->AddPage(firstBoardPage, placeholderTitle(), false);
-  htmlViews.push_back(firstView);
   threadNotebooks.push_back(firstThreadNotebook);
+  bindThreadNotebook(firstThreadNotebook);
 
   // Centring would add nothing to a child that is stretched both ways.
+  boardNotebook->SetMinSize(smallestPane);
   tabAreaSizer->Add(boardNotebook, 1, wxALL | wxEXPAND, 5);
   tabAreaPanel->SetSizer(tabAreaSizer);
   tabAreaSizer->SetSizeHints(tabAreaPanel);
+  tabAreaPanel->SetMinSize(smallestPane);
   frameSizer->Add(tabAreaPanel, 1, wxALL | wxEXPAND, 0);
+
+  findBar = new FindBar(this, {[this](const wxString&) { findInView(currentView()); },
+                               [this](int step) { findNext(step); }, [this] { closeFindBar(); }});
+  findBar->Hide();
+  frameSizer->Add(findBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
   SetSizer(frameSizer);
 }
 
@@ -150,10 +198,53 @@ void TVWindow::buildBars() {
   toolBar->AddTool(ID_CLOSE_BOARD_TOOL, tr("閉じる"),
                    wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR), wxNullBitmap,
                    wxITEM_NORMAL, tr("板を閉じる"), wxEmptyString);
-  toolBar->AddTool(ID_TAB_STYLE_TOOL, tr("タブスタイル"), tabStyleBitmap(), wxNullBitmap,
-                   wxITEM_NORMAL, tr("タブのスタイルを変更します..."), wxEmptyString);
+  toolBar->AddTool(ID_TAB_STYLE_TOOL, tr("タブスタイル"), appBitmap(ksGetApp().tabIcon),
+                   wxNullBitmap, wxITEM_NORMAL, tr("タブのスタイルを変更します..."), wxEmptyString);
+  toolBar->AddTool(ID_RELOAD_TOOL, tr("再読み込み"), appBitmap(ksGetApp().renewalIcon),
+                   wxNullBitmap, wxITEM_NORMAL, tr("スレッドを再読み込みします (F5)"),
+                   wxEmptyString);
   toolBar->Realize();
   SetToolBar(toolBar);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { reloadThread(); }, ID_RELOAD_TOOL);
+}
+
+void TVWindow::buildMenus() {
+  // The shortcuts are taken by the window's key handler before any control
+  // sees them; the menu shows them and offers the same commands.
+  auto* threadMenu = new wxMenu();  // owned by the menu bar
+  threadMenu->Append(ID_MENU_RELOAD, tr("再読み込み\tF5"));
+  threadMenu->Append(ID_MENU_FIND, tr("スレッド内を検索...\tCtrl+F"));
+  threadMenu->Append(ID_MENU_FIND_NEXT, tr("次を検索\tF3"));
+  threadMenu->Append(ID_MENU_FIND_PREVIOUS, tr("前を検索\tShift+F3"));
+  threadMenu->AppendSeparator();
+  threadMenu->Append(ID_MENU_NEXT_TAB, tr("次のタブ\tCtrl+PgDn"));
+  threadMenu->Append(ID_MENU_PREVIOUS_TAB, tr("前のタブ\tCtrl+PgUp"));
+  threadMenu->Append(ID_MENU_CLOSE_TAB, tr("このタブを閉じる\tCtrl+W"));
+  threadMenu->Append(ID_MENU_CLOSE_BOARD, tr("板を閉じる"));
+  threadMenu->AppendSeparator();
+  threadMenu->Append(ID_MENU_CLOSE_WINDOW, tr("スレッドウィンドウを閉じる"));
+  auto* menuBar = new wxMenuBar();  // owned by the frame
+  menuBar->Append(threadMenu, tr("スレッド(&T)"));
+  SetMenuBar(menuBar);
+
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { reloadThread(); }, ID_MENU_RELOAD);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { showFindBar(); }, ID_MENU_FIND);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { findNext(1); }, ID_MENU_FIND_NEXT);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { findNext(-1); }, ID_MENU_FIND_PREVIOUS);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(1); }, ID_MENU_NEXT_TAB);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(-1); }, ID_MENU_PREVIOUS_TAB);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { closeThreadTab(); }, ID_MENU_CLOSE_TAB);
+  Bind(wxEVT_MENU, &TVWindow::OnCloseBoardTool, this, ID_MENU_CLOSE_BOARD);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_MENU_CLOSE_WINDOW);
 }
 
 TVWindow::PageSearch TVWindow::findPage(const wxBookCtrlBase& notebook, const wxString& title) {
@@ -173,6 +264,16 @@ wxBookCtrlBase* TVWindow::boardNotebookInForce() const {
 wxBookCtrlBase* TVWindow::threadNotebookInForce(size_t board) const {
   if (draggableTabsInForce()) return draggableThreadNotebooks.at(board);
   return threadNotebooks.at(board);
+}
+
+int TVWindow::boardOfThreadNotebook(const wxObject* notebook) const {
+  const wxBookCtrlBase* boards = boardNotebookInForce();
+  for (size_t i = 0; i < boards->GetPageCount(); ++i) {
+    for (const wxWindow* child : boards->GetPage(i)->GetChildren()) {
+      if (child == notebook) return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 void TVWindow::followBoardOrder() {
@@ -198,44 +299,65 @@ ksHtmlView* TVWindow::viewOfThreadPage(const wxWindow* threadPage) const {
   return nullptr;
 }
 
+ksHtmlView* TVWindow::currentView() const {
+  const wxBookCtrlBase* boards = boardNotebookInForce();
+  const int board = boards->GetSelection();
+  if (board == wxNOT_FOUND) return nullptr;
+  for (const wxWindow* child : boards->GetPage(static_cast<size_t>(board))->GetChildren()) {
+    if (const auto* threads = dynamic_cast<const wxBookCtrlBase*>(child)) {
+      const int thread = threads->GetSelection();
+      return thread == wxNOT_FOUND
+                 ? nullptr
+                 : viewOfThreadPage(threads->GetPage(static_cast<size_t>(thread)));
+    }
+  }
+  return nullptr;
+}
+
+void TVWindow::showThread(const wxString& boardName, const ksGuiMgr::ThreadPage& thread) {
+  showThread(boardName, thread.page, thread.title, thread.threadId);
+  showThreadStatus(thread.details, false);
+}
+
 void TVWindow::showThread(const wxString& boardName, const wxString& html,
-                          const wxString& threadTitle) {
+                          const wxString& threadTitle, std::uint32_t threadId) {
   followBoardOrder();
+  popups->closeAll();
+  ksHtmlView* view = nullptr;
   wxBookCtrlBase* boards = boardNotebookInForce();
+  const PageSearch board = findPage(*boards, boardName);
   if (boards->GetPageText(0) == placeholderTitle()) {
     boards->SetPageText(0, boardName);
     wxBookCtrlBase* threads = threadNotebookInForce(0);
     threads->SetPageText(0, threadTitle);
-    if (ksHtmlView* view = viewOfThreadPage(threads->GetPage(0))) view->showPage(html);
-    return;
+    view = viewOfThreadPage(threads->GetPage(0));
+  } else if (!board.found) {
+    view = addBoardTab(boardName, threadTitle);
+  } else {
+    // The board tab stays where it is: the reader may be busy in another one.
+    wxBookCtrlBase* threads = threadNotebookInForce(board.index);
+    const PageSearch thread = findPage(*threads, threadTitle);
+    if (thread.found) {
+      threads->SetSelection(thread.index);
+      view = viewOfThreadPage(threads->GetPage(thread.index));
+    } else if (threads->GetPageCount() == 1 && threads->GetPageText(0) == placeholderTitle()) {
+      // Every thread tab of the board was closed; its placeholder takes the thread.
+      threads->SetPageText(0, threadTitle);
+      view = viewOfThreadPage(threads->GetPage(0));
+    } else {
+      view = addThreadTab(*threads, threadTitle);
+    }
   }
-
-  const PageSearch board = findPage(*boards, boardName);
-  if (!board.found) {
-    addBoardTab(boardName, threadTitle, html);
-    return;
-  }
-  // The board tab stays where it is: the reader may be busy in another one.
-  wxBookCtrlBase* threads = threadNotebookInForce(board.index);
-  const PageSearch thread = findPage(*threads, threadTitle);
-  if (!thread.found) {
-    addThreadTab(*threads, threadTitle)->showPage(html);
-    return;
-  }
-  threads->SetSelection(thread.index);
-  if (ksHtmlView* view = viewOfThreadPage(threads->GetPage(thread.index))) view->showPage(html);
+  if (view == nullptr) return;
+  view->threadId = threadId;
+  view->showPage(html);
 }
 
 ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& title) {
-  auto* page = new wxPanel(&threads, wxNewId(), wxDefaultPosition, wxDefaultSize,
-                           wxTAB_TRAVERSAL, "panel");
-  const long viewId = wxNewId();
-  Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this, viewId);
-  Bind(wxEVT_CONTEXT_MENU, &TVWindow::OnViewContextMenu, this, viewId);
-  auto* view = new ksHtmlView(page, viewId, wxDefaultPosition, wxSize(864, 568),
-                              wxHW_SCROLLBAR_AUTO, "htmlWindow");
+  auto* page =
+      new wxPanel(&threads, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+  ksHtmlView* view = makeView(page, wxNewId(), "htmlWindow");
   fillPage(page, view);
-  htmlViews.push_back(view);
   // Selected apart from adding: a draggable notebook that adds a page as
   // selected tells its parents it took the focus, and a draggable board
   // notebook then brings that board to the front.
@@ -244,11 +366,10 @@ ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& titl
   return view;
 }
 
-void TVWindow::addBoardTab(const wxString& boardName, const wxString& threadTitle,
-                           const wxString& html) {
+ksHtmlView* TVWindow::addBoardTab(const wxString& boardName, const wxString& threadTitle) {
   wxBookCtrlBase* boards = boardNotebookInForce();
-  auto* boardPage = new wxPanel(boards, wxNewId(), wxDefaultPosition, wxDefaultSize,
-                                wxTAB_TRAVERSAL, "panel");
+  auto* boardPage =
+      new wxPanel(boards, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
   wxBookCtrlBase* threads = nullptr;
   if (draggableTabsInForce()) {
     wxAuiNotebook* draggable = TabMgr::makeDraggableNotebook(boardPage, wxSize(882, 611));
@@ -258,12 +379,19 @@ void TVWindow::addBoardTab(const wxString& boardName, const wxString& threadTitl
     auto* standard = new wxNotebook(boardPage, wxNewId(), wxDefaultPosition, wxSize(882, 611),
                                     wxNB_FIXEDWIDTH, "notebook");
     threadNotebooks.push_back(standard);
+    bindThreadNotebook(standard);
     threads = standard;
   }
   ksHtmlView* view = addThreadTab(*threads, threadTitle);
   fillPage(boardPage, threads);
   boards->AddPage(boardPage, boardName, true);
-  view->showPage(html);
+  return view;
+}
+
+void TVWindow::forgetView(ksHtmlView* view) {
+  htmlViews.erase(std::remove(htmlViews.begin(), htmlViews.end(), view), htmlViews.end());
+  if (findView == view) findView = nullptr;
+  if (popups->threadView() == view) popups->closeAll();
 }
 
 void TVWindow::closeBoard(size_t index) {
@@ -275,17 +403,8 @@ void TVWindow::closeBoard(size_t index) {
   for (ksHtmlView* view : htmlViews) {
     if (boardPage->IsDescendant(view)) closing.push_back(view);
   }
-  for (const ksHtmlView* view : closing) {
-    Unbind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this, view->GetId());
-    Unbind(wxEVT_CONTEXT_MENU, &TVWindow::OnViewContextMenu, this, view->GetId());
-  }
+  for (ksHtmlView* view : closing) forgetView(view);
   boards->DeletePage(index);
-  htmlViews.erase(std::remove_if(htmlViews.begin(), htmlViews.end(),
-                                 [&closing](ksHtmlView* view) {
-                                   return std::find(closing.begin(), closing.end(), view) !=
-                                          closing.end();
-                                 }),
-                  htmlViews.end());
   if (draggableTabsInForce()) {
     draggableThreadNotebooks.erase(draggableThreadNotebooks.begin() + index);
   } else {
@@ -293,47 +412,75 @@ void TVWindow::closeBoard(size_t index) {
   }
 }
 
-void TVWindow::openLink(const wxString& target) {
-  if (!isBrowsableAddress(target)) {
-    // The target comes from a stranger's post: a short, printable part of
-    // it is enough to tell which link was meant.
-    wxString shown;
-    for (const wxUniChar c : target) {
-      if (shown.length() >= maxShownTargetLength) {
-        shown += wxString::FromUTF8("…");
-        break;
-      }
-      shown += (c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200e && c <= 0x202e) ||
-                (c >= 0x2066 && c <= 0x2069))
-                   ? wxUniChar('?')
-                   : c;
+void TVWindow::closeThreadTab(size_t board, size_t thread) {
+  followBoardOrder();
+  if (board >= boardNotebookInForce()->GetPageCount()) return;
+  wxBookCtrlBase* threads = threadNotebookInForce(board);
+  if (thread >= threads->GetPageCount()) return;
+  ksHtmlView* view = viewOfThreadPage(threads->GetPage(thread));
+  if (threads->GetPageCount() == 1) {
+    // A board tab keeps one thread tab: its placeholder, empty.
+    threads->SetPageText(0, placeholderTitle());
+    if (view != nullptr) {
+      if (findView == view) findView = nullptr;
+      if (popups->threadView() == view) popups->closeAll();
+      view->threadId = 0;
+      view->showPage(wxEmptyString);
     }
-    statusBar->SetStatusText(
-        tr("このリンクは開きません（http:// と https:// のアドレスだけを開きます）: ") + shown);
     return;
   }
-  statusBar->SetStatusText(wxEmptyString);
-  uiRequests().openInBrowser(target);
+  if (view != nullptr) forgetView(view);
+  threads->DeletePage(thread);
 }
 
 void TVWindow::useStandardTabs() {
   if (!draggableTabsInForce()) return;
   followBoardOrder();
+  popups->closeAll();
+  const int board = draggableBoardNotebook->GetSelection();
+  const int thread = board == wxNOT_FOUND
+                         ? wxNOT_FOUND
+                         : draggableThreadNotebooks.at(static_cast<size_t>(board))->GetSelection();
   tabMgr = std::make_unique<TabMgr>(tabAreaPanel, threadNotebooks, draggableThreadNotebooks);
   boardNotebook = tabMgr->toStandardTabs(std::move(tabAreaManager), draggableBoardNotebook);
   draggableBoardNotebook = nullptr;
   threadNotebooks = tabMgr->threadNotebooks();
   draggableThreadNotebooks = tabMgr->draggableThreadNotebooks();
+  boardNotebook->SetMinSize(smallestPane);
+  for (wxNotebook* threads : threadNotebooks) {
+    bindThreadNotebook(threads);
+  }
+  afterTabsRebuilt(board, thread);
 }
 
 void TVWindow::useDraggableTabs() {
   if (draggableTabsInForce()) return;
+  popups->closeAll();
+  const int board = boardNotebook->GetSelection();
+  const int thread = board == wxNOT_FOUND
+                         ? wxNOT_FOUND
+                         : threadNotebooks.at(static_cast<size_t>(board))->GetSelection();
   tabMgr = std::make_unique<TabMgr>(tabAreaPanel, threadNotebooks, draggableThreadNotebooks);
   tabAreaManager = tabMgr->toDraggableTabs(boardNotebook);
   draggableBoardNotebook = TabMgr::draggableBoardsOf(*tabAreaManager);
   boardNotebook = nullptr;
   threadNotebooks = tabMgr->threadNotebooks();
   draggableThreadNotebooks = tabMgr->draggableThreadNotebooks();
+  afterTabsRebuilt(board, thread);
+}
+
+void TVWindow::afterTabsRebuilt(int board, int thread) {
+  wxBookCtrlBase* boards = boardNotebookInForce();
+  if (board != wxNOT_FOUND && static_cast<size_t>(board) < boards->GetPageCount()) {
+    boards->SetSelection(static_cast<size_t>(board));
+    wxBookCtrlBase* threads = threadNotebookInForce(static_cast<size_t>(board));
+    if (thread != wxNOT_FOUND && static_cast<size_t>(thread) < threads->GetPageCount()) {
+      threads->SetSelection(static_cast<size_t>(thread));
+    }
+  }
+  // The keyboard focus was in a notebook that is gone; it goes to the page
+  // in front, so that no key reaches a window that is no more.
+  if (ksHtmlView* view = currentView()) view->SetFocus();
 }
 
 ThreadPageMenu& TVWindow::prepareContextMenu(ksHtmlView& view, const wxPoint& point) {
@@ -352,41 +499,25 @@ void TVWindow::OnTabStyleTool(wxCommandEvent&) {
   const long draggableId = wxNewId();
   menu.Append(standardId, tr("標準のタブにする..."));
   menu.Append(draggableId, tr("ドラッグ可能なタブにする..."));
-  menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { useStandardTabs(); }, standardId);
-  menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { useDraggableTabs(); }, draggableId);
+  // The tabs are rebuilt once the menu is gone and the key or click that
+  // chose the entry has been delivered to the window that had it.
+  menu.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useStandardTabs(); }); },
+      standardId);
+  menu.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useDraggableTabs(); }); },
+      draggableId);
   PopupMenu(&menu);
 }
 
-void TVWindow::OnClose(wxCloseEvent&) {
-  if (manager->putOffCloseWhileJobRuns(*this)) return;
-  // The main window's own close takes everything it owns with it (settings
-  // windows included) and this window too.
-  if (manager->mainWindow != nullptr) manager->mainWindow->Close(true);
-  Destroy();
-}
-
-void TVWindow::OnLinkClicked(wxHtmlLinkEvent& event) {
-  // Taken here, so the view never loads the target itself.
-  openLink(event.GetLinkInfo().GetHref());
-}
-
-void TVWindow::OnViewContextMenu(wxContextMenuEvent& event) {
-  auto* view = dynamic_cast<ksHtmlView*>(event.GetEventObject());
-  if (view == nullptr) return;
-  wxPoint point = event.GetPosition();
-  // From the keyboard there is no pointer position.
-  point = point == wxDefaultPosition ? wxPoint(0, 0) : view->ScreenToClient(point);
-  view->PopupMenu(&prepareContextMenu(*view, point), point);
-}
-
-void TVWindow::OnDraggablePageClose(wxAuiNotebookEvent& event) {
-  // The draggable notebooks' own close buttons must not take pages away
-  // behind the lists' back: a board closes as with the tool, a thread tab
-  // only with its board.
-  event.Veto();
-  if (event.GetEventObject() == draggableBoardNotebook && event.GetSelection() >= 0) {
-    closeBoard(static_cast<size_t>(event.GetSelection()));
-  } else {
-    statusBar->SetStatusText(tr("スレッドのタブは板を閉じると一緒に閉じます"));
+void TVWindow::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto()) {
+    // The thread view only goes out of sight with its tabs; the program
+    // ends from the main window.
+    popups->closeAll();
+    Hide();
+    event.Veto();
+    return;
   }
+  Destroy();
 }

@@ -1,23 +1,32 @@
 #pragma once
 // The thread view window: one tab per board and, inside each board tab, one
-// tab per thread, showing the thread's page. A link leaves the window only
-// when it is an absolute web address, handed to the browser. The tabs come in
-// two styles, standard and draggable; the tab manager rebuilds the ones in
-// force in the other style, moving the pages rather than reloading them.
+// tab per thread, showing the thread's page. Reply links scroll the page and
+// show their messages in pop-ups; links to threads of the service open here;
+// other links leave the window only when they are absolute web addresses,
+// handed to the browser. The reader can find text in a thread, fetch it
+// again, and close and switch thread tabs with keys from anywhere in the
+// window. The tabs come in two styles, standard and draggable; the tab
+// manager rebuilds the ones in force in the other style, moving the pages
+// rather than reloading them. Closing the window only hides it.
 
 #include <wx/frame.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ThreadPageMenu.h"
 
-class ksGuiMgr;
+class FindBar;
 class ksHtmlView;
+class ReplyPopups;
 class wxAuiManager;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxBookCtrlBase;
+class wxBookCtrlEvent;
 class wxContextMenuEvent;
 class wxHtmlLinkEvent;
 class wxNotebook;
@@ -37,17 +46,48 @@ class TVWindow : public wxFrame {
   // Shows a thread's page in the tab of its title inside the tab of its
   // board, making either tab when there is none. A new board tab comes to
   // the front; a thread of a board already shown leaves the board tabs as
-  // they are. The first thread takes over the two placeholder tabs.
-  void showThread(const wxString& boardName, const wxString& html, const wxString& threadTitle);
+  // they are. The first thread takes over the two placeholder tabs, and a
+  // board tab whose thread tabs were all closed takes it into its
+  // placeholder. The thread's tab remembers threadId (0: not known), which
+  // reload and later reads need.
+  void showThread(const wxString& boardName, const wxString& html, const wxString& threadTitle,
+                  std::uint32_t threadId = 0);
+  // The same for a thread the GUI manager fetched; the status bar tells
+  // how many messages are new, or that the page is the stored copy and
+  // when it was fetched.
+  void showThread(const wxString& boardName, const ksGuiMgr::ThreadPage& thread);
+
+  // Fetches the thread of the tab in front again into the same tab. The
+  // messages that arrived meanwhile are marked; the view keeps its place,
+  // or goes to the first new message when new-message jumps are wanted.
+  void reloadThread();
+  // Asked at each reload whether to keep the reader's place ("新着ジャンプ
+  // をしない"); keeps it until told otherwise.
+  void setSkipNewMessageJump(std::function<bool()> skip);
+
+  // Thread tabs: the one in front of the board in front is closed, or the
+  // next or previous one (wrapping) comes to the front.
+  void closeThreadTab();
+  void selectNextThreadTab(int step);
+  // The view of the thread tab in front, null when there is none.
+  ksHtmlView* currentView() const;
+
+  // Find in the thread in front.
+  void showFindBar();
+  void closeFindBar();
+  void findNext(int step);
 
   // The two entries of the tab-style menu. Choosing the style in force
-  // changes nothing.
+  // changes nothing; the board and thread in front stay in front.
   void useStandardTabs();
   void useDraggableTabs();
 
   // The context menu of a thread page, prepared for a right click at point
   // (in the view's client area); the right click pops it up.
   ThreadPageMenu& prepareContextMenu(ksHtmlView& view, const wxPoint& point);
+
+  // The reply pop-ups open now, for tests and benchmarks.
+  const ReplyPopups& replyPopups() const { return *popups; }
 
   static const long ID_PANEL1;
   static const long ID_NOTEBOOK1;
@@ -59,6 +99,17 @@ class TVWindow : public wxFrame {
   static const long ID_TOOLBAR1;
   static const long ID_CLOSE_BOARD_TOOL;
   static const long ID_TAB_STYLE_TOOL;
+  static const long ID_RELOAD_TOOL;
+  static const long ID_MENU_RELOAD;
+  static const long ID_MENU_FIND;
+  static const long ID_MENU_FIND_NEXT;
+  static const long ID_MENU_FIND_PREVIOUS;
+  static const long ID_MENU_CLOSE_TAB;
+  static const long ID_MENU_NEXT_TAB;
+  static const long ID_MENU_PREVIOUS_TAB;
+  static const long ID_MENU_CLOSE_BOARD;
+  static const long ID_MENU_CLOSE_WINDOW;
+  static const long ID_TAB_MENU_CLOSE;
 
  private:
   struct PageSearch {
@@ -68,6 +119,7 @@ class TVWindow : public wxFrame {
 
   void buildTabArea();
   void buildBars();
+  void buildMenus();
 
   // The first page titled exactly title, from index 0 upwards.
   static PageSearch findPage(const wxBookCtrlBase& notebook, const wxString& title);
@@ -77,22 +129,53 @@ class TVWindow : public wxFrame {
   void followBoardOrder();
   bool draggableTabsInForce() const;
   ksHtmlView* viewOfThreadPage(const wxWindow* threadPage) const;
+  // The board index of a thread notebook in force, -1 when it is none.
+  int boardOfThreadNotebook(const wxObject* notebook) const;
 
   // A thread page with its view, added to threads as the selected page.
   ksHtmlView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
-  void addBoardTab(const wxString& boardName, const wxString& threadTitle, const wxString& html);
+  ksHtmlView* addBoardTab(const wxString& boardName, const wxString& threadTitle);
+  ksHtmlView* makeView(wxWindow* page, long id, const wxString& name);
+  void forgetView(ksHtmlView* view);
   // Closes board tab index with its thread tabs, unless it is the last one.
   void closeBoard(size_t index);
+  // Closes thread tab thread of board tab board; the last one of a board
+  // becomes its placeholder.
+  void closeThreadTab(size_t board, size_t thread);
+  void bindThreadNotebook(wxNotebook* notebook);
+  // Closes page index of notebook once the event in hand has been handled.
+  void closeThreadPageLater(wxBookCtrlBase* notebook, size_t index);
+  // The menu of thread tab index of notebook: "このタブを閉じる".
+  void popUpThreadTabMenu(wxWindow& over, wxBookCtrlBase* notebook, size_t index,
+                          const wxPoint& point);
+  void afterTabsRebuilt(int board, int thread);
+
+  // What a click on target in view does.
+  void followLink(ksHtmlView& view, const wxString& target);
   // Hands target to the browser when it is a web address; says so in the
-  // status bar when it is not.
+  // status bar when it is not, or when the browser did not start.
   void openLink(const wxString& target);
+  void openServiceThread(const wxString& target);
+  void linkHovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint);
+  void prepareView(ksHtmlView& view);
+  // The status bar's text, which a hovered link's target shows over.
+  void setStatus(const wxString& text);
+  void showThreadStatus(const BBS::ThreadDetails& details, bool reloaded);
+
+  void findInView(ksHtmlView* view);
+  void updateFindCount();
 
   void OnCloseBoardTool(wxCommandEvent& event);
   void OnTabStyleTool(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnLinkClicked(wxHtmlLinkEvent& event);
   void OnViewContextMenu(wxContextMenuEvent& event);
+  void OnTabContextMenu(wxContextMenuEvent& event);
   void OnDraggablePageClose(wxAuiNotebookEvent& event);
+  void OnDraggableTabMiddleUp(wxAuiNotebookEvent& event);
+  void OnDraggableTabRightUp(wxAuiNotebookEvent& event);
+  void OnPageChanged(wxBookCtrlEvent& event);
+  void OnCharHook(wxKeyEvent& event);
 
   ThreadPageMenu contextMenu;
   // The board notebook in force: the standard one or the draggable one; the
@@ -101,6 +184,7 @@ class TVWindow : public wxFrame {
   wxAuiNotebook* draggableBoardNotebook = nullptr;
   wxPanel* tabAreaPanel = nullptr;
   wxStatusBar* statusBar = nullptr;
+  FindBar* findBar = nullptr;
   // Attached to the frame for the window's whole life.
   std::unique_ptr<wxAuiManager> auiManager;
   // Every thread tab's view, in the order the tabs were made.
@@ -114,6 +198,12 @@ class TVWindow : public wxFrame {
   // Lays out the draggable board notebook in the tab area while draggable
   // tabs are in force.
   std::unique_ptr<wxAuiManager> tabAreaManager;
+  std::unique_ptr<ReplyPopups> popups;
+  std::function<bool()> skipNewMessageJump;
+  wxString statusText;
+  // The view the find marks stand in, and the match in front.
+  ksHtmlView* findView = nullptr;
+  std::size_t findMatch = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "gui/thread_view/PageFill.h"
 
 namespace {
@@ -40,6 +42,20 @@ void putPages(const std::vector<MovedPage>& pages, wxBookCtrlBase& notebook, int
   }
 }
 
+// A standard notebook for pages to be moved into, made out of sight: a page
+// moved into a shown window is only shown once the events waiting now have
+// been handled, and GTK brings no hidden page to the front. Made as large as
+// it will be laid out, since GTK also complains of a notebook given less room
+// than its tabs take.
+wxNotebook* makeHiddenNotebook(wxWindow* parent) {
+  const wxSize inner = parent->GetClientSize() - wxSize(10, 10);
+  auto* notebook = new wxNotebook();  // owned by parent once created
+  notebook->Hide();
+  notebook->Create(parent, wxNewId(), wxDefaultPosition,
+                   wxSize(std::max(inner.x, 100), std::max(inner.y, 100)), 0, "notebook");
+  return notebook;
+}
+
 void movePages(wxBookCtrlBase& from, wxBookCtrlBase& to) {
   const int selection = from.GetSelection();
   putPages(takePages(from), to, selection);
@@ -59,8 +75,16 @@ TVWindow::TabMgr::~TabMgr() {
 }
 
 wxAuiNotebook* TVWindow::TabMgr::makeDraggableNotebook(wxWindow* boardPage, const wxSize& size) {
-  auto* notebook = new wxAuiNotebook(boardPage, wxNewId(), wxDefaultPosition, size,
-                                     wxAUI_NB_DEFAULT_STYLE);
+  auto* notebook =
+      new wxAuiNotebook(boardPage, wxNewId(), wxDefaultPosition, size, wxAUI_NB_DEFAULT_STYLE);
+  notebook->SetName("notebook");
+  return notebook;
+}
+
+wxAuiNotebook* TVWindow::TabMgr::makeHiddenDraggableNotebook(wxWindow* parent) {
+  auto* notebook = new wxAuiNotebook();  // owned by parent once created
+  notebook->Hide();
+  notebook->Create(parent, wxNewId(), wxDefaultPosition, wxDefaultSize, wxAUI_NB_DEFAULT_STYLE);
   notebook->SetName("notebook");
   return notebook;
 }
@@ -70,20 +94,25 @@ wxAuiNotebook* TVWindow::TabMgr::draggableBoardsOf(wxAuiManager& manager) {
 }
 
 std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boards) {
-  auto* draggableBoards = makeDraggableNotebook(tabArea);
+  // Made out of sight, as the standard ones are: a page moved into a shown
+  // window is shown only once the events waiting now are handled, and a
+  // key that comes before reaches a window not yet on the screen.
+  wxAuiNotebook* draggableBoards = makeHiddenDraggableNotebook(tabArea);
   // Out of sight before its pages are taken out: a standard notebook drawn
   // while it is emptied has no room left for its tabs.
   boards->Hide();
   const int boardSelection = boards->GetSelection();
   const std::vector<MovedPage> boardPages = takePages(*boards);
   for (size_t i = 0; i < boardPages.size() && i < notebooks.size(); ++i) {
-    wxAuiNotebook* threads = makeDraggableNotebook(boardPages[i].window);
+    wxAuiNotebook* threads = makeHiddenDraggableNotebook(boardPages[i].window);
     movePages(*notebooks[i], *threads);
+    threads->Show();
     fillPage(boardPages[i].window, threads);
     notebooks[i]->Destroy();
     draggableNotebooks.push_back(threads);
   }
   putPages(boardPages, *draggableBoards, boardSelection);
+  draggableBoards->Show();
 
   auto manager = std::make_unique<wxAuiManager>(tabArea, wxAUI_MGR_DEFAULT);
   manager->AddPane(draggableBoards,
@@ -96,26 +125,26 @@ std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boar
 
 wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> manager,
                                              wxAuiNotebook* draggableBoards) {
-  auto* boards =
-      new wxNotebook(tabArea, wxNewId(), wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  wxNotebook* boards = makeHiddenNotebook(tabArea);
   draggableBoards->Hide();
   const int boardSelection = draggableBoards->GetSelection();
   const std::vector<MovedPage> boardPages = takePages(*draggableBoards);
   for (size_t i = 0; i < boardPages.size() && i < draggableNotebooks.size(); ++i) {
-    auto* threads = new wxNotebook(boardPages[i].window, wxNewId(), wxDefaultPosition,
-                                   wxDefaultSize, 0, "notebook");
+    wxNotebook* threads = makeHiddenNotebook(boardPages[i].window);
     movePages(*draggableNotebooks[i], *threads);
+    threads->Show();
     fillPage(boardPages[i].window, threads);
     draggableNotebooks[i]->Destroy();
     notebooks.push_back(threads);
   }
   putPages(boardPages, *boards, boardSelection);
+  boards->Show();
 
   // The manager's drop hint is a window of the tab area that would outlive
   // the manager; turning hints off destroys it.
-  manager->SetFlags(manager->GetFlags() & ~(wxAUI_MGR_TRANSPARENT_HINT |
-                                            wxAUI_MGR_VENETIAN_BLINDS_HINT |
-                                            wxAUI_MGR_RECTANGLE_HINT));
+  manager->SetFlags(
+      manager->GetFlags() &
+      ~(wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_RECTANGLE_HINT));
   manager->UnInit();
   manager.reset();
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);  // owned by the tab area

@@ -41,6 +41,8 @@ class TVWindow::TabMgr {
   // A draggable thread notebook in a board page, as the rebuild makes them.
   static wxAuiNotebook* makeDraggableNotebook(wxWindow* boardPage,
                                               const wxSize& size = wxDefaultSize);
+  // The same, made out of sight, for pages to be moved into.
+  static wxAuiNotebook* makeHiddenDraggableNotebook(wxWindow* parent);
   // The draggable board notebook that manager lays out.
   static wxAuiNotebook* draggableBoardsOf(wxAuiManager& manager);
 

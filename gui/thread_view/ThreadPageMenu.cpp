@@ -15,6 +15,9 @@ namespace {
 wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 void copyToClipboard(const wxString& text) {
+  // Selecting with the mouse switched the clipboard to the X primary
+  // selection and left it there; a copy goes to the clipboard proper.
+  wxTheClipboard->UsePrimarySelection(false);
   if (!wxTheClipboard->Open()) return;
   wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
   wxTheClipboard->Close();

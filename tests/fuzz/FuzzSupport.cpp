@@ -18,7 +18,7 @@ class SilentUiRequests final : public UiRequests {
   void showMessage(const wxString&, const wxString&) override {}
   void showError(const wxString&, const wxString&, const wxString&, const wxString&,
                  const wxString&) override {}
-  void openInBrowser(const wxString&) override {}
+  bool openInBrowser(const wxString&) override { return true; }
 };
 
 }  // namespace

@@ -30,14 +30,17 @@ class RecordingUiRequests : public UiRequests {
     std::lock_guard<std::mutex> guard(lock);
     errors.push_back({utf8(cause), utf8(message), utf8(className), utf8(operation), utf8(line)});
   }
-  void openInBrowser(const wxString& url) override {
+  bool openInBrowser(const wxString& url) override {
     std::lock_guard<std::mutex> guard(lock);
     openedUrls.push_back(utf8(url));
+    return browserStarts;
   }
 
   std::vector<Message> messages;
   std::vector<ErrorReport> errors;
   std::vector<std::string> openedUrls;
+  // What openInBrowser answers: whether the browser started.
+  bool browserStarts = true;
 
  private:
   static std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }

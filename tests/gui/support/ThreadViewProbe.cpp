@@ -89,26 +89,35 @@ std::vector<ksHtmlView*> viewsInTabOrder(TVWindow& window) {
 
 namespace {
 
-const wxHtmlCell* findLinkCell(const wxHtmlCell* cell, const wxString& href) {
+void findLinkCells(const wxHtmlCell* cell, const wxString& href,
+                   std::vector<const wxHtmlCell*>& found) {
   for (; cell != nullptr; cell = cell->GetNext()) {
     if (cell->GetFirstChild() != nullptr) {
       // A container answers with the link at its own corner.
-      if (const wxHtmlCell* found = findLinkCell(cell->GetFirstChild(), href)) return found;
+      findLinkCells(cell->GetFirstChild(), href, found);
       continue;
     }
     const wxHtmlLinkInfo* link = cell->GetLink();
-    if (link != nullptr && link->GetHref() == href && cell->GetWidth() > 0) return cell;
+    if (link != nullptr && link->GetHref() == href && cell->GetWidth() > 0) found.push_back(cell);
   }
-  return nullptr;
 }
 
 }  // namespace
 
 wxPoint linkPoint(ksHtmlView& view, const wxString& href) {
-  const wxHtmlCell* cell = findLinkCell(view.GetInternalRepresentation(), href);
-  if (cell == nullptr) return wxDefaultPosition;
-  const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
-  return view.CalcScrolledPosition(inPage);
+  std::vector<const wxHtmlCell*> cells;
+  findLinkCells(view.GetInternalRepresentation(), href, cells);
+  if (cells.empty()) return wxDefaultPosition;
+  // The first one in sight, when the page holds several.
+  const wxRect client(wxPoint(0, 0), view.GetClientSize());
+  wxPoint first = wxDefaultPosition;
+  for (const wxHtmlCell* cell : cells) {
+    const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
+    const wxPoint point = view.CalcScrolledPosition(inPage);
+    if (client.Contains(point)) return point;
+    if (first == wxDefaultPosition) first = point;
+  }
+  return first;
 }
 
 void leftClick(wxWindow& view, const wxPoint& point) {
@@ -122,8 +131,7 @@ void leftClick(wxWindow& view, const wxPoint& point) {
 }
 
 wxString threadPage(const std::vector<std::string>& messageBodies) {
-  std::string page =
-      "<html> \n<head> \n<title>t</title> \n</head>  \n<body>   \n";
+  std::string page = "<html> \n<head> \n<title>t</title> \n</head>  \n<body>   \n";
   int number = 0;
   for (const std::string& body : messageBodies) {
     const std::string n = std::to_string(++number);

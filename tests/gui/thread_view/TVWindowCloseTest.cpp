@@ -1,16 +1,17 @@
 // Opening and closing the thread view window: it is made once and then only
-// focused; closing it closes the main window too, at once or, while a job
-// waits, once the job has ended; it goes with its layout managers detached.
+// focused; closing it only hides it, and the main window's menu brings it
+// back; closing the main window ends both, at once or, while a job waits,
+// once the job has ended; it goes with its layout managers detached.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/weakref.h>
 
 #include "gui/main_window/KestruneFrame.h"
-#include "gui/thread_view/TVWindow.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
+#include "gui/thread_view/TVWindow.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -62,39 +63,79 @@ TEST_F(TVWindowClose, OpenedOnceAndThenOnlyFocused) {
   EXPECT_EQ(tabTitles(*manager.threadWindow), (TabTitles{{"news", {"thread"}}}));
 }
 
-TEST_F(TVWindowClose, ClosingItClosesTheMainWindow) {
-  threadWindow->Close();
+void chooseMainMenu(ksGuiMgr& manager, const char* menu, const char* item) {
+  const int id = manager.mainWindow->GetMenuBar()->FindMenuItem(wxString::FromUTF8(menu),
+                                                                wxString::FromUTF8(item));
+  ASSERT_NE(id, wxNOT_FOUND) << item;
+  wxCommandEvent choice(wxEVT_MENU, id);
+  manager.mainWindow->GetEventHandler()->ProcessEvent(choice);
   processEvents();
-  EXPECT_FALSE(threadWindow);
-  EXPECT_FALSE(mainWindow);
-  EXPECT_EQ(manager.threadWindow, nullptr);
-  EXPECT_EQ(manager.mainWindow, nullptr);
 }
 
-// Settings windows have no parent; closing the thread view must not leave
-// one keeping the program alive without its main window.
-TEST_F(TVWindowClose, ClosingTakesOpenSettingsWindowsToo) {
-  wxCommandEvent settings(wxEVT_MENU, manager.mainWindow->GetMenuBar()->FindMenuItem(
-                                          wxString::FromUTF8("設定(&S)"),
-                                          wxString::FromUTF8("設定を行う...")));
-  manager.mainWindow->GetEventHandler()->ProcessEvent(settings);
-  threadWindow->Close();
+// Closing the thread view only hides it, with its tabs; the main window's
+// menu brings it back as it was, and the program goes on.
+TEST_F(TVWindowClose, ClosingHidesItAndTheMenuBringsItBack) {
+  manager.threadWindow->showThread("news", threadPage({"A"}), "thread A");
+  manager.threadWindow->showThread("news", threadPage({"B"}), "thread B");
+  manager.threadWindow->showThread("game", threadPage({"C"}), "thread C");
   processEvents();
-  EXPECT_FALSE(threadWindow);
-  EXPECT_FALSE(mainWindow);
-  for (const wxWindow* window : wxTopLevelWindows) {
-    EXPECT_TRUE(window->IsBeingDeleted()) << window->GetName();
+  const TabTitles before = tabTitles(*manager.threadWindow);
+  for (const bool byMenu : {false, true}) {
+    SCOPED_TRACE(byMenu);
+    if (byMenu) {
+      wxCommandEvent close(wxEVT_MENU, TVWindow::ID_MENU_CLOSE_WINDOW);
+      threadWindow->GetEventHandler()->ProcessEvent(close);
+    } else {
+      threadWindow->Close();
+    }
+    processEvents();
+    ASSERT_TRUE(threadWindow);
+    EXPECT_FALSE(threadWindow->IsShown());
+    ASSERT_TRUE(mainWindow);
+    EXPECT_TRUE(mainWindow->IsShown());
+    EXPECT_EQ(manager.threadWindow, threadWindow.get());
+
+    chooseMainMenu(manager, "ファイル(&F)", "スレッドウィンドウを表示...");
+    EXPECT_TRUE(threadWindow->IsShown());
+    EXPECT_EQ(threadWindowCount(), 1u);
+    EXPECT_EQ(tabTitles(*manager.threadWindow), before);
+    EXPECT_EQ(pageSource(*threadView(*manager.threadWindow, 1, 0)), utf8(threadPage({"C"})));
   }
 }
 
-// A handler below a job's wait still uses its window: closing then hides
-// both windows at once and destroys them when the job has ended.
+// The program ends from the main window, which takes the thread view, shown
+// or not, and open settings windows (which have no parent) with it.
+TEST_F(TVWindowClose, ClosingTheMainWindowTakesEverythingWithIt) {
+  for (const bool threadViewShown : {true, false}) {
+    SCOPED_TRACE(threadViewShown);
+    if (!mainWindow) {
+      manager.mainWindowShown = false;
+      manager.threadWindowShown = false;
+      SetUp();
+    }
+    if (!threadViewShown) threadWindow->Close();
+    chooseMainMenu(manager, "設定(&S)", "設定を行う...");
+    mainWindow->Close();
+    processEvents();
+    EXPECT_FALSE(threadWindow);
+    EXPECT_FALSE(mainWindow);
+    for (const wxWindow* window : wxTopLevelWindows) {
+      EXPECT_TRUE(window->IsBeingDeleted()) << window->GetName();
+    }
+  }
+}
+
+// A handler below a job's wait still uses its window: closing the main
+// window then hides both windows at once and destroys them when the job has
+// ended; closing the thread view then only hides it.
 TEST_F(TVWindowClose, ClosingWhileAJobWaitsEndsBothWindowsAfterTheJob) {
   service->delay("/bbstable.html", std::chrono::milliseconds(600));
   bool hiddenDuringJob = false;
   bool aliveDuringJob = false;
   wxTheApp->CallAfter([&] {
     threadWindow->Close();
+    processEvents();
+    mainWindow->Close();
     processEvents();
     hiddenDuringJob = !threadWindow->IsShown() && !mainWindow->IsShown();
     aliveDuringJob = threadWindow && mainWindow;

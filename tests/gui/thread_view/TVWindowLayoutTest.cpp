@@ -8,11 +8,12 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "app/KestruneApp.h"
+#include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/ksHtmlView.h"
-#include "gui/support/ThreadViewProbe.h"
 
 namespace {
 
@@ -76,22 +77,37 @@ TEST(TVWindowLayout, ControlsHaveTheirNamesParentsAndStyles) {
     EXPECT_TRUE(control->HasFlag(c.style));
   }
 
-  EXPECT_EQ(window.GetSizer()->GetItem(size_t{0})->GetWindow(), named(window, "ID_PANEL1"));
-  expectHeldByRule(window, *named(window, "ID_PANEL1"), 0);
+  // The tab area fills the window above the find bar, which is out of sight
+  // until it is asked for.
+  auto* frameSizer = dynamic_cast<wxBoxSizer*>(window.GetSizer());
+  ASSERT_NE(frameSizer, nullptr);
+  EXPECT_EQ(frameSizer->GetOrientation(), wxVERTICAL);
+  ASSERT_EQ(frameSizer->GetItemCount(), 2u);
+  const wxSizerItem* tabArea = frameSizer->GetItem(size_t{0});
+  EXPECT_EQ(tabArea->GetWindow(), named(window, "ID_PANEL1"));
+  EXPECT_EQ(tabArea->GetProportion(), 1);
+  EXPECT_EQ(tabArea->GetFlag(), wxALL | wxEXPAND);
+  EXPECT_EQ(tabArea->GetBorder(), 0);
+  const wxSizerItem* findBar = frameSizer->GetItem(size_t{1});
+  ASSERT_NE(findBar->GetWindow(), nullptr);
+  EXPECT_EQ(findBar->GetProportion(), 0);
+  EXPECT_FALSE(findBar->GetWindow()->IsShown());
+  EXPECT_NE(wxWindow::FindWindowByName("ID_FINDTEXT", findBar->GetWindow()), nullptr);
   expectHeldByRule(*named(window, "ID_PANEL1"), *named(window, "ID_NOTEBOOK1"), 5);
   expectHeldByRule(*named(window, "ID_PANEL2"), *named(window, "ID_NOTEBOOK2"), 5);
   expectHeldByRule(*named(window, "ID_PANEL3"), *named(window, "ID_HTMLWINDOW1"), 5);
   // The tab area fills the window, the board notebook the tab area.
   EXPECT_EQ(named(window, "ID_PANEL1")->GetSize(), window.GetClientSize());
-  EXPECT_EQ(named(window, "ID_NOTEBOOK1")->GetSize(), wxSize(900, 650));
+  EXPECT_EQ(window.GetClientSize(), wxSize(910, 674));
+  EXPECT_EQ(named(window, "ID_NOTEBOOK1")->GetSize(),
+            named(window, "ID_PANEL1")->GetSize() - wxSize(10, 10));
   EXPECT_EQ(window.GetStatusBar(), named(window, "ID_STATUSBAR1"));
   EXPECT_EQ(window.GetToolBar(), named(window, "ID_TOOLBAR1"));
 }
 
 TEST(TVWindowLayout, StartsWithThePlaceholderTabsAndAnEmptyView) {
   ShownThreadView view;
-  EXPECT_EQ(tabTitles(*view.window),
-            (TabTitles{{"なんにもないよ", {"なんにもないよ"}}}));
+  EXPECT_EQ(tabTitles(*view.window), (TabTitles{{"なんにもないよ", {"なんにもないよ"}}}));
   EXPECT_EQ(threadView(*view.window, 0, 0),
             wxWindow::FindWindowByName("ID_HTMLWINDOW1", view.window));
   EXPECT_EQ(threadView(*view.window, 0, 0)->ToText(), "");
@@ -105,7 +121,7 @@ TEST(TVWindowLayout, BarsHoldTheirFieldAndTools) {
   EXPECT_EQ(status->GetStatusStyle(0), wxSB_NORMAL);
 
   wxToolBar* tools = view.window->GetToolBar();
-  ASSERT_EQ(tools->GetToolsCount(), 2u);
+  ASSERT_EQ(tools->GetToolsCount(), 3u);
   const struct {
     long id;
     const char* label;
@@ -116,6 +132,8 @@ TEST(TVWindowLayout, BarsHoldTheirFieldAndTools) {
        wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR).GetSize()},
       {TVWindow::ID_TAB_STYLE_TOOL, "タブスタイル", "タブのスタイルを変更します...",
        ksGetApp().tabIcon.GetSize()},
+      {TVWindow::ID_RELOAD_TOOL, "再読み込み", "スレッドを再読み込みします (F5)",
+       ksGetApp().renewalIcon.GetSize()},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].label);
@@ -168,6 +186,41 @@ TEST(TVWindowLayout, IdentifiersAreDrawnOnce) {
     EXPECT_EQ(wxWindow::FindWindowByName(name, first.window)->GetId(),
               wxWindow::FindWindowByName(name, second.window)->GetId())
         << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The window fits a 1366×768 screen: it may be made as small as 640×480,
+// and the page in front follows its size either way.
+TEST(TVWindowLayout, FitsASmallScreenAndThePageFollowsTheWindow) {
+  ShownThreadView shown;
+  TVWindow& window = *shown.window;
+  for (const char* board : {"news", "game"}) {
+    window.showThread(board, threadPage({"a long thread"}), "thread");
+  }
+  processEvents();
+  const wxSize smallest = window.GetMinSize();
+  EXPECT_LE(smallest.x, 640);
+  EXPECT_LE(smallest.y, 480);
+  for (const wxSize size : {wxSize(640, 480), wxSize(1300, 740), wxSize(700, 500)}) {
+    SCOPED_TRACE(size.x);
+    window.SetSize(size);
+    // The page takes the room the window gives, less its frame and bars,
+    // once the display has given the window its size.
+    auto fits = [&window, size] {
+      const wxSize view = window.currentView()->GetSize();
+      return window.GetSize() == size && view.x > size.x - 60 && view.x < size.x &&
+             view.y > size.y - 260 && view.y < size.y;
+    };
+    for (int i = 0; i < 50 && !fits(); ++i) {
+      processEvents();
+      wxMilliSleep(20);
+    }
+    EXPECT_TRUE(fits()) << window.currentView()->GetSize().x << "x"
+                        << window.currentView()->GetSize().y;
   }
 }
 

@@ -7,11 +7,12 @@
 #include <wx/dataobj.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "bbs/coe/Translator.h"
+#include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/ksHtmlView.h"
-#include "gui/support/ThreadViewProbe.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -34,12 +35,9 @@ const struct LinkCase {
   const char* href;
   bool opened;
 } linkCases[] = {
-    {"http://example.com/a", true},
-    {"https://example.com/b", true},
-    {"http://i.example.com/c.jpg", true},
-    {"../test/read.cgi/news/1234567890/5", false},
-    {"javascript:alert(1)", false},
-    {"file:///etc/passwd", false},
+    {"http://example.com/a", true},       {"https://example.com/b", true},
+    {"http://i.example.com/c.jpg", true}, {"../test/read.cgi/news/1234567890/5", false},
+    {"javascript:alert(1)", false},       {"file:///etc/passwd", false},
 };
 
 std::string clipboardText() {
@@ -170,16 +168,17 @@ TEST_F(TVWindowLinks, RightClickOverALinkPopsUpTheMenuForThatLink) {
   rightClick.SetEventObject(view);
   view->GetEventHandler()->ProcessEvent(rightClick);
   processEvents();
-  EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{
-                         {"選択されたテキストをコピー", false},
-                         {"このURLをコピー", true},
-                         {"", false},
-                         {"指定したブラウザで開く...", true}}));
+  EXPECT_EQ(entries,
+            (std::vector<std::pair<std::string, bool>>{{"選択されたテキストをコピー", false},
+                                                       {"このURLをコピー", true},
+                                                       {"", false},
+                                                       {"指定したブラウザで開く...", true}}));
   EXPECT_EQ(clipboardText(), href);
 }
 
 TEST_F(TVWindowLinks, ContextMenuCopiesTheSelectionWhenThereIsOne) {
   const wxPoint besideLinks(view->GetClientSize().x - 5, view->GetClientSize().y - 5);
+
   ThreadPageMenu& menu = window.prepareContextMenu(*view, besideLinks);
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_COPY_SELECTION));
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_COPY_URL));
@@ -195,6 +194,94 @@ TEST_F(TVWindowLinks, ContextMenuCopiesTheSelectionWhenThereIsOne) {
   menu.SendEvent(ThreadPageMenu::ID_COPY_SELECTION);
   EXPECT_EQ(clipboardText(), selection);
   EXPECT_TRUE(ui.openedUrls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard proper, not the X primary selection.
+std::string clipboardProper() {
+  wxTheClipboard->UsePrimarySelection(false);
+  return clipboardText();
+}
+
+// What selecting with the mouse leaves behind: the view selects and, as the
+// button comes up, puts the selection into the X primary selection, which
+// switches the clipboard over to it.
+void selectAsTheMouseDoes(ksHtmlView& view) {
+  view.SelectAll();
+  wxTheClipboard->UsePrimarySelection(true);
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject(view.SelectionToText()));
+    wxTheClipboard->Close();
+  }
+  processEvents();
+}
+
+class TVWindowCopy : public TVWindowLinks {
+ protected:
+  void TearDown() override {
+    // The primary selection holds its text until it is cleared.
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
+  }
+};
+
+TEST_F(TVWindowCopy, CopyingAfterAMouseSelectionFillsTheClipboardEveryTime) {
+  window.SetPosition(wxPoint(0, 0));
+  window.Raise();
+  processEvents();
+  const std::function<void(ThreadPageMenu&)> copies[] = {
+      [](ThreadPageMenu& menu) { menu.SendEvent(ThreadPageMenu::ID_COPY_SELECTION); },
+      [this](ThreadPageMenu&) {
+        view->SetFocus();
+        processEvents();
+        wxUIActionSimulator keys;
+        keys.Char('C', wxMOD_CONTROL);
+        processEvents();
+      },
+  };
+  for (const auto& copy : copies) {
+    putOnClipboard("before");
+    selectAsTheMouseDoes(*view);
+    const std::string selection = utf8(view->SelectionToText());
+    ASSERT_FALSE(selection.empty());
+    copy(window.prepareContextMenu(*view, wxPoint(view->GetClientSize().x - 5, 200)));
+    EXPECT_EQ(clipboardProper(), selection);
+  }
+
+  // The link's address too, after a selection.
+  putOnClipboard("before");
+  selectAsTheMouseDoes(*view);
+  ThreadPageMenu& menu =
+      window.prepareContextMenu(*view, linkPoint(*view, "https://example.com/b"));
+  menu.SendEvent(ThreadPageMenu::ID_COPY_URL);
+  EXPECT_EQ(clipboardProper(), "https://example.com/b");
+}
+
+TEST_F(TVWindowLinks, HoveringALinkShowsItsTargetMasked) {
+  const char* const targets[] = {"http://example.com/a", "javascript:alert(1)"};
+  for (const char* target : targets) {
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(linkPoint(*view, target));
+    motion.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(statusText(), target);
+  }
+  wxMouseEvent away(wxEVT_MOTION);
+  away.SetPosition(wxPoint(view->GetClientSize().x - 5, view->GetClientSize().y - 5));
+  away.SetEventObject(view);
+  view->GetEventHandler()->ProcessEvent(away);
+  EXPECT_EQ(statusText(), "");
+}
+
+TEST_F(TVWindowLinks, ABrowserThatDoesNotStartIsToldInTheStatusBar) {
+  ui.browserStarts = false;
+  sendLinkEvent(*view, "http://example.com/a");
+  EXPECT_EQ(ui.openedUrls, std::vector<std::string>{"http://example.com/a"});
+  EXPECT_EQ(statusText(), "ブラウザを起動できませんでした: http://example.com/a");
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/ksHtmlView.h"
-#include "gui/support/ThreadViewProbe.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -27,8 +27,7 @@ struct Snapshot {
   std::vector<std::string> pages;
   std::vector<int> inFront;  // the board notebook's selection, then each thread notebook's
 
-  explicit Snapshot(TVWindow& window)
-      : titles(tabTitles(window)), views(viewsInTabOrder(window)) {
+  explicit Snapshot(TVWindow& window) : titles(tabTitles(window)), views(viewsInTabOrder(window)) {
     for (ksHtmlView* view : views) pages.push_back(pageSource(*view));
     inFront.push_back(boardNotebook(window)->GetSelection());
     for (size_t b = 0; b < titles.size(); ++b) {
@@ -157,9 +156,8 @@ TEST_F(TVWindowTabStyle, ReorderedDraggableBoardsKeepTheirThreads) {
   boards->RemovePage(2);
   boards->InsertPage(0, moved, movedTitle, false);
   processEvents();
-  const TabTitles reordered = {{"料理", {"スレD"}},
-                               {"ニュース速報", {"スレA", "スレB"}},
-                               {"ゲーム", {"スレC"}}};
+  const TabTitles reordered = {
+      {"料理", {"スレD"}}, {"ニュース速報", {"スレA", "スレB"}}, {"ゲーム", {"スレC"}}};
   ASSERT_EQ(tabTitles(window), reordered);
 
   show("ニュース速報", threadPage({"N"}), "スレN");
@@ -197,7 +195,8 @@ TEST_F(TVWindowTabStyle, TabStyleToolOffersBothStyles) {
   window.Raise();
   processEvents();
   clickTool(window, TVWindow::ID_TAB_STYLE_TOOL);
-  EXPECT_EQ(entries, (std::vector<std::string>{"標準のタブにする...", "ドラッグ可能なタブにする..."}));
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"標準のタブにする...", "ドラッグ可能なタブにする..."}));
   EXPECT_TRUE(allNotebooksAre(window, TabStyle::draggable));
 }
 
@@ -240,7 +239,7 @@ void clickCloseButton(wxAuiNotebook& notebook, size_t page) {
   processEvents();
 }
 
-TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseBoardsOnly) {
+TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseTheirTabs) {
   use(TabStyle::draggable);
   auto* boards = dynamic_cast<wxAuiNotebook*>(boardNotebook(window));
   ASSERT_NE(boards, nullptr);
@@ -248,8 +247,7 @@ TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseBoardsOnly) {
 
   clickCloseButton(*dynamic_cast<wxAuiNotebook*>(threadNotebook(window, 0)), 1);
   clickCloseButton(*boards, 1);
-  EXPECT_EQ(tabTitles(window),
-            (TabTitles{{"ニュース速報", {"スレA", "スレB"}}, {"料理", {"スレD"}}}));
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA"}}, {"料理", {"スレD"}}}));
   EXPECT_EQ(threadView(window, 1, 0), kept);
   clickCloseButton(*boards, 0);
   clickCloseButton(*boards, 0);

@@ -1,0 +1,14 @@
+#pragma once
+// Messages taken out of a translated thread page, as a page of their own, for
+// the pop-up that shows the message a reply link names. The page is the
+// translator's: each message starts with its link target and runs up to the
+// next one, so a message's markup is taken whole, as it was rendered.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+// A page holding the messages numbered numbers of page, in that order; those
+// the page does not hold are left out. Empty when it holds none of them.
+wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers);

@@ -1,0 +1,156 @@
+// Fetching the thread in front again (F5, the tool, the menu), against the
+// sample service: the messages that arrived meanwhile are marked and counted
+// in the status bar; the view keeps the reader's place, or goes to the first
+// new message when jumps are wanted; a service that refuses leaves the
+// stored copy, and the status bar says so and when it was fetched.
+#include <gtest/gtest.h>
+#include <wx/html/htmlcell.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "gui/support/SampleServiceFixture.h"
+#include "gui/support/ThreadViewProbe.h"
+#include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/ksHtmlView.h"
+#include "support/RecordingUiRequests.h"
+
+namespace {
+
+using namespace ThreadViewProbe;
+
+int messageTop(ksHtmlView& view, const wxString& name) {
+  const wxHtmlCell* anchor = view.GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &name);
+  return anchor != nullptr ? anchor->GetAbsPos().y : -1;
+}
+
+int viewTop(ksHtmlView& view) { return view.CalcUnscrolledPosition(wxPoint(0, 0)).y; }
+
+class TVWindowReload : public SampleServiceFixture {
+ protected:
+  void SetUp() override {
+    // The longest thread of the first board, read as from its list's row.
+    const auto categories = manager.GetBoardList(false);
+    const std::uint32_t boardId = categories.at(0).at(1).boardId;
+    boardName = categories[0][1].name;
+    long most = 0;
+    for (const ksGuiMgr::ThreadEntry& entry : manager.GetThreadList(boardId, false)) {
+      long count = 0;
+      if (entry.count.ToLong(&count) && count > most) {
+        most = count;
+        threadId = entry.threadId;
+        title = entry.title;
+      }
+    }
+    const ksGuiMgr::ThreadAddress address = manager.threadAddress(threadId);
+    datPath = "/" + utf8(address.boardKey) + "/dat/" + utf8(address.threadKey) + ".dat";
+    window.Raise();
+    window.showThread(boardName, manager.GetThread(threadId, title));
+    processEvents();
+    processEvents();
+    view = window.currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->scrollToMessage("500"));
+    processEvents();
+  }
+
+  void addMessages(const std::vector<std::string>& bodies) {
+    const SampleService::SampleDocument* now = sampleSite().find(datPath);
+    auto grown = std::make_shared<SampleService::SampleDocument>(
+        SampleService::withMessagesAppended(latest ? *latest : *now, bodies, 1800000000 + ++edits));
+    latest = grown;
+    service->replace(datPath, grown);
+  }
+
+  std::string status() { return utf8(window.GetStatusBar()->GetStatusText()); }
+
+  RecordingUiRequests ui;
+  ShownThreadView shown;
+  ksGuiMgr& manager = shown.manager;
+  TVWindow& window = *shown.window;
+  ksHtmlView* view = nullptr;
+  wxString boardName;
+  wxString title;
+  std::uint32_t threadId = 0;
+  std::string datPath;
+  std::shared_ptr<const SampleService::SampleDocument> latest;
+  int edits = 0;
+};
+
+TEST_F(TVWindowReload, F5MarksTheNewMessagesAndKeepsThePlace) {
+  const int before = viewTop(*view);
+  ASSERT_GT(before, 0);
+  addMessages({"新着その一", "新着その二", "新着その三"});
+  view->SetFocus();
+  wxUIActionSimulator keys;
+  keys.Char(WXK_F5);
+  processEvents();
+  processEvents();
+
+  ASSERT_EQ(window.currentView(), view);
+  const std::string page = pageSource(*view);
+  const size_t marker = page.find("ここから新着");
+  ASSERT_NE(marker, std::string::npos);
+  EXPECT_LT(marker, page.find("新着その一"));
+  EXPECT_NE(page.find("新着その三"), std::string::npos);
+  EXPECT_NE(status().find("新着レス 3 件"), std::string::npos) << status();
+  EXPECT_EQ(viewTop(*view), before);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Nothing new: the status bar says so and the page stays in place.
+  wxCommandEvent menu(wxEVT_MENU, TVWindow::ID_MENU_RELOAD);
+  window.GetEventHandler()->ProcessEvent(menu);
+  processEvents();
+  EXPECT_NE(status().find("新着レスはありません"), std::string::npos) << status();
+  EXPECT_EQ(viewTop(*view), before);
+}
+
+TEST_F(TVWindowReload, WithJumpsWantedTheToolGoesToTheFirstNewMessage) {
+  int asked = 0;
+  window.setSkipNewMessageJump([&asked] {
+    ++asked;
+    return false;
+  });
+  addMessages({"ジャンプ先の新着"});
+  wxToolBar* tools = window.GetToolBar();
+  wxCommandEvent click(wxEVT_TOOL, TVWindow::ID_RELOAD_TOOL);
+  click.SetEventObject(tools);
+  tools->GetEventHandler()->ProcessEvent(click);
+  processEvents();
+  EXPECT_EQ(asked, 1);
+  const int marker = messageTop(*view, "new");
+  ASSERT_GT(marker, 0);
+  // As near the top as the end of the page lets it be.
+  EXPECT_LE(viewTop(*view), marker);
+  EXPECT_LT(marker, viewTop(*view) + view->GetClientSize().y);
+  EXPECT_NE(status().find("新着レス 1 件"), std::string::npos) << status();
+}
+
+TEST_F(TVWindowReload, ARefusingServiceLeavesTheStoredCopyAndSaysSo) {
+  const std::string page = pageSource(*view);
+  const int before = viewTop(*view);
+  service.reset();
+  wxCommandEvent menu(wxEVT_MENU, TVWindow::ID_MENU_RELOAD);
+  window.GetEventHandler()->ProcessEvent(menu);
+  processEvents();
+  // The box still tells the reader the download failed.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "えらー");
+  EXPECT_NE(status().find("保存してあるログ"), std::string::npos) << status();
+  const std::string year = std::to_string(wxDateTime::Now().GetYear()) + "/";
+  EXPECT_NE(status().find(year), std::string::npos) << status();
+  EXPECT_EQ(pageSource(*view), page);
+  EXPECT_EQ(viewTop(*view), before);
+}
+
+TEST_F(TVWindowReload, ATabWithoutAThreadIdHasNothingToFetch) {
+  window.showThread("other", threadPage({"made here"}), "no id");
+  processEvents();
+  wxCommandEvent menu(wxEVT_MENU, TVWindow::ID_MENU_RELOAD);
+  window.GetEventHandler()->ProcessEvent(menu);
+  processEvents();
+  EXPECT_NE(status().find("再読み込みできるスレッドがありません"), std::string::npos);
+  EXPECT_EQ(pageSource(*window.currentView()), utf8(threadPage({"made here"})));
+}
+
+}  // namespace
