@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UniqueFd.h"
+#include "app/one_copy/UniqueFd.h"
 
 class DebugLog {
  public:

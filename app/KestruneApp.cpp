@@ -12,7 +12,7 @@
 #include "app/Settings.h"
 #include "bbs/LogFolder.h"
 #include "bbs/ReplacementFile.h"
-#include "app/OneCopyPerFolder.h"
+#include "app/one_copy/OneCopyPerFolder.h"
 #include "app/UiRequests.h"
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/KestruneFrame.h"

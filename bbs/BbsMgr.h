@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bbs/RequestInfo.h"
-#include "bbs/ThreadDetails.h"
-#include "bbs/list_maker/BoardInfo.h"
+#include "bbs/thread_state/ThreadDetails.h"
+#include "bbs/list_maker/board_list/BoardInfo.h"
 #include "bbs/list_maker/ThreadInfo.h"
 
 namespace BBS {

@@ -5,11 +5,11 @@
 #include <ctime>
 
 #include "app/UiRequests.h"
-#include "bbs/LastMessageDate.h"
+#include "bbs/thread_state/LastMessageDate.h"
 #include "bbs/LogFolder.h"
 #include "bbs/coe/MessageFilter.h"
 #include "bbs/coe/Translator.h"
-#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/board_list/BoardListMaker.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/board_list/BoardListMaker.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "bench/IconvBaseline.h"
 #include "support/RecordingUiRequests.h"

@@ -2,9 +2,9 @@
 
 #include <wx/xml/xml.h>
 
-#include "config/ConfigXmlNames.h"
-#include "config/ConfigXmlReader.h"
-#include "config/ConfigXmlWriter.h"
+#include "config/xml/ConfigXmlNames.h"
+#include "config/xml/ConfigXmlReader.h"
+#include "config/xml/ConfigXmlWriter.h"
 
 namespace Config {
 

@@ -10,10 +10,10 @@
 #include <wx/string.h>
 
 #include "app/Settings.h"
-#include "config/KeptElements.h"
+#include "config/xml/KeptElements.h"
 #include "config/Preferences.h"
 #include "config/Session.h"
-#include "config/XmlFile.h"
+#include "config/xml/XmlFile.h"
 
 namespace Config {
 

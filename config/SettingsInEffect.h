@@ -15,7 +15,7 @@
 #include "app/Settings.h"
 #include "config/Preferences.h"
 #include "config/Session.h"
-#include "config/XmlFile.h"
+#include "config/xml/XmlFile.h"
 
 namespace Config {
 

@@ -3,7 +3,7 @@
 
 #include <wx/string.h>
 
-#include "bbs/ThreadState.h"
+#include "bbs/thread_state/ThreadState.h"
 
 namespace BBS::ListMaker {
 

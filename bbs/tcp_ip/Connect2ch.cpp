@@ -14,7 +14,7 @@
 #include "bbs/LogFolder.h"
 #include "bbs/ReplacementFile.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
-#include "bbs/tcp_ip/ResponseBodyStream.h"
+#include "bbs/tcp_ip/transfer/ResponseBodyStream.h"
 
 namespace BBS {
 namespace TCP_IP {

@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "bbs/tcp_ip/ConnectionMgr.h"
-#include "bbs/tcp_ip/HttpTransfer.h"
+#include "bbs/tcp_ip/transfer/HttpTransfer.h"
 #include "bbs/tcp_ip/RequestHeaders.h"
-#include "bbs/tcp_ip/ResponseHead.h"
+#include "bbs/tcp_ip/transfer/ResponseHead.h"
 
 namespace BBS {
 namespace TCP_IP {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bbs/marks/ThreadMark.h"
-#include "gui/main_window/ksBoardPage.h"
+#include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
 
 class Setting;

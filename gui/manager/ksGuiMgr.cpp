@@ -12,7 +12,7 @@
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
-#include "bbs/ThreadMomentum.h"
+#include "bbs/thread_state/ThreadMomentum.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "bbs/list_maker/ThreadListMaker.h"

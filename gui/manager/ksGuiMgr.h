@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bbs/RequestInfo.h"
-#include "bbs/ThreadDetails.h"
-#include "bbs/ThreadState.h"
+#include "bbs/thread_state/ThreadDetails.h"
+#include "bbs/thread_state/ThreadState.h"
 #include "gui/manager/ksIdMap.h"
 
 namespace BBS {

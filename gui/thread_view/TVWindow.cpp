@@ -17,11 +17,11 @@
 #include "app/KestruneApp.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/thread_view/FindBar.h"
-#include "gui/thread_view/PageFill.h"
-#include "gui/thread_view/ReplyPopups.h"
+#include "gui/thread_view/find/FindBar.h"
+#include "gui/thread_view/page/PageFill.h"
+#include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/TVWindowTabMgr.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 const long TVWindow::ID_PANEL1 = wxNewId();
 const long TVWindow::ID_NOTEBOOK1 = wxNewId();

@@ -14,13 +14,13 @@
 #include "app/UiRequests.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/coe/Translator.h"
-#include "gui/thread_view/FindBar.h"
-#include "gui/thread_view/LinkPolicy.h"
-#include "gui/thread_view/ReplyLink.h"
-#include "gui/thread_view/ReplyPopups.h"
-#include "gui/thread_view/ServiceThreadLink.h"
+#include "gui/thread_view/find/FindBar.h"
+#include "gui/thread_view/links/LinkPolicy.h"
+#include "gui/thread_view/links/ReplyLink.h"
+#include "gui/thread_view/popups/ReplyPopups.h"
+#include "gui/thread_view/links/ServiceThreadLink.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 namespace {
 

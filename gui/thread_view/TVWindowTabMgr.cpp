@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "gui/thread_view/PageFill.h"
+#include "gui/thread_view/page/PageFill.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 const long ThreadPageMenu::ID_COPY_SELECTION = wxNewId();
 const long ThreadPageMenu::ID_COPY_URL = wxNewId();

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "bbs/list_maker/BoardListFileReader.h"
-#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/board_list/BoardListFileReader.h"
+#include "bbs/list_maker/board_list/BoardListMaker.h"
 #include "fuzz/FuzzSupport.h"
 #include "support/BoardListXmlOracle.h"
 

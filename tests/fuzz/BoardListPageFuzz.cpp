@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bbs/list_maker/BoardListMaker.h"
+#include "bbs/list_maker/board_list/BoardListMaker.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 
 #include <wx/string.h>
 
-#include "bbs/list_maker/BoardInfo.h"
+#include "bbs/list_maker/board_list/BoardInfo.h"
 
 // Appends the file's categories to list; false, with nothing appended, when
 // the toolkit's document does not load it.

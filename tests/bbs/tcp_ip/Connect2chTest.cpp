@@ -18,7 +18,7 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
-#include "bbs/tcp_ip/ResponseHeadParser.h"
+#include "bbs/tcp_ip/transfer/ResponseHeadParser.h"
 #include "config/SettingsInEffect.h"
 #include "support/GoneProcess.h"
 #include "support/LoopbackHttpServer.h"

@@ -19,10 +19,10 @@
 #include <functional>
 
 #include "bbs/marks/Favourites.h"
-#include "gui/main_window/ksBoardPage.h"
-#include "gui/main_window/ksThreadListCtrl.h"
-#include "gui/main_window/ksThreadRowMenu.h"
-#include "gui/main_window/ksTreeItemData.h"
+#include "gui/main_window/thread_list/ksBoardPage.h"
+#include "gui/main_window/thread_list/ksThreadListCtrl.h"
+#include "gui/main_window/thread_list/ksThreadRowMenu.h"
+#include "gui/main_window/trees/ksTreeItemData.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/Setting.h"
 #include "gui/support/MainWindowDriver.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "bbs/Mgr2ch.h"
-#include "bbs/list_maker/BoardListText.h"
+#include "bbs/list_maker/board_list/BoardListText.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/Ticker.h"
 #include "sqlite/SQLiteException.h"

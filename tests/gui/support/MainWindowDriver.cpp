@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "gui/main_window/ksBoardPage.h"
-#include "gui/main_window/ksThreadListCtrl.h"
+#include "gui/main_window/thread_list/ksBoardPage.h"
+#include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/thread_view/TVWindow.h"
 
 namespace MainWindowDriver {

@@ -4,7 +4,7 @@
 #include <wx/html/htmlwin.h>
 
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 namespace ThreadViewProbe {
 

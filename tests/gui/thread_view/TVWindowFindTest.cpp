@@ -11,9 +11,9 @@
 
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
-#include "gui/thread_view/HighlightedWordCell.h"
+#include "gui/thread_view/find/HighlightedWordCell.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/KestruneApp.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 namespace {
 

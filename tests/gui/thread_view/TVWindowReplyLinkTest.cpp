@@ -13,9 +13,9 @@
 
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
-#include "gui/thread_view/ReplyPopups.h"
+#include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {

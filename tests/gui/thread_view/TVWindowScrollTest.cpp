@@ -6,7 +6,7 @@
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 
 namespace {
 

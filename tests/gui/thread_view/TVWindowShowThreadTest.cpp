@@ -7,7 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 #include "gui/support/ThreadViewProbe.h"
 
 namespace {

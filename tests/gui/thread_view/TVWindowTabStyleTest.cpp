@@ -10,7 +10,7 @@
 
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksHtmlView.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {

@@ -1,0 +1,165 @@
+#include "config/xml/XmlFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/thread.h>
+#include <wx/xml/xml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "app/Settings.h"
+#include "app/one_copy/UniqueFd.h"
+#include "bbs/ReplacementFile.h"
+
+namespace Config {
+
+namespace {
+
+// Takes the toolkit's log messages of its own thread while it lives, so the
+// parser's report becomes the reason told to the reader instead of a window
+// of its own.
+class CapturedLog : public wxLog {
+ public:
+  CapturedLog() : onMainThread(wxThread::IsMain()) {
+    previous = onMainThread ? wxLog::SetActiveTarget(this) : wxLog::SetThreadActiveTarget(this);
+  }
+  ~CapturedLog() override {
+    if (onMainThread) {
+      wxLog::SetActiveTarget(previous);
+    } else {
+      wxLog::SetThreadActiveTarget(previous);
+    }
+  }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+
+  wxString firstError;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Error && firstError.empty()) firstError = text;
+  }
+
+ private:
+  bool onMainThread;
+  wxLog* previous = nullptr;
+};
+
+enum class ReadResult { read, missing, failed, tooLarge };
+
+ReadResult readWholeFile(const wxString& path, std::string& bytes) {
+  UniqueFd file(::open(path.fn_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+  struct stat info {};
+  if (::fstat(file.get(), &info) == 0 &&
+      static_cast<unsigned long long>(info.st_size) > Settings::maxXmlFileBytes) {
+    return ReadResult::tooLarge;
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return ReadResult::failed;
+    if (got == 0) return ReadResult::read;
+    if (bytes.size() + static_cast<size_t>(got) > Settings::maxXmlFileBytes) {
+      return ReadResult::tooLarge;
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace
+
+XmlFile::XmlFile(const wxString& path, const wxString& rootName, int permissions)
+    : filePath(path), rootName(rootName), permissions(permissions) {}
+
+wxString XmlFile::brokenPath() const { return filePath + Settings::brokenFileSuffix; }
+
+LoadResult XmlFile::load(wxXmlDocument& document) {
+  std::string bytes;
+  switch (readWholeFile(filePath, bytes)) {
+    case ReadResult::missing:
+      return {LoadResult::Outcome::missing, {}};
+    case ReadResult::failed:
+      return setAside(wxGetTranslation(wxString::FromUTF8("ファイルを読み込めません。")));
+    case ReadResult::tooLarge:
+      return setAside(wxGetTranslation(wxString::FromUTF8("ファイルが大きすぎます。")));
+    case ReadResult::read:
+      break;
+  }
+  if (bytes.empty()) return setAside(wxGetTranslation(wxString::FromUTF8("ファイルが空です。")));
+  wxString parserReport;
+  bool parsed = false;
+  {
+    const CapturedLog captured;
+    wxMemoryInputStream input(bytes.data(), bytes.size());
+    // Whitespace is kept: a value of spaces alone is a value.
+    parsed = document.Load(input, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES);
+    parserReport = captured.firstError;
+  }
+  if (!parsed) {
+    return setAside(wxGetTranslation(wxString::FromUTF8("XML として読めません。")) +
+                    (parserReport.empty() ? wxString() : " (" + parserReport + ")"));
+  }
+  if (document.GetRoot()->GetName() != rootName) {
+    return setAside(
+        wxString::Format(wxGetTranslation(wxString::FromUTF8("<%s> ではなく <%s> の文書です。")),
+                         rootName, document.GetRoot()->GetName()));
+  }
+  return {LoadResult::Outcome::loaded, {}};
+}
+
+LoadResult XmlFile::setAside(const wxString& reason) {
+  // rename(2) replaces an older broken file in one step.
+  if (std::rename(filePath.fn_str(), brokenPath().fn_str()) == 0) {
+    return {LoadResult::Outcome::setAside, reason};
+  }
+  writable = false;
+  return {LoadResult::Outcome::keptInPlace, reason};
+}
+
+bool XmlFile::save(const wxXmlDocument& document, const std::function<void()>& beforeRename) {
+  if (!writable) return false;
+  wxMemoryOutputStream output;
+  {
+    const wxLogNull quiet;
+    if (!document.Save(output, 2)) return false;
+  }
+  const size_t size = output.GetSize();
+  std::string bytes(size, '\0');
+  output.CopyTo(bytes.data(), size);
+  BBS::ReplacementFile replacement(filePath, permissions);
+  if (!replacement.write(bytes.data(), bytes.size())) return false;
+  if (beforeRename) beforeRename();
+  return replacement.commit();
+}
+
+wxString XmlFile::message(const LoadResult& result) const {
+  const wxString name = wxFileName(filePath).GetFullName();
+  switch (result.outcome) {
+    case LoadResult::Outcome::loaded:
+    case LoadResult::Outcome::missing:
+      return {};
+    case LoadResult::Outcome::setAside:
+      return wxString::Format(
+          wxGetTranslation(wxString::FromUTF8(
+              "\"%s\" を読めなかったので \"%s\" に移し、既定の内容で始めます。\n\n%s")),
+          name, wxFileName(brokenPath()).GetFullName(), result.reason);
+    case LoadResult::Outcome::keptInPlace:
+      return wxString::Format(
+          wxGetTranslation(wxString::FromUTF8(
+              "\"%s\" を読めず、別の名前に移すこともできませんでした。既定の内容で始めます。"
+              "このファイルを残すため、今回の変更は保存しません。\n\n%s")),
+          name, result.reason);
+  }
+  return {};
+}
+
+}  // namespace Config

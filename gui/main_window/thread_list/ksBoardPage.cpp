@@ -1,0 +1,24 @@
+#include "gui/main_window/thread_list/ksBoardPage.h"
+
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "gui/main_window/thread_list/ksThreadListCtrl.h"
+
+ksBoardPage::ksBoardPage(wxWindow* parent, std::uint32_t boardId, const wxString& host,
+                         const wxString& boardKey, const wxString& boardName)
+    : wxPanel(parent, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
+      board(boardId),
+      host(host),
+      boardKey(boardKey),
+      name(boardName) {
+  filterField = new wxTextCtrl(this, wxNewId(), wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "ID_THREADFILTER");
+  filterField->SetHint(wxGetTranslation(wxString::FromUTF8("スレッドタイトルで絞り込み")));
+  threadList = new ksThreadListCtrl(this, wxNewId(), wxPoint(8, 8), wxSize(592, 536));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(filterField, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+  sizer->Add(threadList, 1, wxEXPAND | wxALL, 8);
+  SetSizer(sizer);
+}

@@ -1,0 +1,209 @@
+#include "gui/main_window/thread_list/ksThreadListCtrl.h"
+
+#include <wx/datetime.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/settings.h>
+#include <wx/time.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const columnTitles[] = {"タイトル", "取得件数", "最新取得日時", "最終書き込み",
+                                    "新着件数", "新着日時", "勢い"};
+// The widest text each column but the title shows, for its width.
+const char* const widestTexts[] = {
+    "",       "00000", "0000/00/00 00:00", "0000/00/00(水) 00:00:00.00", "0000", "0000/00/00 00:00",
+    "00000.0"};
+
+constexpr int minTitleWidth = 250;
+constexpr int columnPadding = 12;
+
+wxString timeText(std::int64_t seconds) {
+  if (seconds <= 0) return wxString();
+  return wxDateTime(static_cast<time_t>(seconds)).Format("%Y/%m/%d %H:%M");
+}
+
+wxString momentumText(double perDay) {
+  if (perDay < 0) return wxString();
+  return wxString::Format(perDay < 100 ? "%.1f" : "%.0f", perDay);
+}
+
+}  // namespace
+
+ksThreadListCtrl::ksThreadListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                   const wxSize& size)
+    : wxListCtrl(parent, id, position, size, wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
+                 "listCtrl") {
+  for (const char* title : columnTitles) AppendColumn(wxGetTranslation(wxString::FromUTF8(title)));
+  newMessagesAttr.SetFont(GetFont().Bold());
+  readAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  fitColumns();
+  Bind(wxEVT_LIST_COL_CLICK, &ksThreadListCtrl::OnColumnClick, this);
+  Bind(wxEVT_SIZE, &ksThreadListCtrl::OnSize, this);
+  Bind(wxEVT_LIST_ITEM_ACTIVATED, &ksThreadListCtrl::OnActivated, this);
+  // The toolkit's own list draws its rows in a child window of its own,
+  // which alone sees the clicks on them.
+  // That child's class is private to the toolkit: it is found among the
+  // children by its address.
+  for (wxWindow* child : GetChildren()) {
+    if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) rowArea = child;
+  }
+  rowArea->Bind(wxEVT_LEFT_DOWN, &ksThreadListCtrl::OnRowsClicked, this);
+  rowArea->Bind(wxEVT_LEFT_DCLICK, &ksThreadListCtrl::OnRowsDoubleClicked, this);
+}
+
+void ksThreadListCtrl::OnRowsClicked(wxMouseEvent& event) {
+  event.Skip();
+  // A click with a modifier extends the selection; it opens nothing.
+  if (event.HasAnyModifiers()) return;
+  int flags = 0;
+  const long row = HitTest(event.GetPosition(), flags);
+  if (row < 0) return;
+  // GTK may report the second press of a double click as a click too.
+  const wxLongLong now = wxGetLocalTimeMillis();
+  if (row == lastClickedRow &&
+      now - lastClickedAt < wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)) {
+    return;
+  }
+  lastClickedRow = row;
+  lastClickedAt = now;
+  open(row);
+}
+
+void ksThreadListCtrl::OnRowsDoubleClicked(wxMouseEvent& event) {
+  event.Skip();
+  activatedByMouse = true;
+}
+
+void ksThreadListCtrl::OnActivated(wxListEvent& event) {
+  if (activatedByMouse) {
+    activatedByMouse = false;
+    return;
+  }
+  open(event.GetIndex());
+}
+
+void ksThreadListCtrl::open(long row) {
+  if (onOpen && threadAt(row) != nullptr) onOpen(row);
+}
+
+void ksThreadListCtrl::fitColumns() {
+  wxClientDC dc(this);
+  for (int column = 1; column < ksThreadRows::columnCount; ++column) {
+    dc.SetFont(GetFont());
+    const int header =
+        dc.GetTextExtent(wxGetTranslation(wxString::FromUTF8(columnTitles[column]))).x;
+    // Rows with new messages are bold, and wider.
+    dc.SetFont(newMessagesAttr.GetFont());
+    const int widest = dc.GetTextExtent(wxString::FromUTF8(widestTexts[column])).x;
+    // Room for the sort indicator beside the header's text.
+    SetColumnWidth(column, std::max(header + 2 * columnPadding, widest + columnPadding));
+  }
+  fitTitleColumn();
+}
+
+void ksThreadListCtrl::fitTitleColumn() {
+  int others = 0;
+  for (int column = 1; column < ksThreadRows::columnCount; ++column) {
+    others += GetColumnWidth(column);
+  }
+  // The vertical scroll bar's room is kept, so that no horizontal one
+  // appears for a few pixels.
+  const int room = GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+  SetColumnWidth(0, std::max(minTitleWidth, room));
+}
+
+void ksThreadListCtrl::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  fitTitleColumn();
+}
+
+void ksThreadListCtrl::setThreads(std::vector<ksGuiMgr::ThreadEntry> entries) {
+  shown.setThreads(std::move(entries));
+  showRows();
+}
+
+void ksThreadListCtrl::sortByColumn(int column) {
+  sortBy(column, shown.sortColumn() == column ? !shown.sortAscending() : true);
+}
+
+void ksThreadListCtrl::sortBy(int column, bool ascending) {
+  shown.sortBy(column, ascending);
+  if (shown.sortColumn() >= 0) {
+    ShowSortIndicator(shown.sortColumn(), ascending);
+  } else {
+    RemoveSortIndicator();
+  }
+  showRows();
+}
+
+void ksThreadListCtrl::setFilter(const wxString& text) {
+  shown.setFilter(text);
+  showRows();
+}
+
+void ksThreadListCtrl::updateThread(std::uint32_t threadId,
+                                    const std::function<void(ksGuiMgr::ThreadEntry&)>& change) {
+  if (shown.update(threadId, change)) Refresh();
+}
+
+void ksThreadListCtrl::showRows() {
+  // The old selection names a row of the old order.
+  if (GetSelectedItemCount() > 0) {
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+      SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    }
+  }
+  SetItemCount(static_cast<long>(shown.shown()));
+  Refresh();
+}
+
+void ksThreadListCtrl::OnColumnClick(wxListEvent& event) { sortByColumn(event.GetColumn()); }
+
+const ksGuiMgr::ThreadEntry* ksThreadListCtrl::threadAt(long row) const {
+  if (row < 0 || static_cast<size_t>(row) >= shown.shown()) return nullptr;
+  return &shown.at(static_cast<size_t>(row));
+}
+
+std::uint32_t ksThreadListCtrl::threadIdAt(long row) const {
+  const ksGuiMgr::ThreadEntry* thread = threadAt(row);
+  return thread != nullptr ? thread->threadId : 0;
+}
+
+wxString ksThreadListCtrl::OnGetItemText(long item, long column) const {
+  const ksGuiMgr::ThreadEntry* thread = threadAt(item);
+  if (thread == nullptr) return wxString();
+  const BBS::ThreadState& state = thread->state;
+  switch (column) {
+    case ksThreadRows::title:
+      return thread->title;
+    case ksThreadRows::count:
+      return thread->count;
+    case ksThreadRows::lastFetched:
+      return state.read ? timeText(state.lastFetched) : wxString();
+    case ksThreadRows::lastPost:
+      return state.read ? state.lastPost : wxString();
+    case ksThreadRows::newCount:
+      return state.read ? wxString::Format("%lld", static_cast<long long>(state.newMessages()))
+                        : wxString();
+    case ksThreadRows::newTime:
+      return state.newMessages() > 0 ? timeText(state.newSince) : wxString();
+    case ksThreadRows::momentum:
+      return momentumText(thread->momentum);
+    default:
+      return wxString();
+  }
+}
+
+const wxItemAttr* ksThreadListCtrl::rowAttr(long row) const { return OnGetItemAttr(row); }
+
+wxItemAttr* ksThreadListCtrl::OnGetItemAttr(long item) const {
+  const ksGuiMgr::ThreadEntry* thread = threadAt(item);
+  if (thread == nullptr || !thread->state.read) return nullptr;
+  // The toolkit takes the attributes as modifiable but only reads them.
+  auto* self = const_cast<ksThreadListCtrl*>(this);
+  return thread->state.newMessages() > 0 ? &self->newMessagesAttr : &self->readAttr;
+}

@@ -1,0 +1,31 @@
+#include "gui/thread_view/popups/MessageExcerpt.h"
+
+#include "bbs/coe/Translator.h"
+
+namespace {
+
+const wxString messageStart = BBS::Coe::Translator::messageStart;
+const wxString bodyEnd = "</body>";
+const wxString excerptHead = "<html><body>\n";
+const wxString excerptTail = "</body></html>\n";
+
+// Message number's markup, from its link target up to the next message or
+// the end of the body; empty when the page has no such message.
+wxString messageMarkup(const wxString& page, std::size_t number) {
+  const wxString target = messageStart + wxString::Format("%zu\"", number);
+  const size_t start = page.find(target);
+  if (start == wxString::npos) return {};
+  size_t end = page.find(messageStart, start + target.length());
+  if (end == wxString::npos) end = page.find(bodyEnd, start);
+  if (end == wxString::npos) end = page.length();
+  return page.substr(start, end - start);
+}
+
+}  // namespace
+
+wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers) {
+  wxString messages;
+  for (const std::size_t number : numbers) messages += messageMarkup(page, number);
+  if (messages.empty()) return {};
+  return excerptHead + messages + excerptTail;
+}
