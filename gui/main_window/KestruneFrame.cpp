@@ -408,6 +408,10 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   const int modifiers = event.GetModifiers();
   wxWindow* focus = FindFocus();
+  if ((key == 'Q' || key == 'q') && modifiers == wxMOD_CONTROL) {
+    Close(false);
+    return;
+  }
   if ((key == 'W' || key == 'w') && modifiers == wxMOD_CONTROL) {
     const int page = threadListNotebook->GetSelection();
     closeTabLater(boardPage(page), false);

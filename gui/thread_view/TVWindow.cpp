@@ -16,6 +16,7 @@
 
 #include "app/KestruneApp.h"
 #include "gui/main_window/KestruneFrame.h"
+#include "bbs/marks/Favourites.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/find/FindBar.h"
 #include "gui/thread_view/page/PageFill.h"
@@ -87,9 +88,9 @@ wxEND_EVENT_TABLE()
 }
 
 TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
-    : contextMenu([this](const wxString& target) { openLink(target); }),
-      manager(manager),
-      skipNewMessageJump([] { return true; }) {
+    : contextMenu([this](const wxString& target) { openLink(target); },
+                  [this] { toggleFavourite(); }),
+      manager(manager) {
   Create(parent, wxID_ANY, tr("スレッド - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   popups = std::make_unique<ReplyPopups>(this, [this](ksHtmlView& view) { prepareView(view); });
@@ -484,7 +485,13 @@ void TVWindow::afterTabsRebuilt(int board, int thread) {
 }
 
 ThreadPageMenu& TVWindow::prepareContextMenu(ksHtmlView& view, const wxPoint& point) {
-  contextMenu.prepareFor(view, point);
+  contextMenuThread = threadMarkOf(view);
+  using Favourite = ThreadPageMenu::Favourite;
+  const Favourite favourite = !contextMenuThread ? Favourite::noThread
+                              : manager->favourites().contains(*contextMenuThread)
+                                  ? Favourite::kept
+                                  : Favourite::notKept;
+  contextMenu.prepareFor(view, point, favourite);
   return contextMenu;
 }
 

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "bbs/marks/ThreadMark.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ThreadPageMenu.h"
 
@@ -59,11 +61,9 @@ class TVWindow : public wxFrame {
 
   // Fetches the thread of the tab in front again into the same tab. The
   // messages that arrived meanwhile are marked; the view keeps its place,
-  // or goes to the first new message when new-message jumps are wanted.
+  // or goes to the first new message when the reader's setting
+  // "新着ジャンプをしない" is off.
   void reloadThread();
-  // Asked at each reload whether to keep the reader's place ("新着ジャンプ
-  // をしない"); keeps it until told otherwise.
-  void setSkipNewMessageJump(std::function<bool()> skip);
 
   // Thread tabs: the one in front of the board in front is closed, or the
   // next or previous one (wrapping) comes to the front.
@@ -120,6 +120,15 @@ class TVWindow : public wxFrame {
   void buildTabArea();
   void buildBars();
   void buildMenus();
+
+  // The title of the thread tab that holds view.
+  static wxString titleOf(const ksHtmlView& view);
+  // The thread a view shows as the favourites keep it; nothing when the view
+  // shows no thread the GUI manager knows.
+  std::optional<BBS::Marks::ThreadMark> threadMarkOf(const ksHtmlView& view) const;
+  // Adds the thread of the page the menu was made for to the favourites, or
+  // takes it from them.
+  void toggleFavourite();
 
   // The first page titled exactly title, from index 0 upwards.
   static PageSearch findPage(const wxBookCtrlBase& notebook, const wxString& title);
@@ -178,6 +187,8 @@ class TVWindow : public wxFrame {
   void OnCharHook(wxKeyEvent& event);
 
   ThreadPageMenu contextMenu;
+  // The thread of the page whose menu was made last, as the favourites keep it.
+  std::optional<BBS::Marks::ThreadMark> contextMenuThread;
   // The board notebook in force: the standard one or the draggable one; the
   // other is null.
   wxNotebook* boardNotebook = nullptr;
@@ -199,7 +210,6 @@ class TVWindow : public wxFrame {
   // tabs are in force.
   std::unique_ptr<wxAuiManager> tabAreaManager;
   std::unique_ptr<ReplyPopups> popups;
-  std::function<bool()> skipNewMessageJump;
   wxString statusText;
   // The view the find marks stand in, and the match in front.
   ksHtmlView* findView = nullptr;

@@ -11,9 +11,13 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <ctime>
+
 #include "app/UiRequests.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/coe/Translator.h"
+#include "bbs/marks/Favourites.h"
+#include "config/SettingsInEffect.h"
 #include "gui/thread_view/find/FindBar.h"
 #include "gui/thread_view/links/LinkPolicy.h"
 #include "gui/thread_view/links/ReplyLink.h"
@@ -52,22 +56,13 @@ void TVWindow::showThreadStatus(const BBS::ThreadDetails& details, bool reloaded
   }
 }
 
-void TVWindow::setSkipNewMessageJump(std::function<bool()> skip) {
-  skipNewMessageJump = std::move(skip);
-}
-
 void TVWindow::reloadThread() {
   ksHtmlView* view = currentView();
   if (view == nullptr || view->threadId == 0) {
     setStatus(tr("再読み込みできるスレッドがありません"));
     return;
   }
-  const wxBookCtrlBase* threads =
-      dynamic_cast<const wxBookCtrlBase*>(view->GetParent()->GetParent());
-  const wxString title =
-      threads != nullptr
-          ? threads->GetPageText(static_cast<size_t>(threads->FindPage(view->GetParent())))
-          : wxString();
+  const wxString title = titleOf(*view);
   popups->closeAll();
   // The tab may be closed while the thread is fetched.
   const wxWeakRef<ksHtmlView> target(view);
@@ -78,7 +73,8 @@ void TVWindow::reloadThread() {
     setStatus(tr("再読み込みに失敗しました"));
     return;
   }
-  const bool jump = thread.details.firstNewMessage > 0 && !skipNewMessageJump();
+  const bool jump =
+      thread.details.firstNewMessage > 0 && !Config::current()->system.noNewMessageJump;
   target->replacePage(thread.page,
                       jump ? wxString(BBS::Coe::Translator::newMessagesAnchor) : wxString());
   showThreadStatus(thread.details, true);
@@ -344,5 +340,38 @@ void TVWindow::OnCharHook(wxKeyEvent& event) {
     closeFindBar();
   } else {
     event.Skip();
+  }
+}
+
+wxString TVWindow::titleOf(const ksHtmlView& view) {
+  const auto* threads = dynamic_cast<const wxBookCtrlBase*>(view.GetParent()->GetParent());
+  if (threads == nullptr) return {};
+  const int page = threads->FindPage(view.GetParent());
+  return page == wxNOT_FOUND ? wxString() : threads->GetPageText(static_cast<size_t>(page));
+}
+
+std::optional<BBS::Marks::ThreadMark> TVWindow::threadMarkOf(const ksHtmlView& view) const {
+  if (view.threadId == 0) return std::nullopt;
+  const ksGuiMgr::ThreadAddress address = manager->threadAddress(view.threadId);
+  if (address.threadKey.empty() || address.boardKey.empty()) return std::nullopt;
+  BBS::Marks::ThreadMark mark;
+  mark.host = address.host;
+  mark.boardKey = address.boardKey;
+  mark.boardName = address.boardName;
+  mark.threadKey = address.threadKey;
+  mark.title = titleOf(view);
+  mark.time = static_cast<std::int64_t>(std::time(nullptr));
+  return mark;
+}
+
+void TVWindow::toggleFavourite() {
+  if (!contextMenuThread) return;
+  BBS::Marks::Favourites& favourites = manager->favourites();
+  if (favourites.contains(*contextMenuThread)) {
+    favourites.remove(*contextMenuThread);
+    setStatus(tr("お気に入りから削除しました"));
+  } else {
+    favourites.add(*contextMenuThread);
+    setStatus(tr("お気に入りに追加しました"));
   }
 }

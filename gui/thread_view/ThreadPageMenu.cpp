@@ -9,6 +9,7 @@
 const long ThreadPageMenu::ID_COPY_SELECTION = wxNewId();
 const long ThreadPageMenu::ID_COPY_URL = wxNewId();
 const long ThreadPageMenu::ID_OPEN_IN_BROWSER = wxNewId();
+const long ThreadPageMenu::ID_FAVOURITE = wxNewId();
 
 namespace {
 
@@ -25,26 +26,34 @@ void copyToClipboard(const wxString& text) {
 
 }  // namespace
 
-ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> openLink)
-    : openLink(std::move(openLink)) {
+ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> openLink,
+                               std::function<void()> toggleFavourite)
+    : openLink(std::move(openLink)), toggleFavourite(std::move(toggleFavourite)) {
   Append(ID_COPY_SELECTION, tr("選択されたテキストをコピー"), wxEmptyString, wxITEM_NORMAL)
       ->Enable(false);
   Append(ID_COPY_URL, tr("このURLをコピー"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
   AppendSeparator();
   Append(ID_OPEN_IN_BROWSER, tr("指定したブラウザで開く..."), wxEmptyString, wxITEM_NORMAL)
       ->Enable(false);
+  AppendSeparator();
+  Append(ID_FAVOURITE, tr("お気に入りに追加"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
   // A popup menu's events come to the menu before its window.
   Bind(wxEVT_MENU, &ThreadPageMenu::OnCopySelection, this, ID_COPY_SELECTION);
   Bind(wxEVT_MENU, &ThreadPageMenu::OnCopyUrl, this, ID_COPY_URL);
   Bind(wxEVT_MENU, &ThreadPageMenu::OnOpenInBrowser, this, ID_OPEN_IN_BROWSER);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { this->toggleFavourite(); }, ID_FAVOURITE);
 }
 
-void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point) {
+void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point, Favourite favourite) {
   selection = view.SelectionToText();
   link = view.linkAt(point);
   Enable(ID_COPY_SELECTION, !selection.empty());
   Enable(ID_COPY_URL, !link.empty());
   Enable(ID_OPEN_IN_BROWSER, !link.empty());
+  SetLabel(ID_FAVOURITE, favourite == Favourite::kept ? tr("お気に入りから削除")
+                                                      : tr("お気に入りに追加"));
+  Enable(ID_FAVOURITE, favourite != Favourite::noThread);
 }
 
 void ThreadPageMenu::OnCopySelection(wxCommandEvent&) {

@@ -13,7 +13,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class QuitTest : public SampleServiceFixture {};
+// The key that quits: the menu's Alt+F4 or Ctrl+Q.
+class QuitTest : public SampleServiceFixture, public testing::WithParamInterface<const char*> {};
 
 std::string mainWindowOf(ChildProcess& program) {
   for (int i = 0; i < 300 && program.running(); ++i) {
@@ -26,7 +27,7 @@ std::string mainWindowOf(ChildProcess& program) {
   return {};
 }
 
-TEST_F(QuitTest, QuittingDuringAHangingDownloadEndsTheProgramAtOnce) {
+TEST_P(QuitTest, QuittingDuringAHangingDownloadEndsTheProgramAtOnce) {
   std::filesystem::create_directories(wd.file("icons"));
   for (const char* icon : {"renewal.ico", "tab.ico", "write.ico"}) {
     std::filesystem::copy_file(std::string(KESTRUNE_SOURCE_DIR) + "/resources/" + icon,
@@ -47,7 +48,7 @@ TEST_F(QuitTest, QuittingDuringAHangingDownloadEndsTheProgramAtOnce) {
   ASSERT_EQ(service->requestsFor("/bbstable.html"), 1u);
 
   const auto quitAt = std::chrono::steady_clock::now();
-  commandOutput("xdotool key --clearmodifiers alt+F4");
+  commandOutput(std::string("xdotool key --clearmodifiers ") + GetParam());
   const auto status = program.waitForExit(10s);
   const auto took = std::chrono::steady_clock::now() - quitAt;
   ASSERT_TRUE(status.has_value()) << "the program did not end";
@@ -56,5 +57,7 @@ TEST_F(QuitTest, QuittingDuringAHangingDownloadEndsTheProgramAtOnce) {
   EXPECT_LT(took, 3s);
   EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), "stored");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitTest, testing::Values("alt+F4", "ctrl+q"));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "config/SettingsInEffect.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
@@ -106,18 +107,18 @@ TEST_F(TVWindowReload, F5MarksTheNewMessagesAndKeepsThePlace) {
 }
 
 TEST_F(TVWindowReload, WithJumpsWantedTheToolGoesToTheFirstNewMessage) {
-  int asked = 0;
-  window.setSkipNewMessageJump([&asked] {
-    ++asked;
-    return false;
-  });
+  // "新着ジャンプをしない" unticked.
+  const auto before = Config::current();
+  Config::Preferences jumping = *before;
+  jumping.system.noNewMessageJump = false;
+  Config::apply(jumping);
   addMessages({"ジャンプ先の新着"});
   wxToolBar* tools = window.GetToolBar();
   wxCommandEvent click(wxEVT_TOOL, TVWindow::ID_RELOAD_TOOL);
   click.SetEventObject(tools);
   tools->GetEventHandler()->ProcessEvent(click);
   processEvents();
-  EXPECT_EQ(asked, 1);
+  Config::apply(*before);
   const int marker = messageTop(*view, "new");
   ASSERT_GT(marker, 0);
   // As near the top as the end of the page lets it be.
