@@ -165,13 +165,13 @@ TEST(TVWindowLayout, ContextMenuHasItsEntriesDisabledOverAnEmptyPage) {
   ShownThreadView view;
   ThreadPageMenu& menu =
       view.window->prepareContextMenu(*threadView(*view.window, 0, 0), wxPoint(10, 10));
-  ASSERT_EQ(menu.GetMenuItemCount(), 4u);
+  ASSERT_EQ(menu.GetMenuItemCount(), 6u);
   const char* const labels[] = {"選択されたテキストをコピー", "このURLをコピー", "",
-                                "指定したブラウザで開く..."};
-  for (size_t i = 0; i < 4; ++i) {
+                                "指定したブラウザで開く...", "", "お気に入りに追加"};
+  for (size_t i = 0; i < 6; ++i) {
     const wxMenuItem* item = menu.FindItemByPosition(i);
     EXPECT_EQ(utf8(item->GetItemLabelText()), labels[i]);
-    EXPECT_EQ(item->IsSeparator(), i == 2);
+    EXPECT_EQ(item->IsSeparator(), i == 2 || i == 4);
     if (!item->IsSeparator()) {
       EXPECT_FALSE(item->IsEnabled()) << labels[i];
       EXPECT_EQ(item->GetHelp(), "");

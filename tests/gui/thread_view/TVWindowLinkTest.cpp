@@ -172,7 +172,9 @@ TEST_F(TVWindowLinks, RightClickOverALinkPopsUpTheMenuForThatLink) {
             (std::vector<std::pair<std::string, bool>>{{"選択されたテキストをコピー", false},
                                                        {"このURLをコピー", true},
                                                        {"", false},
-                                                       {"指定したブラウザで開く...", true}}));
+                                                       {"指定したブラウザで開く...", true},
+                                                       {"", false},
+                                                       {"お気に入りに追加", false}}));
   EXPECT_EQ(clipboardText(), href);
 }
 
