@@ -17,7 +17,12 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure
+# The suites mostly wait on windows and on the sample service, so they run
+# while the sanitised build below compiles; their report follows the build.
+suites_log=$(mktemp)
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure \
+  >"$suites_log" 2>&1 &
+suites=$!
 
 # The two suites again under the sanitizers (not the package test: a package
 # of a sanitised build is none to ship), built by clang at -O1 with line
@@ -29,6 +34,11 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_FLAGS="$sanitized_flags" \
       -DCMAKE_C_FLAGS="$sanitized_flags" -DKESTRUNE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs" --target kestrune_tests kestrune_gui_tests
+suites_result=0
+wait "$suites" || suites_result=$?
+cat "$suites_log"
+rm -f "$suites_log"
+[ "$suites_result" -eq 0 ] || exit "$suites_result"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure \
