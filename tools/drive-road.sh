@@ -138,9 +138,11 @@ touch "$work/.before-post"
 xdotool key --clearmodifiers ctrl+Return
 # The sample service asks a new writer to confirm first.
 wait_until '[ -n "$(window_titled "書き込み確認")" ]' 10 || fail "the service's confirmation was not shown"
+confirm=$(window_titled "書き込み確認")
 sleep 0.5
-# The dialog's focus starts on "やめる"; "書き込む" stands to its right.
-xdotool key Right Return
+# "書き込む" is the dialog's last button, at its lower right corner.
+eval "$(xdotool getwindowgeometry --shell "$confirm")"
+xdotool mousemove --window "$confirm" $((WIDTH - 45)) $((HEIGHT - 25)) click 1
 wait_until '[ -z "$(window_titled_starting "書き込み - ")" ]' 15 || fail "the message was not written"
 wait_until '[ -n "$(find "$work/Log" -name "*.dat" -newer "$work/.before-post" 2>/dev/null)" ]' 15 ||
   fail "the thread was not fetched again after writing"
