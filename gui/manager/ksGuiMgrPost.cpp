@@ -65,8 +65,8 @@ ksGuiMgr::PostReport ksGuiMgr::PostMessage(std::uint32_t threadId, const wxStrin
     }
     result = runPost(request, BBS::Post::encodeForm(BBS::Post::confirmedPostFields(
                                   first, answer.hiddenFields, answer.submitValue)));
-    answer = result.status == 200 ? BBS::Post::readPostAnswer(result.body)
-                                   : BBS::Post::PostAnswer();
+    answer =
+        result.status == 200 ? BBS::Post::readPostAnswer(result.body) : BBS::Post::PostAnswer();
   }
   const wxString failure = failureOf(result, answer);
   if (!failure.empty()) return refused(failure);

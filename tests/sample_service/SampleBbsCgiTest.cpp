@@ -56,8 +56,9 @@ class SampleBbsCgiTest : public testing::Test {
   }
 
   Exchange post(const std::string& form, const std::string& cookie = "") {
-    std::string request = "POST /test/bbs.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                          "Content-Type: application/x-www-form-urlencoded\r\n";
+    std::string request =
+        "POST /test/bbs.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
     if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
     request += "Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n\r\n";
     return send(request + form);
@@ -65,14 +66,15 @@ class SampleBbsCgiTest : public testing::Test {
 
   std::string form(const std::string& messageUtf8, const std::string& nameUtf8 = "",
                    const std::string& boardKey = "", const std::string& threadKey = "") {
-    const BBS::Post::PostDraft draft{boardKey.empty() ? board : boardKey,
-                                     threadKey.empty() ? key : threadKey,
-                                     wxString::FromUTF8(nameUtf8), "sage",
-                                     wxString::FromUTF8(messageUtf8)};
+    const BBS::Post::PostDraft draft{
+        boardKey.empty() ? board : boardKey, threadKey.empty() ? key : threadKey,
+        wxString::FromUTF8(nameUtf8), "sage", wxString::FromUTF8(messageUtf8)};
     return BBS::Post::encodeForm(BBS::Post::firstPostFields(draft, 1714608000));
   }
 
-  std::string get(const std::string& path) { return send("GET " + path + " HTTP/1.0\r\n\r\n").body; }
+  std::string get(const std::string& path) {
+    return send("GET " + path + " HTTP/1.0\r\n\r\n").body;
+  }
 
   static std::unique_ptr<SampleSite> site;
 };
@@ -88,13 +90,10 @@ TEST_F(SampleBbsCgiTest, AFirstPostIsAskedToConfirmWithACookieAndTheFormsFields)
   const BBS::Post::PostAnswer read = BBS::Post::readPostAnswer(answer.body);
   EXPECT_EQ(read.outcome, PostOutcome::confirmation);
   EXPECT_EQ(utf8(read.submitValue), "上記全てを承諾して書き込む");
-  const BBS::Post::FormFields expected = {{"bbs", board},
-                                          {"key", key},
-                                          {"time", "1714608000"},
-                                          {"FROM", ""},
-                                          {"mail", "sage"},
-                                          {"MESSAGE", wxString::FromUTF8("こんにちは")},
-                                          {"yuki", "akari"}};
+  const BBS::Post::FormFields expected = {
+      {"bbs", board},   {"key", key},     {"time", "1714608000"},
+      {"FROM", ""},     {"mail", "sage"}, {"MESSAGE", wxString::FromUTF8("こんにちは")},
+      {"yuki", "akari"}};
   EXPECT_EQ(read.hiddenFields, expected);
   // Nothing was written.
   EXPECT_EQ(get(datPath), site->find(datPath)->body);
@@ -172,8 +171,9 @@ TEST_F(SampleBbsCgiTest, PostsOnlyToTheScriptAndGetsOnlyDocuments) {
   EXPECT_NE(send("POST " + datPath + " HTTP/1.0\r\nContent-Length: 0\r\n\r\n").head.find(" 405 "),
             std::string::npos);
   EXPECT_NE(send("GET /test/bbs.cgi HTTP/1.0\r\n\r\n").head.find(" 404 "), std::string::npos);
-  EXPECT_NE(send("POST /test/bbs.cgi HTTP/1.0\r\nContent-Length: 999999\r\n\r\n").head.find(" 413 "),
-            std::string::npos);
+  EXPECT_NE(
+      send("POST /test/bbs.cgi HTTP/1.0\r\nContent-Length: 999999\r\n\r\n").head.find(" 413 "),
+      std::string::npos);
 }
 
 }  // namespace

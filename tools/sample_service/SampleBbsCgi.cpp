@@ -47,9 +47,9 @@ std::vector<std::pair<std::string, std::string>> parseForm(const std::string& fo
     const std::string pair = form.substr(start, end - start);
     if (!pair.empty()) {
       const std::size_t equals = pair.find('=');
-      fields.emplace_back(percentDecoded(pair.substr(0, equals)),
-                          equals == std::string::npos ? std::string()
-                                                      : percentDecoded(pair.substr(equals + 1)));
+      fields.emplace_back(
+          percentDecoded(pair.substr(0, equals)),
+          equals == std::string::npos ? std::string() : percentDecoded(pair.substr(equals + 1)));
     }
     start = end + 1;
   }
@@ -67,8 +67,8 @@ std::string field(const std::vector<std::pair<std::string, std::string>>& fields
 // Board keys are letters, thread keys digits: nothing else names a document.
 bool isKey(const std::string& text, bool digits) {
   return !text.empty() && text.size() <= 32 && std::all_of(text.begin(), text.end(), [&](char c) {
-           return digits ? (c >= '0' && c <= '9') : ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-         });
+    return digits ? (c >= '0' && c <= '9') : ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+  });
 }
 
 // Shift_JIS second bytes are 0x40 and above, so these ASCII characters are
@@ -191,11 +191,13 @@ std::string successPage() {
 // Every field sent comes back as a hidden field, with one the service adds,
 // and the button that confirms.
 std::string confirmationPage(const std::vector<std::pair<std::string, std::string>>& fields) {
-  std::string page = pageHead("cookie", "■ 書き込み確認 ■") + "<body>\n<font size=+1 color=#FF0000><b>" +
-                     toShiftJis("書きこみ＆クッキー確認") + "</b></font>\n<br><br>\n" +
-                     toShiftJis("投稿確認<br>・投稿者は、投稿に関して発生する責任が全て投稿者に帰すことを承諾します。<br>"
-                                "・この掲示板は試験のためのサンプルです。書き込みは次の起動で消えます。") +
-                     "\n<br><br>\n<form method=POST action=\"../test/bbs.cgi\">\n";
+  std::string page =
+      pageHead("cookie", "■ 書き込み確認 ■") + "<body>\n<font size=+1 color=#FF0000><b>" +
+      toShiftJis("書きこみ＆クッキー確認") + "</b></font>\n<br><br>\n" +
+      toShiftJis(
+          "投稿確認<br>・投稿者は、投稿に関して発生する責任が全て投稿者に帰すことを承諾します。<br>"
+          "・この掲示板は試験のためのサンプルです。書き込みは次の起動で消えます。") +
+      "\n<br><br>\n<form method=POST action=\"../test/bbs.cgi\">\n";
   for (const auto& [name, value] : fields) {
     if (name == "submit") continue;
     page += "<input type=hidden name=\"" + escaped(name) + "\" value=\"" + escaped(value) + "\">\n";
@@ -242,8 +244,8 @@ BbsCgiAnswer answerPost(
     const auto count =
         static_cast<std::size_t>(std::count(grown->body.begin(), grown->body.end(), '\n'));
     answer.changed.emplace_back(datPath, grown);
-    answer.changed.emplace_back(
-        subjectPath, std::make_shared<const SampleDocument>(withThreadCount(*subject, key, count, now)));
+    answer.changed.emplace_back(subjectPath, std::make_shared<const SampleDocument>(
+                                                 withThreadCount(*subject, key, count, now)));
     answer.page = successPage();
   }
   return answer;

@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <random>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -447,7 +447,8 @@ bool SampleHttpServer::answerPost(TlsConnection& connection, const HttpRequest& 
     // The documents a post grows are read and replaced in one step, so that
     // two posts at once both land.
     std::lock_guard<std::mutex> guard(lock);
-    const auto documentAt = [this](const std::string& path) -> std::shared_ptr<const SampleDocument> {
+    const auto documentAt =
+        [this](const std::string& path) -> std::shared_ptr<const SampleDocument> {
       if (const auto found = replaced.find(path); found != replaced.end()) return found->second;
       // The site outlives the server: a pointer that owns nothing.
       return std::shared_ptr<const SampleDocument>(std::shared_ptr<void>(), site.find(path));

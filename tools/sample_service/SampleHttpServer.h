@@ -71,8 +71,7 @@ class SampleHttpServer {
   // bodyRead is false for a body too large to be read.
   bool answer(TlsConnection& connection, const std::string& head, const std::string& body,
               bool bodyRead);
-  bool answerPost(TlsConnection& connection, const HttpRequest& request,
-                  const std::string& form);
+  bool answerPost(TlsConnection& connection, const HttpRequest& request, const std::string& form);
 
   const SampleSite& site;
   const bool logRequests;

@@ -57,7 +57,9 @@ TEST_F(ksGuiMgrPost, TellsTheReaderWhatEachAnswerMeans) {
     ksGuiMgr::PostReport::Outcome outcome;
     const char* reason;
   } cases[] = {
-      {"written", page("200 OK", toShiftJis("<html><!-- 2ch_X:true --><title>書きこみました。</title></html>")),
+      {"written",
+       page("200 OK",
+            toShiftJis("<html><!-- 2ch_X:true --><title>書きこみました。</title></html>")),
        ksGuiMgr::PostReport::Outcome::written, ""},
       {"refused",
        page("200 OK", toShiftJis("<html><!-- 2ch_X:error --><title>ＥＲＲＯＲ！</title>"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
-#include <wx/checkbox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
