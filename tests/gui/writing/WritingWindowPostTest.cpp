@@ -134,7 +134,9 @@ TEST_F(WritingWindowPost, TheThreadViewKeepsAnsweringWhileASlowPostRuns) {
   WritingWindows::field(*writing, "ID_WRITE_BODY").ChangeValue(wxString::FromUTF8("ゆっくり"));
   ui.answerYes = true;
   int answered = 0;
+  std::string statusWhilePosting;
   Ticker during([&] {
+    statusWhilePosting = writingStatus();
     // A key press in the thread view does its work while the post waits.
     window.showFindBar();
     window.closeFindBar();
@@ -146,6 +148,7 @@ TEST_F(WritingWindowPost, TheThreadViewKeepsAnsweringWhileASlowPostRuns) {
   during.Stop();
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
   EXPECT_GE(answered, 5);
+  EXPECT_EQ(statusWhilePosting, "書き込んでいます...");
   processEvents();
   EXPECT_TRUE(WritingWindows::open().empty());
   EXPECT_EQ(threadStatus().rfind("書き込みました", 0), 0u) << threadStatus();
