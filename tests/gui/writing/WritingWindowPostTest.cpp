@@ -136,7 +136,8 @@ TEST_F(WritingWindowPost, TheThreadViewKeepsAnsweringWhileASlowPostRuns) {
   int answered = 0;
   std::string statusWhilePosting;
   Ticker during([&] {
-    statusWhilePosting = writingStatus();
+    // The first tick falls in the post; the last may fall in the reload.
+    if (statusWhilePosting.empty()) statusWhilePosting = writingStatus();
     // A key press in the thread view does its work while the post waits.
     window.showFindBar();
     window.closeFindBar();
