@@ -19,6 +19,17 @@ class UiRequests {
   // Hands an address to the system's web browser; false when the browser
   // could not be started.
   virtual bool openInBrowser(const wxString& url) = 0;
+  // A modal question with two buttons, yes and no, labelled as given; true
+  // when the reader chose yes. Where nobody can answer, the answer is no:
+  // every question asks leave to do something that cannot be undone.
+  virtual bool askYesNo(const wxString& text, const wxString& caption, const wxString& yes,
+                        const wxString& no) {
+    static_cast<void>(text);
+    static_cast<void>(caption);
+    static_cast<void>(yes);
+    static_cast<void>(no);
+    return false;
+  }
 };
 
 // The installed implementation; until one is installed, requests are written

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bbs/RequestInfo.h"
+#include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "bbs/list_maker/board_list/BoardInfo.h"
 #include "bbs/list_maker/ThreadInfo.h"
@@ -43,6 +44,14 @@ class BbsMgr {
                                                            bool localOnly) = 0;
   // The categories of the board list, each beginning with its own entry.
   virtual ListMaker::BoardList getBoardList(const RequestInfo& request, bool localOnly) = 0;
+  // Posts form (already encoded) to the service's writing script on the
+  // request's host, for the thread the request names, and returns the
+  // answer as it came. Nothing is stored.
+  virtual TCP_IP::PostResult postMessage(const RequestInfo& request, const std::string& form) {
+    static_cast<void>(request);
+    static_cast<void>(form);
+    return {};
+  }
   // What the last getThread learnt besides its title and page.
   virtual ThreadDetails lastThreadDetails() const { return {}; }
   // Reserved for writing and logging in; they only open and close a

@@ -286,6 +286,25 @@ std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAn
   return length;
 }
 
+wxString Mgr2ch::postPath() { return "/test/bbs.cgi"; }
+
+wxString Mgr2ch::threadPageAddress(const RequestInfo& request) {
+  return wxString(request.secure ? "https://" : "http://") + request.hostKey + "/test/read.cgi/" +
+         request.boardKey + "/" + request.threadKey + "/";
+}
+
+TCP_IP::PostResult Mgr2ch::postMessage(const RequestInfo& request, const std::string& form) {
+  // The keys end up in the Referer; the connection checks the host.
+  if (!LogFolder::isSafeBoardKey(request.boardKey) ||
+      !LogFolder::isSafeThreadKey(request.threadKey)) {
+    return {};
+  }
+  connect(request);
+  TCP_IP::PostResult result = connection->postForm(postPath(), form, threadPageAddress(request));
+  connection.reset();
+  return result;
+}
+
 int Mgr2ch::checkConnection(const RequestInfo& request) {
   TCP_IP::Connect2ch probe(request);
   return 0;

@@ -32,6 +32,11 @@ class Mgr2ch : public BbsMgr {
                                                    bool localOnly) override;
   ListMaker::BoardList getBoardList(const RequestInfo& request, bool localOnly) override;
   ThreadDetails lastThreadDetails() const override { return details; }
+  TCP_IP::PostResult postMessage(const RequestInfo& request, const std::string& form) override;
+  // The script every post goes to, and the page a browser would have
+  // posted from: the thread's page in the service's web reader.
+  static wxString postPath();
+  static wxString threadPageAddress(const RequestInfo& request);
   int checkConnection(const RequestInfo& request) override;
   int checkWriteConnection(const RequestInfo& request) override;
 

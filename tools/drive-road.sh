@@ -3,9 +3,10 @@
 # X display without a window manager (Xvfb): fetch the board list from the
 # menu, open the first board of the first category with the keys, read its
 # first two threads, fetch the board's list again (a service that grew the
-# first thread meanwhile shows it in bold with its new messages). Then saves
-# a picture of each window when a folder is given, the main window widened
-# so that every column shows.
+# first thread meanwhile shows it in bold with its new messages), then write
+# a message to the thread in front through the service's confirmation. Saves
+# a picture of each window when a folder is given (the writing window with
+# its draft), the main window widened so that every column shows.
 #
 #   tools/drive-road.sh PID WORKING_DIRECTORY [PICTURE_FOLDER]
 #
@@ -28,6 +29,20 @@ window_titled() {
       echo "$id"
       return 0
     fi
+  done
+  return 0
+}
+
+# The visible window of the program whose title starts with $1, or nothing.
+window_titled_starting() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    case "$(xdotool getwindowname "$id" 2>/dev/null)" in
+      "$1"*)
+        echo "$id"
+        return 0
+        ;;
+    esac
   done
   return 0
 }
@@ -98,6 +113,42 @@ xdotool key Return
 wait_until '[ "$(stat -c %Y.%s "$subject")" != "$before" ]' 30 || fail "the list was not fetched again"
 sleep 1
 
+say "writing a message to the thread in front from the menu スレッド(T)"
+xdotool windowraise "$thread"
+xdotool windowfocus "$thread" 2>/dev/null || true
+sleep 0.5
+xdotool key --clearmodifiers alt+t
+sleep 0.5
+# The menu's second entry: "このスレに書き込む...".
+xdotool key Down Return
+wait_until '[ -n "$(window_titled_starting "書き込み - ")" ]' 10 || fail "the writing window did not open"
+writing=$(window_titled_starting "書き込み - ")
+xdotool windowfocus "$writing" 2>/dev/null || true
+sleep 0.5
+# The message has the keyboard focus when the window opens.
+xdotool type --delay 30 "Kestrune から書き込みの試験です。"
+xdotool key Return
+xdotool type --delay 30 "sample service ok >>1"
+sleep 0.5
+if [ -n "$pictures" ]; then
+  mkdir -p "$pictures"
+  import -window "$writing" "$pictures/writing-window.png"
+fi
+touch "$work/.before-post"
+xdotool key --clearmodifiers ctrl+Return
+# The sample service asks a new writer to confirm first.
+wait_until '[ -n "$(window_titled "書き込み確認")" ]' 10 || fail "the service's confirmation was not shown"
+confirm=$(window_titled "書き込み確認")
+sleep 0.5
+# "書き込む" is the dialog's last button, at its lower right corner.
+eval "$(xdotool getwindowgeometry --shell "$confirm")"
+xdotool mousemove --window "$confirm" $((WIDTH - 45)) $((HEIGHT - 25)) click 1
+wait_until '[ -z "$(window_titled_starting "書き込み - ")" ]' 15 || fail "the message was not written"
+wait_until '[ -n "$(find "$work/Log" -name "*.dat" -newer "$work/.before-post" 2>/dev/null)" ]' 15 ||
+  fail "the thread was not fetched again after writing"
+rm -f "$work/.before-post"
+sleep 1
+
 if [ -n "$pictures" ]; then
   mkdir -p "$pictures"
   xdotool windowraise "$main"
@@ -108,6 +159,6 @@ if [ -n "$pictures" ]; then
   xdotool windowraise "$thread"
   sleep 0.5
   import -window "$thread" "$pictures/thread-view.png"
-  say "pictures saved: $pictures/main-window.png and $pictures/thread-view.png"
+  say "pictures saved: $pictures/main-window.png, $pictures/thread-view.png and $pictures/writing-window.png"
 fi
 say "done"

@@ -3,8 +3,8 @@
 # holding ./icons/), pointed at the bundled sample service on loopback. With
 # no display it runs under Xvfb, drives the program through a reader's road
 # (board list, board, two threads, the board again after the service added
-# messages to the first thread), saves pictures of both windows and says
-# where.
+# messages to the first thread, a message written to the thread in front),
+# saves pictures of the windows and says where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,5 +48,5 @@ pids+=($!)
 # A reader's road: the board list from the menu, a board, a thread.
 "$root/tools/drive-road.sh" "${pids[-1]}" "$demo" "$demo"
 import -window root "$demo/screenshot.png"
-echo "No display: ran under Xvfb and took the road board list, board, two threads, the board again."
-echo "Pictures saved: $demo/main-window.png, $demo/thread-view.png and $demo/screenshot.png"
+echo "No display: ran under Xvfb and took the road board list, board, two threads, the board again, a message written."
+echo "Pictures saved: $demo/main-window.png, $demo/thread-view.png, $demo/writing-window.png and $demo/screenshot.png"

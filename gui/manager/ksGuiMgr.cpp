@@ -270,3 +270,12 @@ wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString
   const wxString path = cwd + wxFILE_SEP_PATH + BBS::LogFolder::subjectPath(boardKey);
   return BBS::ListMaker::ThreadListMaker().findThreadKey(path, title);
 }
+
+BBS::TCP_IP::PostResult ksGuiMgr::runPost(const BBS::RequestInfo& request,
+                                          const std::string& form) {
+  BBS::TCP_IP::PostResult result;
+  ksJobWait wait;
+  runJob(std::make_unique<PostToBbs>(makeBoardManager(), request, &result, &wait, form), wait,
+         wxGetTranslation(wxString::FromUTF8("書き込んでいます...")));
+  return result;
+}

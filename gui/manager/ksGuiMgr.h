@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bbs/RequestInfo.h"
+#include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "bbs/thread_state/ThreadState.h"
 #include "gui/manager/ksIdMap.h"
@@ -57,11 +58,21 @@ class ksGuiMgr {
     BBS::ThreadDetails details;
   };
 
+  // What became of a message posted to a thread.
+  struct PostReport {
+    enum class Outcome { written, refused, cancelled };
+    Outcome outcome = Outcome::refused;
+    // Why it was refused: the service's own text, or what went wrong on
+    // the way.
+    wxString reason;
+  };
+
   template <typename T>
   class ksThread;
   class GetBoardListFromBbs;
   class GetThreadListFromBbs;
   class GetThreadFromBbs;
+  class PostToBbs;
 
   ksGuiMgr();
   virtual ~ksGuiMgr();
@@ -77,6 +88,13 @@ class ksGuiMgr {
   // One thread's title and page. The title finds the thread only when the
   // id has no key of its own.
   ThreadPage GetThread(std::uint32_t threadId, const wxString& title, bool localOnly = false);
+
+  // Posts a message to the thread of threadId on a worker. When the service
+  // asks to confirm, its text is put to the reader (through the UI seam)
+  // and, if the reader agrees, the post goes once more with the fields and
+  // cookie the service gave; a second request to confirm is a refusal.
+  PostReport PostMessage(std::uint32_t threadId, const wxString& name, const wxString& mail,
+                         const wxString& message);
 
   // Where a thread id leads: its board id, the board's host, key and name,
   // and the thread's key (empty when the id has none).
@@ -110,6 +128,11 @@ class ksGuiMgr {
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
   void OpenThreadWindow(wxWindow* parent, int id);
+  // The writing window of the thread of threadId, one per thread: made and
+  // shown on the first call, brought to the front later. quote, when not
+  // empty, is added to the end of its message.
+  void OpenWritingWindow(wxWindow* parent, std::uint32_t threadId, const wxString& threadTitle,
+                         const wxString& quote = wxString());
 
   // The board key of a board URL's path: the text between its first and
   // second "/" for a path that starts with "/".
@@ -151,6 +174,8 @@ class ksGuiMgr {
   template <typename Worker>
   void runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what);
   void runTasksAfterJobs();
+  // One post of form to the thread of request, on a worker.
+  BBS::TCP_IP::PostResult runPost(const BBS::RequestInfo& request, const std::string& form);
   // The key of the first line of the board's stored thread list that names
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);

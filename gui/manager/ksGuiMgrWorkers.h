@@ -120,3 +120,16 @@ class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::
   BBS::ThreadDetails* details;
   bool localOnly;
 };
+
+class ksGuiMgr::PostToBbs : public ksThread<BBS::TCP_IP::PostResult> {
+ public:
+  PostToBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
+            BBS::TCP_IP::PostResult* destination, ksJobWait* wait, std::string form)
+      : ksThread(std::move(manager), std::move(request), destination, wait),
+        form(std::move(form)) {}
+  const char* className() const override { return "ksGuiMgr::PostToBbs"; }
+
+ private:
+  void run() override { *destination = manager->postMessage(request, form); }
+  std::string form;
+};

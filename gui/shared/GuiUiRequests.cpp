@@ -43,3 +43,14 @@ bool GuiUiRequests::openInBrowser(const wxString& url) {
   });
   return started;
 }
+
+bool GuiUiRequests::askYesNo(const wxString& text, const wxString& caption, const wxString& yes,
+                             const wxString& no) {
+  bool chosen = false;
+  runOnGuiThread([&] {
+    wxMessageDialog dialog(nullptr, text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE);
+    dialog.SetYesNoLabels(yes, no);
+    chosen = dialog.ShowModal() == wxID_YES;
+  });
+  return chosen;
+}

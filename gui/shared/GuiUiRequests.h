@@ -14,6 +14,8 @@ class GuiUiRequests : public UiRequests {
   void showError(const wxString& cause, const wxString& message, const wxString& className,
                  const wxString& operation, const wxString& line) override;
   bool openInBrowser(const wxString& url) override;
+  bool askYesNo(const wxString& text, const wxString& caption, const wxString& yes,
+                const wxString& no) override;
 
   // Runs task on the GUI thread and returns when it has finished.
   static void runOnGuiThread(const std::function<void()>& task);

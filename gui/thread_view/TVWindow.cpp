@@ -35,6 +35,8 @@ const long TVWindow::ID_TOOLBAR1 = wxNewId();
 const long TVWindow::ID_CLOSE_BOARD_TOOL = wxNewId();
 const long TVWindow::ID_TAB_STYLE_TOOL = wxNewId();
 const long TVWindow::ID_RELOAD_TOOL = wxNewId();
+const long TVWindow::ID_WRITE_TOOL = wxNewId();
+const long TVWindow::ID_MENU_WRITE = wxNewId();
 const long TVWindow::ID_MENU_RELOAD = wxNewId();
 const long TVWindow::ID_MENU_FIND = wxNewId();
 const long TVWindow::ID_MENU_FIND_NEXT = wxNewId();
@@ -89,7 +91,8 @@ wxEND_EVENT_TABLE()
 
 TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
     : contextMenu([this](const wxString& target) { openLink(target); },
-                  [this] { toggleFavourite(); }),
+                  [this] { toggleFavourite(); },
+                  [this](const wxString& quote) { writeToThreadOf(contextMenuView.get(), quote); }),
       manager(manager) {
   Create(parent, wxID_ANY, tr("スレッド - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
@@ -204,10 +207,14 @@ void TVWindow::buildBars() {
   toolBar->AddTool(ID_RELOAD_TOOL, tr("再読み込み"), appBitmap(ksGetApp().renewalIcon),
                    wxNullBitmap, wxITEM_NORMAL, tr("スレッドを再読み込みします (F5)"),
                    wxEmptyString);
+  toolBar->AddTool(ID_WRITE_TOOL, tr("書き込み"), appBitmap(ksGetApp().writeIcon), wxNullBitmap,
+                   wxITEM_NORMAL, tr("このスレに書き込みます"), wxEmptyString);
   toolBar->Realize();
   SetToolBar(toolBar);
   Bind(
       wxEVT_TOOL, [this](wxCommandEvent&) { reloadThread(); }, ID_RELOAD_TOOL);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { writeToThread(); }, ID_WRITE_TOOL);
 }
 
 void TVWindow::buildMenus() {
@@ -215,6 +222,7 @@ void TVWindow::buildMenus() {
   // sees them; the menu shows them and offers the same commands.
   auto* threadMenu = new wxMenu();  // owned by the menu bar
   threadMenu->Append(ID_MENU_RELOAD, tr("再読み込み\tF5"));
+  threadMenu->Append(ID_MENU_WRITE, tr("このスレに書き込む..."));
   threadMenu->Append(ID_MENU_FIND, tr("スレッド内を検索...\tCtrl+F"));
   threadMenu->Append(ID_MENU_FIND_NEXT, tr("次を検索\tF3"));
   threadMenu->Append(ID_MENU_FIND_PREVIOUS, tr("前を検索\tShift+F3"));
@@ -231,6 +239,8 @@ void TVWindow::buildMenus() {
 
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { reloadThread(); }, ID_MENU_RELOAD);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { writeToThread(); }, ID_MENU_WRITE);
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { showFindBar(); }, ID_MENU_FIND);
   Bind(
@@ -485,6 +495,7 @@ void TVWindow::afterTabsRebuilt(int board, int thread) {
 }
 
 ThreadPageMenu& TVWindow::prepareContextMenu(ksHtmlView& view, const wxPoint& point) {
+  contextMenuView = &view;
   contextMenuThread = threadMarkOf(view);
   using Favourite = ThreadPageMenu::Favourite;
   const Favourite favourite = !contextMenuThread ? Favourite::noThread

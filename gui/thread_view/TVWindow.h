@@ -10,6 +10,7 @@
 // rather than reloading them. Closing the window only hides it.
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,12 @@ class TVWindow : public wxFrame {
   // or goes to the first new message when the reader's setting
   // "新着ジャンプをしない" is off.
   void reloadThread();
+  // A message was written to the thread of threadId: its tab, if there is
+  // one, is fetched again as a reload does, and the status bar says so.
+  void threadWritten(std::uint32_t threadId);
+  // Opens the writing window of the thread in front; quote starts or ends
+  // its message.
+  void writeToThread(const wxString& quote = wxString());
 
   // Thread tabs: the one in front of the board in front is closed, or the
   // next or previous one (wrapping) comes to the front.
@@ -100,6 +107,8 @@ class TVWindow : public wxFrame {
   static const long ID_CLOSE_BOARD_TOOL;
   static const long ID_TAB_STYLE_TOOL;
   static const long ID_RELOAD_TOOL;
+  static const long ID_WRITE_TOOL;
+  static const long ID_MENU_WRITE;
   static const long ID_MENU_RELOAD;
   static const long ID_MENU_FIND;
   static const long ID_MENU_FIND_NEXT;
@@ -129,6 +138,10 @@ class TVWindow : public wxFrame {
   // Adds the thread of the page the menu was made for to the favourites, or
   // takes it from them.
   void toggleFavourite();
+  // Fetches the thread of view again into view; false when nothing came.
+  bool reloadView(ksHtmlView& view);
+  // Opens the writing window of the thread view shows.
+  void writeToThreadOf(ksHtmlView* view, const wxString& quote);
 
   // The first page titled exactly title, from index 0 upwards.
   static PageSearch findPage(const wxBookCtrlBase& notebook, const wxString& title);
@@ -187,6 +200,8 @@ class TVWindow : public wxFrame {
   void OnCharHook(wxKeyEvent& event);
 
   ThreadPageMenu contextMenu;
+  // The view whose menu was made last.
+  wxWeakRef<ksHtmlView> contextMenuView;
   // The thread of the page whose menu was made last, as the favourites keep it.
   std::optional<BBS::Marks::ThreadMark> contextMenuThread;
   // The board notebook in force: the standard one or the draggable one; the

@@ -62,22 +62,56 @@ void TVWindow::reloadThread() {
     setStatus(tr("再読み込みできるスレッドがありません"));
     return;
   }
-  const wxString title = titleOf(*view);
+  if (!reloadView(*view)) setStatus(tr("再読み込みに失敗しました"));
+}
+
+bool TVWindow::reloadView(ksHtmlView& view) {
+  const wxString title = titleOf(view);
   popups->closeAll();
   // The tab may be closed while the thread is fetched.
-  const wxWeakRef<ksHtmlView> target(view);
-  const ksGuiMgr::ThreadPage thread = manager->GetThread(view->threadId, title, false);
-  if (!target) return;
+  const wxWeakRef<ksHtmlView> target(&view);
+  const ksGuiMgr::ThreadPage thread = manager->GetThread(view.threadId, title, false);
+  if (!target) return true;
   if (thread.title == BBS::Mgr2ch::failureTitle() && !thread.details.storedCopy) {
     // Nothing came and nothing is stored: the page shown is still the best there is.
-    setStatus(tr("再読み込みに失敗しました"));
-    return;
+    return false;
   }
   const bool jump =
       thread.details.firstNewMessage > 0 && !Config::current()->system.noNewMessageJump;
   target->replacePage(thread.page,
                       jump ? wxString(BBS::Coe::Translator::newMessagesAnchor) : wxString());
   showThreadStatus(thread.details, true);
+  return true;
+}
+
+void TVWindow::threadWritten(std::uint32_t threadId) {
+  const ksGuiMgr::ThreadAddress written = manager->threadAddress(threadId);
+  ksHtmlView* shown = nullptr;
+  for (ksHtmlView* view : htmlViews) {
+    if (view->threadId == 0) continue;
+    const ksGuiMgr::ThreadAddress address = manager->threadAddress(view->threadId);
+    if (address.threadKey == written.threadKey && address.boardKey == written.boardKey &&
+        address.host == written.host) {
+      shown = view;
+      break;
+    }
+  }
+  const wxString done = tr("書き込みました");
+  if (shown == nullptr || !reloadView(*shown)) {
+    setStatus(done);
+    return;
+  }
+  setStatus(done + " - " + statusText);
+}
+
+void TVWindow::writeToThread(const wxString& quote) { writeToThreadOf(currentView(), quote); }
+
+void TVWindow::writeToThreadOf(ksHtmlView* view, const wxString& quote) {
+  if (view == nullptr || view->threadId == 0) {
+    setStatus(tr("書き込めるスレッドがありません"));
+    return;
+  }
+  manager->OpenWritingWindow(this, view->threadId, titleOf(*view), quote);
 }
 
 void TVWindow::OnLinkClicked(wxHtmlLinkEvent& event) {

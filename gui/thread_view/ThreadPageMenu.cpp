@@ -10,6 +10,8 @@ const long ThreadPageMenu::ID_COPY_SELECTION = wxNewId();
 const long ThreadPageMenu::ID_COPY_URL = wxNewId();
 const long ThreadPageMenu::ID_OPEN_IN_BROWSER = wxNewId();
 const long ThreadPageMenu::ID_FAVOURITE = wxNewId();
+const long ThreadPageMenu::ID_WRITE = wxNewId();
+const long ThreadPageMenu::ID_REPLY = wxNewId();
 
 namespace {
 
@@ -27,8 +29,11 @@ void copyToClipboard(const wxString& text) {
 }  // namespace
 
 ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> openLink,
-                               std::function<void()> toggleFavourite)
-    : openLink(std::move(openLink)), toggleFavourite(std::move(toggleFavourite)) {
+                               std::function<void()> toggleFavourite,
+                               std::function<void(const wxString&)> write)
+    : openLink(std::move(openLink)),
+      toggleFavourite(std::move(toggleFavourite)),
+      write(std::move(write)) {
   Append(ID_COPY_SELECTION, tr("選択されたテキストをコピー"), wxEmptyString, wxITEM_NORMAL)
       ->Enable(false);
   Append(ID_COPY_URL, tr("このURLをコピー"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
@@ -37,12 +42,23 @@ ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> openLink,
       ->Enable(false);
   AppendSeparator();
   Append(ID_FAVOURITE, tr("お気に入りに追加"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
+  AppendSeparator();
+  Append(ID_WRITE, tr("このスレに書き込む"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
+  Append(ID_REPLY, tr("このレスに返信"), wxEmptyString, wxITEM_NORMAL)->Enable(false);
   // A popup menu's events come to the menu before its window.
   Bind(wxEVT_MENU, &ThreadPageMenu::OnCopySelection, this, ID_COPY_SELECTION);
   Bind(wxEVT_MENU, &ThreadPageMenu::OnCopyUrl, this, ID_COPY_URL);
   Bind(wxEVT_MENU, &ThreadPageMenu::OnOpenInBrowser, this, ID_OPEN_IN_BROWSER);
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { this->toggleFavourite(); }, ID_FAVOURITE);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { this->write(wxString()); }, ID_WRITE);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (message > 0) this->write(wxString::Format(">>%zu\n", message));
+      },
+      ID_REPLY);
 }
 
 void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point, Favourite favourite) {
@@ -54,6 +70,9 @@ void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point, Favourit
   SetLabel(ID_FAVOURITE, favourite == Favourite::kept ? tr("お気に入りから削除")
                                                       : tr("お気に入りに追加"));
   Enable(ID_FAVOURITE, favourite != Favourite::noThread);
+  message = favourite == Favourite::noThread ? 0 : view.messageAt(point);
+  Enable(ID_WRITE, favourite != Favourite::noThread);
+  Enable(ID_REPLY, message > 0);
 }
 
 void ThreadPageMenu::OnCopySelection(wxCommandEvent&) {

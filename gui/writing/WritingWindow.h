@@ -1,28 +1,72 @@
 #pragma once
-// The window for writing a message to a thread: two empty panes, one above
-// the other, in a splitter, and a status bar. Posting is not part of the
-// program, so the window has no fields, commands or handlers yet.
+// The window for writing a message to one thread: name, mail and "sage"
+// above, the message and "書き込む" below, in a splitter, and a status bar
+// that tells what the post is doing. The post runs through the GUI manager,
+// so the windows keep answering meanwhile. The draft is never lost: a
+// refused post keeps everything typed, closing with a message asks first,
+// and name and mail are remembered for the next window.
 
 #include <wx/frame.h>
 
+#include <cstdint>
+
+#include "gui/manager/ksGuiMgr.h"
+
+class wxButton;
+class wxCheckBox;
 class wxPanel;
 class wxSplitterWindow;
 class wxStatusBar;
+class wxTextCtrl;
 
 class WritingWindow : public wxFrame {
  public:
-  explicit WritingWindow(wxWindow* parent);
+  // For the thread of threadId, titled after threadTitle.
+  WritingWindow(ksGuiMgr* manager, wxWindow* parent, std::uint32_t threadId,
+                const wxString& threadTitle);
+
+  // Whether this window writes to the thread at address.
+  bool writesTo(const ksGuiMgr::ThreadAddress& address) const;
+  // Adds text to the end of the message (a reply's ">>N").
+  void addToMessage(const wxString& text);
+  // Posts what is typed, as "書き込む" does.
+  void submit();
 
   // Identifiers, drawn once when the program starts; each control is named
   // after its identifier.
   static const long ID_PANEL1, ID_PANEL2, ID_PANEL3, ID_SPLITTERWINDOW1, ID_STATUSBAR1;
+  static const long ID_WRITE_NAME, ID_WRITE_MAIL, ID_WRITE_SAGE, ID_WRITE_BODY, ID_WRITE_SUBMIT;
 
  private:
+  void buildUpperPane();
+  void buildLowerPane();
+  void rememberNameAndMail();
+  void setStatus(const wxString& text);
+
+  void OnSage(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void OnClose(wxCloseEvent& event);
+
+  ksGuiMgr* manager;
+  std::uint32_t threadId;
+  ksGuiMgr::ThreadAddress address;
+  // What the mail field held before "sage" took it over.
+  wxString mailBeforeSage;
+  bool posting = false;
+  // The window was closed for good while a post ran: it goes when the post
+  // has ended.
+  bool closeAfterPost = false;
+
   wxPanel* outerPanel;
   wxSplitterWindow* splitter;
   wxPanel* upperPane;
   wxPanel* lowerPane;
   wxStatusBar* statusBar;
+  wxTextCtrl* nameEntry = nullptr;
+  wxTextCtrl* mailEntry = nullptr;
+  wxCheckBox* sageBox = nullptr;
+  wxTextCtrl* bodyEntry = nullptr;
+  wxButton* submitButton = nullptr;
 
   wxDECLARE_EVENT_TABLE();
 };

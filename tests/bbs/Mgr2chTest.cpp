@@ -788,3 +788,38 @@ TEST_F(Mgr2chTest, AStoppedDownloadShowsNoNoticeAndKeepsTheStoredFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mgr2chTest, APostGoesToTheWritingScriptFromTheThreadsPageAndStoresNothing) {
+  LoopbackHttpServer script([](const std::string&) {
+    LoopbackHttpServer::Reply reply;
+    reply.head = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n";
+    reply.body = "ok";
+    return reply;
+  });
+  const ScopedEnvironmentVariable scriptPort{"KESTRUNE_HTTP_PORT", std::to_string(script.port())};
+
+  const BBS::TCP_IP::PostResult result =
+      Mgr2ch().postMessage({"127.0.0.1", "news", "1234567890"}, "bbs=news&key=1234567890");
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.body, "ok");
+  ASSERT_EQ(script.requests().size(), 1u);
+  const std::string sent = script.requests()[0];
+  EXPECT_EQ(sent.rfind("POST /test/bbs.cgi HTTP/1.1\r\n", 0), 0u) << sent;
+  for (const char* line : {"\r\nReferer: http://127.0.0.1/test/read.cgi/news/1234567890/\r\n",
+                           "\r\nUser-Agent: Monazilla/1.0(Kestrune/1.00RC3)\r\n",
+                           "\r\nContent-Type: application/x-www-form-urlencoded\r\n"}) {
+    EXPECT_NE(sent.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(sent.substr(sent.size() - 23), "bbs=news&key=1234567890");
+
+  // Keys that would bend the Referer are refused before anything is sent.
+  EXPECT_EQ(Mgr2ch().postMessage({"127.0.0.1", "news/x", "1"}, "bbs=news").status, 0);
+  EXPECT_EQ(Mgr2ch().postMessage({"127.0.0.1", "news", "1/../2"}, "bbs=news").status, 0);
+  EXPECT_EQ(script.requests().size(), 1u);
+  EXPECT_FALSE(wxDirExists("Log"));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace

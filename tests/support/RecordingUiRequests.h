@@ -36,7 +36,20 @@ class RecordingUiRequests : public UiRequests {
     return browserStarts;
   }
 
+  bool askYesNo(const wxString& text, const wxString& caption, const wxString& yes,
+                const wxString& no) override {
+    std::lock_guard<std::mutex> guard(lock);
+    questions.push_back({utf8(text), utf8(caption), utf8(yes), utf8(no)});
+    return answerYes;
+  }
+
+  struct Question {
+    std::string text, caption, yes, no;
+  };
   std::vector<Message> messages;
+  std::vector<Question> questions;
+  // What askYesNo answers.
+  bool answerYes = false;
   std::vector<ErrorReport> errors;
   std::vector<std::string> openedUrls;
   // What openInBrowser answers: whether the browser started.

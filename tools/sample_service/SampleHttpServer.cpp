@@ -9,14 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
+#include "tools/sample_service/SampleBbsCgi.h"
 #include "tools/sample_service/SampleSite.h"
 #include "tools/sample_service/TlsConnection.h"
 
@@ -25,6 +28,9 @@ namespace SampleService {
 namespace {
 
 constexpr size_t maxHeadBytes = 16 * 1024;
+// A post's form is small; a larger body is refused unread.
+constexpr size_t maxBodyBytes = 64 * 1024;
+const char* const bbsCgiPath = "/test/bbs.cgi";
 constexpr int idleSeconds = 15;
 
 std::string lower(std::string text) {
@@ -58,12 +64,16 @@ int listenOn(const std::string& address, unsigned short port) {
   return fd;
 }
 
-struct Request {
+}  // namespace
+
+struct HttpRequest {
   std::string method, target, version;
   std::map<std::string, std::string> headers;  // names in lower case
 };
 
-bool parseRequest(const std::string& head, Request& request) {
+namespace {
+
+bool parseRequest(const std::string& head, HttpRequest& request) {
   size_t lineEnd = head.find("\r\n");
   const std::string requestLine = head.substr(0, lineEnd);
   const size_t firstSpace = requestLine.find(' ');
@@ -85,7 +95,22 @@ bool parseRequest(const std::string& head, Request& request) {
   return true;
 }
 
-std::string header(const Request& request, const std::string& name) {
+// The "Content-Length" of a request head: 0 when there is none, -1 when it
+// is no plain number.
+long long contentLength(const std::string& head) {
+  const std::string lowered = lower(head);
+  const size_t at = lowered.find("\r\ncontent-length:");
+  if (at == std::string::npos) return 0;
+  const size_t start = at + 17;
+  const std::string value = trim(head.substr(start, head.find("\r\n", start) - start));
+  if (value.empty() || value.size() > 12 ||
+      value.find_first_not_of("0123456789") != std::string::npos) {
+    return -1;
+  }
+  return std::stoll(value);
+}
+
+std::string header(const HttpRequest& request, const std::string& name) {
   const auto found = request.headers.find(name);
   return found == request.headers.end() ? "" : found->second;
 }
@@ -133,10 +158,22 @@ std::string statusText(int status) {
       return "Not Found";
     case 405:
       return "Method Not Allowed";
+    case 413:
+      return "Payload Too Large";
     case 505:
       return "HTTP Version Not Supported";
   }
   return "Error";
+}
+
+// Each run of the service sets a cookie of its own, so a client's cookie
+// from an earlier run is asked to confirm again.
+std::string freshCookie() {
+  static std::atomic<unsigned> runs{0};
+  std::random_device random;
+  char text[32];
+  std::snprintf(text, sizeof text, "PON=%08x%04x", random(), ++runs & 0xFFFFu);
+  return text;
 }
 
 std::string errorPage(int status) {
@@ -150,7 +187,8 @@ std::string errorPage(int status) {
 SampleHttpServer::SampleHttpServer(const SampleSite& site,
                                    const std::vector<std::string>& addresses, unsigned short port,
                                    bool logRequests, const TlsIdentity* identity)
-    : site(site),
+    : cookie(freshCookie()),
+      site(site),
       logRequests(logRequests),
       tls(identity != nullptr ? std::make_unique<TlsServerContext>(*identity) : nullptr) {
   for (const std::string& address : addresses) {
@@ -255,12 +293,25 @@ void SampleHttpServer::serveConnection(int connection) {
       pending.append(buffer, static_cast<size_t>(count));
     }
     if (headEnd == std::string::npos) {
-      if (pending.size() >= maxHeadBytes) answer(peer, "");  // 400, then close
+      if (pending.size() >= maxHeadBytes) answer(peer, "", "", true);  // 400, then close
       break;
     }
     const std::string head = pending.substr(0, headEnd);
     pending.erase(0, headEnd + 4);
-    keepOpen = answer(peer, head);
+    const long long length = contentLength(head);
+    if (length < 0 || static_cast<unsigned long long>(length) > maxBodyBytes) {
+      answer(peer, head, "", false);  // 413, then close
+      break;
+    }
+    while (pending.size() < static_cast<size_t>(length)) {
+      const ssize_t count = peer.receive(buffer, sizeof buffer);
+      if (count <= 0) break;
+      pending.append(buffer, static_cast<size_t>(count));
+    }
+    if (pending.size() < static_cast<size_t>(length)) break;
+    const std::string body = pending.substr(0, static_cast<size_t>(length));
+    pending.erase(0, static_cast<size_t>(length));
+    keepOpen = answer(peer, head, body, true);
   }
   peer.closeTls();
   shutdown(connection, SHUT_WR);
@@ -287,13 +338,18 @@ std::size_t SampleHttpServer::requestsFor(const std::string& path) const {
   return found == served.end() ? 0 : found->second;
 }
 
-bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head) {
-  Request request;
+bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head,
+                              const std::string& body, bool bodyRead) {
+  HttpRequest request;
   int status = 200;
   if (!parseRequest(head, request)) {
     status = 400;
   } else if (request.version != "HTTP/1.0" && request.version != "HTTP/1.1") {
     status = 505;
+  } else if (!bodyRead) {
+    status = 413;
+  } else if (request.method == "POST") {
+    if (pathOf(request.target) != bbsCgiPath) status = 405;
   } else if (request.method != "GET" && request.method != "HEAD") {
     status = 405;
   }
@@ -325,6 +381,7 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
     std::unique_lock<std::mutex> guard(lock);
     stopped.wait_for(guard, wait, [this] { return stopping.load(); });
   }
+  if (status == 200 && request.method == "POST") return answerPost(connection, request, body);
   const SampleDocument* document = status != 200 ? nullptr
                                    : replacement ? replacement.get()
                                                  : site.find(path);
@@ -345,9 +402,9 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
   // its body, if any, was never read, so the connection closes.
   const bool keepAlive = http11 && (status == 200 || status == 304 || status == 404) &&
                          lower(header(request, "connection")).find("close") == std::string::npos;
-  const std::string body = status == 200   ? (gzip ? document->gzipBody : document->body)
-                           : status == 304 ? std::string()
-                                           : errorPage(status);
+  const std::string answerBody = status == 200   ? (gzip ? document->gzipBody : document->body)
+                                 : status == 304 ? std::string()
+                                                 : errorPage(status);
   std::string response = (http11 ? "HTTP/1.1 " : "HTTP/1.0 ") + std::to_string(status) + " " +
                          statusText(status) + "\r\n";
   response += "Date: " + httpDate(std::time(nullptr)) + "\r\n";
@@ -357,24 +414,63 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
     response += "ETag: " + eTag + "\r\n";
     response += "Vary: Accept-Encoding\r\n";
   }
-  if (status == 405) response += "Allow: GET, HEAD\r\n";
+  if (status == 405) {
+    response += pathOf(request.target) == bbsCgiPath ? "Allow: POST\r\n" : "Allow: GET, HEAD\r\n";
+  }
   if (status != 304) {
     response +=
         "Content-Type: " +
         (status == 200 ? document->contentType : std::string("text/html; charset=US-ASCII")) +
         "\r\n";
     if (status == 200 && gzip) response += "Content-Encoding: gzip\r\n";
-    response += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    response += "Content-Length: " + std::to_string(answerBody.size()) + "\r\n";
   }
   response += std::string("Connection: ") + (keepAlive ? "keep-alive" : "close") + "\r\n\r\n";
-  if (request.method != "HEAD") response += body;
+  if (request.method != "HEAD") response += answerBody;
 
   if (logRequests) {
     std::printf("%s %s %d%s %zu\n", request.method.c_str(), request.target.c_str(), status,
-                gzip && status == 200 ? " gzip" : "", body.size());
+                gzip && status == 200 ? " gzip" : "", answerBody.size());
     std::fflush(stdout);
   }
   return connection.sendAll(response) && keepAlive;
+}
+
+}  // namespace SampleService
+
+namespace SampleService {
+
+bool SampleHttpServer::answerPost(TlsConnection& connection, const HttpRequest& request,
+                                  const std::string& form) {
+  BbsCgiAnswer answer;
+  {
+    // The documents a post grows are read and replaced in one step, so that
+    // two posts at once both land.
+    std::lock_guard<std::mutex> guard(lock);
+    const auto documentAt =
+        [this](const std::string& path) -> std::shared_ptr<const SampleDocument> {
+      if (const auto found = replaced.find(path); found != replaced.end()) return found->second;
+      // The site outlives the server: a pointer that owns nothing.
+      return std::shared_ptr<const SampleDocument>(std::shared_ptr<void>(), site.find(path));
+    };
+    answer = SampleService::answerPost(form, header(request, "cookie"), cookie, documentAt,
+                                       static_cast<long long>(std::time(nullptr)));
+    for (auto& [path, document] : answer.changed) replaced[path] = std::move(document);
+  }
+  std::string response = request.version + " 200 OK\r\n";
+  response += "Date: " + httpDate(std::time(nullptr)) + "\r\n";
+  response += "Server: kestrune_sample_service\r\n";
+  if (!answer.setCookie.empty()) response += "Set-Cookie: " + answer.setCookie + "\r\n";
+  response += "Content-Type: text/html; charset=Shift_JIS\r\n";
+  response += "Content-Length: " + std::to_string(answer.page.size()) + "\r\n";
+  response += "Connection: close\r\n\r\n";
+  response += answer.page;
+  if (logRequests) {
+    std::printf("POST %s 200 %zu\n", request.target.c_str(), answer.page.size());
+    std::fflush(stdout);
+  }
+  connection.sendAll(response);
+  return false;
 }
 
 }  // namespace SampleService

@@ -2,7 +2,9 @@
 // The sample service's HTTP server: HTTP/1.0 and 1.1 on loopback addresses
 // only, GET and HEAD of the sample site's documents, gzip when the request
 // accepts it, "Last-Modified" and "ETag" on every document, 304 for a
-// matching "If-None-Match", and 404 for any other path. Serves on a thread of
+// matching "If-None-Match", and 404 for any other path; POST of a message
+// to "/test/bbs.cgi", which grows the thread's documents for the rest of
+// the run. Serves on a thread of
 // its own, one more thread per connection, from construction to destruction.
 // Given a certificate, it serves HTTPS on the same port as well: a
 // connection that opens with a TLS handshake is answered over TLS.
@@ -26,6 +28,7 @@ class SampleSite;
 class TlsConnection;
 class TlsServerContext;
 struct SampleDocument;
+struct HttpRequest;
 struct TlsIdentity;
 
 class SampleHttpServer {
@@ -57,12 +60,18 @@ class SampleHttpServer {
                     std::shared_ptr<const SampleDocument> document);
   // How many requests named path.
   std::size_t requestsFor(const std::string& path) const;
+  // The cookie a post must bring: the confirmation sets it, and it is new
+  // with each server.
+  const std::string cookie;
 
  private:
   void acceptLoop();
   void serveConnection(int connection);
   // Answers one request; false when the connection is to be closed.
-  bool answer(TlsConnection& connection, const std::string& head);
+  // bodyRead is false for a body too large to be read.
+  bool answer(TlsConnection& connection, const std::string& head, const std::string& body,
+              bool bodyRead);
+  bool answerPost(TlsConnection& connection, const HttpRequest& request, const std::string& form);
 
   const SampleSite& site;
   const bool logRequests;

@@ -145,6 +145,16 @@ SampleDocument withMessagesAppended(const SampleDocument& dat,
   return document;
 }
 
+SampleDocument withLineAppended(const SampleDocument& dat, const std::string& shiftJisLine,
+                                long long lastModified) {
+  SampleDocument document = dat;
+  document.body += shiftJisLine;
+  document.gzipBody = gzipBytes(document.body);
+  document.lastModified = httpDate(lastModified);
+  document.eTag = entityTag(document.body);
+  return document;
+}
+
 SampleDocument withThreadCount(const SampleDocument& subject, const std::string& threadKey,
                                std::size_t count, long long lastModified) {
   SampleDocument document = subject;

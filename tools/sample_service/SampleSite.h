@@ -32,6 +32,11 @@ SampleDocument withMessagesAppended(const SampleDocument& dat,
                                     const std::vector<std::string>& utf8Bodies,
                                     long long lastModified);
 
+// A thread's dat document with one more line, given as Shift_JIS bytes with
+// its line end, dated lastModified.
+SampleDocument withLineAppended(const SampleDocument& dat, const std::string& shiftJisLine,
+                                long long lastModified);
+
 // A board's subject.txt document in which the thread with threadKey shows
 // count messages, dated lastModified: the list of a board whose thread grew.
 SampleDocument withThreadCount(const SampleDocument& subject, const std::string& threadKey,

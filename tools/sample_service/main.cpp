@@ -1,5 +1,6 @@
 // The bundled sample service: serves made-up boards on 127.0.0.1 and
-// 127.0.0.2 until interrupted.
+// 127.0.0.2 until interrupted, and takes posts to "/test/bbs.cgi" (kept in
+// memory for the run only).
 //
 //   kestrune_sample_service [--port PORT] [--https CA_FILE] [--growing-thread]
 //

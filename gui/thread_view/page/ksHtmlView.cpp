@@ -96,6 +96,30 @@ wxString ksHtmlView::linkAt(const wxPoint& point) const {
   return link != nullptr ? link->GetHref() : wxString();
 }
 
+std::size_t ksHtmlView::messageAt(const wxPoint& point) const {
+  const wxHtmlContainerCell* root = GetInternalRepresentation();
+  if (root == nullptr) return 0;
+  const int y = CalcUnscrolledPosition(point).y;
+  // Every message starts with an anchor named by its number, in order down
+  // the page, so the one wanted is found by bisection.
+  const auto startsAbove = [root, y](std::size_t number) {
+    const wxString name = wxString::Format("%zu", number);
+    const wxHtmlCell* anchor = root->Find(wxHTML_COND_ISANCHOR, &name);
+    return anchor != nullptr && anchor->GetAbsPos().y <= y;
+  };
+  if (!startsAbove(1)) return 0;
+  std::size_t above = 1, below = 2;
+  while (startsAbove(below)) {
+    above = below;
+    below *= 2;
+  }
+  while (below - above > 1) {
+    const std::size_t middle = above + (below - above) / 2;
+    (startsAbove(middle) ? above : below) = middle;
+  }
+  return above;
+}
+
 bool ksHtmlView::scrollToMessage(const wxString& anchor) {
   if (!wholePageSet) {
     // The message may lie beyond the first part.

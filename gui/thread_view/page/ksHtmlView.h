@@ -37,6 +37,10 @@ class ksHtmlView : public wxHtmlWindow {
   // there is no link there.
   wxString linkAt(const wxPoint& point) const;
 
+  // The number of the message at a point of the view's client area: the
+  // last one that starts above it; 0 when the point lies above the first.
+  std::size_t messageAt(const wxPoint& point) const;
+
   // Scrolls so that the message numbered number (or another link target
   // of the page) stands at the top; false when the page has none.
   bool scrollToMessage(const wxString& anchor);

@@ -121,7 +121,7 @@ TEST(TVWindowLayout, BarsHoldTheirFieldAndTools) {
   EXPECT_EQ(status->GetStatusStyle(0), wxSB_NORMAL);
 
   wxToolBar* tools = view.window->GetToolBar();
-  ASSERT_EQ(tools->GetToolsCount(), 3u);
+  ASSERT_EQ(tools->GetToolsCount(), 4u);
   const struct {
     long id;
     const char* label;
@@ -134,6 +134,8 @@ TEST(TVWindowLayout, BarsHoldTheirFieldAndTools) {
        ksGetApp().tabIcon.GetSize()},
       {TVWindow::ID_RELOAD_TOOL, "再読み込み", "スレッドを再読み込みします (F5)",
        ksGetApp().renewalIcon.GetSize()},
+      {TVWindow::ID_WRITE_TOOL, "書き込み", "このスレに書き込みます",
+       ksGetApp().writeIcon.GetSize()},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].label);
@@ -165,13 +167,20 @@ TEST(TVWindowLayout, ContextMenuHasItsEntriesDisabledOverAnEmptyPage) {
   ShownThreadView view;
   ThreadPageMenu& menu =
       view.window->prepareContextMenu(*threadView(*view.window, 0, 0), wxPoint(10, 10));
-  ASSERT_EQ(menu.GetMenuItemCount(), 6u);
-  const char* const labels[] = {"選択されたテキストをコピー", "このURLをコピー", "",
-                                "指定したブラウザで開く...", "", "お気に入りに追加"};
-  for (size_t i = 0; i < 6; ++i) {
+  const char* const labels[] = {"選択されたテキストをコピー",
+                                "このURLをコピー",
+                                "",
+                                "指定したブラウザで開く...",
+                                "",
+                                "お気に入りに追加",
+                                "",
+                                "このスレに書き込む",
+                                "このレスに返信"};
+  ASSERT_EQ(menu.GetMenuItemCount(), std::size(labels));
+  for (size_t i = 0; i < std::size(labels); ++i) {
     const wxMenuItem* item = menu.FindItemByPosition(i);
     EXPECT_EQ(utf8(item->GetItemLabelText()), labels[i]);
-    EXPECT_EQ(item->IsSeparator(), i == 2 || i == 4);
+    EXPECT_EQ(item->IsSeparator(), i == 2 || i == 4 || i == 6);
     if (!item->IsSeparator()) {
       EXPECT_FALSE(item->IsEnabled()) << labels[i];
       EXPECT_EQ(item->GetHelp(), "");

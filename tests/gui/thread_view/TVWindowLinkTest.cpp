@@ -174,7 +174,10 @@ TEST_F(TVWindowLinks, RightClickOverALinkPopsUpTheMenuForThatLink) {
                                                        {"", false},
                                                        {"指定したブラウザで開く...", true},
                                                        {"", false},
-                                                       {"お気に入りに追加", false}}));
+                                                       {"お気に入りに追加", false},
+                                                       {"", false},
+                                                       {"このスレに書き込む", false},
+                                                       {"このレスに返信", false}}));
   EXPECT_EQ(clipboardText(), href);
 }
 

@@ -1,12 +1,18 @@
 // The writing window as a real frame under Xvfb: its panes, splitter and
-// status bar.
+// status bar, its fields, and the draft that is never lost.
 #include "gui/writing/WritingWindow.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "config/SettingsInEffect.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "support/RecordingUiRequests.h"
 
 #include <memory>
 #include <string>
@@ -26,16 +32,27 @@ struct DestroyWindow {
   void operator()(wxWindow* window) const { window->Destroy(); }
 };
 
+ksGuiMgr& guiManager() {
+  static ksGuiMgr manager;
+  return manager;
+}
+
 std::unique_ptr<WritingWindow, DestroyWindow> openWritingWindow() {
-  std::unique_ptr<WritingWindow, DestroyWindow> window(new WritingWindow(nullptr));
+  std::unique_ptr<WritingWindow, DestroyWindow> window(
+      new WritingWindow(&guiManager(), nullptr, 0, wxString::FromUTF8("スレの題")));
   window->Show();
   wxTheApp->Yield();
   return window;
 }
 
-TEST(WritingWindowLayout, FrameIsUntitledWithItsClientSize) {
+template <typename T>
+T* control(wxWindow& window, const char* name) {
+  return dynamic_cast<T*>(wxWindow::FindWindowByName(name, &window));
+}
+
+TEST(WritingWindowLayout, FrameIsTitledAfterTheThreadWithItsClientSize) {
   auto window = openWritingWindow();
-  EXPECT_EQ(utf8(window->GetTitle()), "");
+  EXPECT_EQ(utf8(window->GetTitle()), "書き込み - スレの題");
   EXPECT_EQ(utf8(window->GetName()), "wxID_ANY");
   EXPECT_EQ(window->GetWindowStyleFlag() & wxDEFAULT_FRAME_STYLE, wxDEFAULT_FRAME_STYLE);
   EXPECT_EQ(text(window->GetClientSize()), "509x359");
@@ -53,18 +70,24 @@ TEST(WritingWindowLayout, ControlsHaveTheirNamesParentsPlacesAndStyles) {
     long style;
   } controls[] = {
       {"ID_PANEL1", WritingWindow::ID_PANEL1, "", placedByToolkit, wxDefaultSize, wxTAB_TRAVERSAL},
-      {"ID_SPLITTERWINDOW1",
-       WritingWindow::ID_SPLITTERWINDOW1,
-       "ID_PANEL1",
-       {40, 152},
-       {400, 112},
-       wxSP_3D},
+      {"ID_SPLITTERWINDOW1", WritingWindow::ID_SPLITTERWINDOW1, "ID_PANEL1", placedByToolkit,
+       wxDefaultSize, wxSP_3D},
       {"ID_PANEL2", WritingWindow::ID_PANEL2, "ID_SPLITTERWINDOW1", placedByToolkit, wxDefaultSize,
        wxTAB_TRAVERSAL},
       {"ID_PANEL3", WritingWindow::ID_PANEL3, "ID_SPLITTERWINDOW1", placedByToolkit, wxDefaultSize,
        wxTAB_TRAVERSAL},
       {"ID_STATUSBAR1", WritingWindow::ID_STATUSBAR1, "", placedByToolkit, wxDefaultSize,
        wxST_SIZEGRIP},
+      {"ID_WRITE_NAME", WritingWindow::ID_WRITE_NAME, "ID_PANEL2", placedByToolkit, wxDefaultSize,
+       0},
+      {"ID_WRITE_MAIL", WritingWindow::ID_WRITE_MAIL, "ID_PANEL2", placedByToolkit, wxDefaultSize,
+       0},
+      {"ID_WRITE_SAGE", WritingWindow::ID_WRITE_SAGE, "ID_PANEL2", placedByToolkit, wxDefaultSize,
+       0},
+      {"ID_WRITE_BODY", WritingWindow::ID_WRITE_BODY, "ID_PANEL3", placedByToolkit, wxDefaultSize,
+       wxTE_MULTILINE},
+      {"ID_WRITE_SUBMIT", WritingWindow::ID_WRITE_SUBMIT, "ID_PANEL3", placedByToolkit,
+       wxDefaultSize, 0},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.name);
@@ -83,14 +106,16 @@ TEST(WritingWindowLayout, ControlsHaveTheirNamesParentsPlacesAndStyles) {
   }
 }
 
-TEST(WritingWindowLayout, OuterPanelFillsTheClientArea) {
+TEST(WritingWindowLayout, OuterPanelAndSplitterFillTheClientArea) {
   auto window = openWritingWindow();
   wxWindow* panel = wxWindow::FindWindowByName("ID_PANEL1", window.get());
   EXPECT_EQ(text(panel->GetPosition()), "0,0");
   EXPECT_EQ(text(panel->GetSize()), text(window->GetClientSize()));
+  wxWindow* splitter = wxWindow::FindWindowByName("ID_SPLITTERWINDOW1", window.get());
+  EXPECT_EQ(text(splitter->GetSize()), text(panel->GetClientSize()));
 }
 
-TEST(WritingWindowLayout, SplitterHoldsTwoEmptyPanesOneAboveTheOther) {
+TEST(WritingWindowLayout, SplitterHoldsTheFieldsAboveTheMessage) {
   auto window = openWritingWindow();
   auto* splitter = dynamic_cast<wxSplitterWindow*>(
       wxWindow::FindWindowByName("ID_SPLITTERWINDOW1", window.get()));
@@ -104,8 +129,12 @@ TEST(WritingWindowLayout, SplitterHoldsTwoEmptyPanesOneAboveTheOther) {
   EXPECT_LT(upper->GetRect().GetBottom(), lower->GetRect().GetTop());
   EXPECT_EQ(upper->GetPosition().x, lower->GetPosition().x);
   EXPECT_EQ(splitter->GetMinimumPaneSize(), 10);
-  EXPECT_TRUE(upper->GetChildren().empty());
-  EXPECT_TRUE(lower->GetChildren().empty());
+  // Every field of the upper pane is seen whole; the message takes the rest.
+  for (const char* name : {"ID_WRITE_NAME", "ID_WRITE_MAIL", "ID_WRITE_SAGE"}) {
+    wxWindow* field = wxWindow::FindWindowByName(name, window.get());
+    EXPECT_LE(field->GetRect().GetBottom(), upper->GetClientSize().y) << name;
+  }
+  EXPECT_GT(lower->GetSize().y, upper->GetSize().y);
 }
 
 TEST(WritingWindowLayout, StatusBarHasOneVariableField) {
@@ -116,6 +145,81 @@ TEST(WritingWindowLayout, StatusBarHasOneVariableField) {
   EXPECT_EQ(bar->GetFieldsCount(), 1);
   EXPECT_EQ(bar->GetStatusWidth(0), -10);
   EXPECT_EQ(bar->GetStatusStyle(0), wxSB_NORMAL);
+}
+
+class WritingWindowDraft : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Every window starts from what the last one remembered.
+    Config::Preferences preferences = *Config::current();
+    preferences.writing = {};
+    Config::apply(preferences);
+  }
+  void TearDown() override { SetUp(); }
+
+  RecordingUiRequests ui;
+};
+
+TEST_F(WritingWindowDraft, SagePutsSageInTheMailAndKeepsItThere) {
+  auto window = openWritingWindow();
+  auto* mail = control<wxTextCtrl>(*window, "ID_WRITE_MAIL");
+  auto* sage = control<wxCheckBox>(*window, "ID_WRITE_SAGE");
+  ASSERT_NE(mail, nullptr);
+  ASSERT_NE(sage, nullptr);
+  EXPECT_EQ(utf8(sage->GetLabel()), "sage");
+  mail->ChangeValue("someone@example.com");
+
+  sage->SetValue(true);
+  wxCommandEvent checked(wxEVT_CHECKBOX, sage->GetId());
+  checked.SetInt(1);
+  checked.SetEventObject(sage);
+  sage->GetEventHandler()->ProcessEvent(checked);
+  EXPECT_EQ(utf8(mail->GetValue()), "sage");
+  EXPECT_FALSE(mail->IsEnabled());
+
+  sage->SetValue(false);
+  wxCommandEvent unchecked(wxEVT_CHECKBOX, sage->GetId());
+  unchecked.SetInt(0);
+  unchecked.SetEventObject(sage);
+  sage->GetEventHandler()->ProcessEvent(unchecked);
+  EXPECT_EQ(utf8(mail->GetValue()), "someone@example.com");
+  EXPECT_TRUE(mail->IsEnabled());
+}
+
+TEST_F(WritingWindowDraft, ClosingWithAMessageAsksAndStaysWhenTheAnswerIsNo) {
+  auto window = openWritingWindow();
+  control<wxTextCtrl>(*window, "ID_WRITE_BODY")->ChangeValue(wxString::FromUTF8("書きかけ"));
+  ui.answerYes = false;
+  EXPECT_FALSE(window->Close());
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].yes, "閉じる");
+  EXPECT_EQ(ui.questions[0].no, "閉じない");
+  EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(window.get()));
+  EXPECT_EQ(utf8(control<wxTextCtrl>(*window, "ID_WRITE_BODY")->GetValue()), "書きかけ");
+
+  ui.answerYes = true;
+  EXPECT_TRUE(window->Close());
+  EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(window.get()));
+  window.release();  // the toolkit deletes it
+  wxTheApp->ProcessIdle();
+}
+
+TEST_F(WritingWindowDraft, ClosingWithoutAMessageAsksNothingAndRemembersNameAndMail) {
+  {
+    auto window = openWritingWindow();
+    control<wxTextCtrl>(*window, "ID_WRITE_NAME")->ChangeValue(wxString::FromUTF8("名無し太郎"));
+    control<wxTextCtrl>(*window, "ID_WRITE_MAIL")->ChangeValue("a@b");
+    control<wxTextCtrl>(*window, "ID_WRITE_BODY")->ChangeValue(" \n");
+    EXPECT_TRUE(window->Close());
+    EXPECT_TRUE(ui.questions.empty());
+    window.release();
+    wxTheApp->ProcessIdle();
+  }
+  EXPECT_EQ(utf8(Config::current()->writing.name), "名無し太郎");
+  auto next = openWritingWindow();
+  EXPECT_EQ(utf8(control<wxTextCtrl>(*next, "ID_WRITE_NAME")->GetValue()), "名無し太郎");
+  EXPECT_EQ(utf8(control<wxTextCtrl>(*next, "ID_WRITE_MAIL")->GetValue()), "a@b");
+  EXPECT_EQ(utf8(control<wxTextCtrl>(*next, "ID_WRITE_BODY")->GetValue()), "");
 }
 
 }  // namespace
