@@ -927,6 +927,9 @@ TEST(SettingScreenshot, DISABLED_SystemPage) {
   named<wxNotebook>(*window, "ID_NOTEBOOK1").SetSelection(1);
   // Folded, the folder tree shows the same on every machine.
   named<wxGenericDirCtrl>(*window, "ID_GENERICDIRCTRL1").CollapseTree();
+  // Folding chose the root; no log folder is set in the picture.
+  settle();
+  named<wxTextCtrl>(*window, "ID_TEXTCTRL15").ChangeValue("");
   saveScreenshot(*window, "settings-system.png");
 }
 
