@@ -79,10 +79,11 @@ bool KestruneApp::OnInit() {
   // is replaced entirely by ours.
   applyCommandLine(wxArrayString(argv.GetArguments()), debugLog);
   if (!loadIcons()) return false;
-  // What a copy killed while it wrote a file left beside it.
-  BBS::LogFolder::removeLeftoverParts();
+  // What a copy killed while it wrote a file left beside it; the log tree's
+  // place is a setting, so it is known once the settings are read.
   BBS::ReplacementFile::removeLeftovers(Settings::configFileName);
   loadSettings();
+  BBS::LogFolder::removeLeftoverParts();
   startUserInterface();
   return true;
 }

@@ -14,6 +14,7 @@ namespace {
 // downloads read them on worker threads.
 std::atomic<long long> testTimeout{0};
 std::atomic<long long> testDeadline{0};
+std::atomic<long long> testSecond{0};
 
 // Read on worker threads, set on the GUI thread.
 std::mutex stringsLock;
@@ -45,8 +46,11 @@ unsigned short portFromEnvironment(unsigned short otherwise) {
 DownloadTimes downloadTimes() {
   const long long timeout = testTimeout.load();
   const long long deadline = testDeadline.load();
-  return {timeout > 0 ? std::chrono::milliseconds(timeout)
-                      : std::chrono::seconds(Config::current()->system.timeoutSeconds),
+  const long long second = testSecond.load();
+  const int readersTimeout = Config::current()->system.timeoutSeconds;
+  return {timeout > 0  ? std::chrono::milliseconds(timeout)
+          : second > 0 ? std::chrono::milliseconds(second * readersTimeout)
+                       : std::chrono::milliseconds(std::chrono::seconds(readersTimeout)),
           deadline > 0 ? std::chrono::milliseconds(deadline)
                        : std::chrono::seconds(downloadDeadlineSeconds)};
 }
@@ -54,6 +58,10 @@ DownloadTimes downloadTimes() {
 void overrideDownloadTimesForTests(std::optional<DownloadTimes> times) {
   testTimeout = times ? times->timeout.count() : 0;
   testDeadline = times ? times->deadline.count() : 0;
+}
+
+void scaleTimeoutSecondForTests(std::optional<std::chrono::milliseconds> second) {
+  testSecond = second ? second->count() : 0;
 }
 
 wxString menuServerHost() {

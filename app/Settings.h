@@ -51,6 +51,10 @@ DownloadTimes downloadTimes();
 // For tests only: shortens the bounds, so that a test of a stalled server
 // ends in seconds; nullopt goes back to the constants above.
 void overrideDownloadTimesForTests(std::optional<DownloadTimes> times);
+// For tests only: each second of the reader's time-out setting lasts this
+// long instead, so that a test of the setting itself ends in a moment;
+// nullopt goes back to real seconds.
+void scaleTimeoutSecondForTests(std::optional<std::chrono::milliseconds> second);
 
 // The menu server that publishes the board list: "menu.2ch.net" unless
 // KESTRUNE_MENU_HOST names another host.

@@ -2,11 +2,16 @@
 
 #include <wx/filename.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/Settings.h"
 #include "bbs/ReplacementFile.h"
+#include "config/SettingsInEffect.h"
 
 namespace BBS {
 namespace LogFolder {
@@ -27,6 +32,12 @@ bool allOf(const wxString& text, bool (*allowed)(wxUniChar)) {
   return true;
 }
 
+// The "Log" folder itself.
+wxString logTree() {
+  const wxString root = logRoot();
+  return root.empty() ? wxString("Log") : root + separator() + "Log";
+}
+
 // The files the program stores below "Log" through a replacement.
 bool isLogTreeTarget(const wxString& name) {
   if (name == "subject.txt") return true;
@@ -40,7 +51,7 @@ int removeLeftoverParts() {
                 ReplacementFile::removeLeftovers("2ch.brd");
   std::error_code error;
   std::filesystem::recursive_directory_iterator entry(
-      "Log", std::filesystem::directory_options::skip_permission_denied, error);
+      static_cast<const char*>(logTree().fn_str()), std::filesystem::directory_options::skip_permission_denied, error);
   const std::filesystem::recursive_directory_iterator end;
   for (; !error && entry != end; entry.increment(error)) {
     const wxString fileName(entry->path().filename().string().c_str(), wxConvFile);
@@ -57,10 +68,34 @@ int removeLeftoverParts() {
   return removed;
 }
 
+wxString logRoot() {
+  const std::shared_ptr<const Config::Preferences> settings = Config::current();
+  wxString root = settings->system.logFolder;
+  // "/data/" and "/data" name the same folder.
+  while (root.length() > 1 && root.EndsWith(separator())) root.RemoveLast();
+  return root;
+}
+
+bool canWriteIn(const wxString& folder) {
+  if (folder.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path path(static_cast<const char*>(folder.fn_str()));
+  if (!std::filesystem::is_directory(path, error)) return false;
+  // Permission bits do not tell the whole story (read-only mounts, ACLs):
+  // only a file really made says the folder takes files.
+  std::string probe = (path / ".kestrune-probe-XXXXXX").string();
+  const int file = mkstemp(probe.data());
+  if (file < 0) return false;
+  close(file);
+  unlink(probe.c_str());
+  return true;
+}
+
 wxString boardListPagePath() { return "BoardList.htm"; }
 
 wxString boardFolder(const wxString& boardKey) {
-  return "Log" + separator() + wxString::FromUTF8(Settings::serviceDomain) + separator() + boardKey;
+  return logTree() + separator() + wxString::FromUTF8(Settings::serviceDomain) + separator() +
+         boardKey;
 }
 
 wxString subjectPath(const wxString& boardKey) {

@@ -1,7 +1,9 @@
 #pragma once
-// Where downloaded files live, relative to the working directory, and the
-// checks a key or host name from a downloaded page must pass before it may
-// name a request or a folder.
+// Where downloaded files live, and the checks a key or host name from a
+// downloaded page must pass before it may name a request or a folder. The
+// "Log" tree lies below the reader's log folder setting, or below the
+// working directory when that is empty; the board-list files stay in the
+// working directory.
 //
 // The path functions only join names with the platform's separator; a caller
 // that takes keys from the service checks them first, so that no key can
@@ -14,7 +16,14 @@ namespace LogFolder {
 
 // "BoardList.htm": the board-list page as received.
 wxString boardListPagePath();
-// "Log" + SEP + service domain + SEP + boardKey.
+// The folder that holds "Log": the reader's setting in effect, empty for the
+// working directory.
+wxString logRoot();
+// Whether folder exists and a file can be made in it: a new log folder is
+// checked before it is put in effect.
+bool canWriteIn(const wxString& folder);
+
+// [log root + SEP] + "Log" + SEP + service domain + SEP + boardKey.
 wxString boardFolder(const wxString& boardKey);
 // The board's thread list, "subject.txt" in its folder.
 wxString subjectPath(const wxString& boardKey);

@@ -150,6 +150,16 @@ wxEND_EVENT_TABLE()
       [this](const wxTreeItemId& item) {
         openBoardLater(static_cast<ksTreeItemData*>(boardTree->GetItemData(item))->boardId);
       });
+  userBoardOpener = std::make_unique<ksTreeItemOpener>(
+      *userBoardTree,
+      [this](const wxTreeItemId& item) {
+        const auto* data = static_cast<ksTreeItemData*>(userBoardTree->GetItemData(item));
+        return data != nullptr && data->boardId != 0;
+      },
+      [this](const wxTreeItemId& item) {
+        openBoardLater(static_cast<ksTreeItemData*>(userBoardTree->GetItemData(item))->boardId);
+      });
+  fillUserBoardTree();
   boardTree->Bind(wxEVT_TREE_ITEM_MENU, &KestruneFrame::OnBoardTreeMenu, this, ID_TREECTRL1);
   marks = std::make_unique<ksMarkTrees>(*manager, *favouritesTree, *historyTree);
   marks->openThread = [this](const BBS::Marks::ThreadMark& thread) {
@@ -195,8 +205,8 @@ void KestruneFrame::buildControls() {
           siteTreeSize);
   addTree(addPage(siteNotebook, ID_PANEL7, "ID_PANEL7", "外部板"), ID_TREECTRL3, "ID_TREECTRL3",
           siteTreeSize);
-  addTree(addPage(siteNotebook, ID_PANEL8, "ID_PANEL8", "ユーザー定義"), ID_TREECTRL4,
-          "ID_TREECTRL4", siteTreeSize);
+  userBoardTree = addTree(addPage(siteNotebook, ID_PANEL8, "ID_PANEL8", "ユーザー定義"),
+                          ID_TREECTRL4, "ID_TREECTRL4", siteTreeSize);
   const wxSize channelTreeSize(232, 536);
   // Entries hang from a root that names nothing new.
   favouritesTree = addTree(addPage(channelNotebook, ID_PANEL3, "ID_PANEL3", "お気に入り"),
@@ -337,6 +347,30 @@ void KestruneFrame::fillBoardTree(
   updateStatusText();
 }
 
+void KestruneFrame::fillUserBoardTree() {
+  // A tree handler may be waiting on a job further down the stack, holding
+  // one of the items: the tree is refilled once no job runs.
+  if (manager->jobRunning()) {
+    const wxWeakRef<KestruneFrame> self(this);
+    manager->afterJobs([self] {
+      if (self) self->fillUserBoardTree();
+    });
+    return;
+  }
+  userBoardTree->DeleteAllItems();
+  const wxTreeItemId root =
+      userBoardTree->AddRoot(tr("ユーザー定義"), -1, -1, new ksTreeItemData(0));
+  for (const auto& category : manager->userBoardList()) {
+    const wxTreeItemId categoryItem =
+        userBoardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData(0));
+    for (size_t i = 1; i < category.size(); ++i) {
+      userBoardTree->AppendItem(categoryItem, category[i].name, -1, -1,
+                                new ksTreeItemData(category[i].boardId));
+    }
+  }
+  userBoardTree->ExpandAll();
+}
+
 void KestruneFrame::showBoardTreeHint() {
   // A first start has no boards yet: the tree says where they come from.
   if (boardTree->GetRootItem().IsOk()) return;
@@ -390,8 +424,16 @@ void KestruneFrame::OnRefreshBoardList(wxCommandEvent&) { LoadBoardTree(false); 
 
 void KestruneFrame::OnRefreshThreadList(wxCommandEvent&) { RefreshThreadList(); }
 
-void KestruneFrame::OnSettings(wxCommandEvent&) {
-  settingsDialog = new Setting(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+void KestruneFrame::OnSettings(wxCommandEvent&) { openSettings(); }
+
+void KestruneFrame::openSettings() {
+  if (settingsDialog) {
+    settingsDialog->Show();
+    settingsDialog->Iconize(false);
+    settingsDialog->Raise();
+    return;
+  }
+  settingsDialog = new Setting(*manager, nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   settingsDialog->Show();
 }
 

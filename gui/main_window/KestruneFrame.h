@@ -10,6 +10,8 @@
 #include <wx/treebase.h>
 #include <wx/weakref.h>
 
+#include "gui/settings/Setting.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,7 +20,6 @@
 #include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
 
-class Setting;
 class ksMarkTrees;
 class ksThreadRowMenu;
 class ksThreadListCtrl;
@@ -42,6 +43,10 @@ class KestruneFrame : public wxFrame {
   // Fills the board tree from the GUI manager's board list (the stored one
   // when localOnly).
   void LoadBoardTree(bool localOnly);
+  // Fills the "ユーザー定義" tree with the reader's own boards in effect.
+  void fillUserBoardTree();
+  // Opens the settings window, or brings the open one forward.
+  void openSettings();
   // Downloads one board's thread list and shows it in the board's tab,
   // made for it unless it has one.
   void ShowThreadList(std::uint32_t boardId);
@@ -104,18 +109,21 @@ class KestruneFrame : public wxFrame {
   void showJobProgress(const wxString& what);
 
   ksGuiMgr* manager;
-  Setting* settingsDialog = nullptr;
+  // The one settings window, while it is open.
+  wxWeakRef<Setting> settingsDialog;
 
   wxPanel* mainPanel = nullptr;
   wxSplitterWindow* splitter = nullptr;
   wxNotebook* channelNotebook = nullptr;
   wxNotebook* siteNotebook = nullptr;
   wxTreeCtrl* boardTree = nullptr;
+  wxTreeCtrl* userBoardTree = nullptr;
   wxTreeCtrl* favouritesTree = nullptr;
   wxTreeCtrl* historyTree = nullptr;
   wxNotebook* threadListNotebook = nullptr;
   wxStatusBar* statusBar = nullptr;
   std::unique_ptr<ksTreeItemOpener> boardOpener;
+  std::unique_ptr<ksTreeItemOpener> userBoardOpener;
   std::unique_ptr<ksMarkTrees> marks;
   // Whether the board tree shows what to do instead of boards.
   bool boardTreeHint = false;

@@ -267,8 +267,9 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {
   const wxString cwd = wxGetCwd();
   if (cwd.empty() || !BBS::LogFolder::isSafeBoardKey(boardKey)) return wxString();
-  const wxString path = cwd + wxFILE_SEP_PATH + BBS::LogFolder::subjectPath(boardKey);
-  return BBS::ListMaker::ThreadListMaker().findThreadKey(path, title);
+  wxFileName path(BBS::LogFolder::subjectPath(boardKey));
+  path.MakeAbsolute(cwd);
+  return BBS::ListMaker::ThreadListMaker().findThreadKey(path.GetFullPath(), title);
 }
 
 BBS::TCP_IP::PostResult ksGuiMgr::runPost(const BBS::RequestInfo& request,

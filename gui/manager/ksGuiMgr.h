@@ -20,6 +20,7 @@
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "bbs/thread_state/ThreadState.h"
+#include "config/Preferences.h"
 #include "gui/manager/ksIdMap.h"
 
 namespace BBS {
@@ -119,6 +120,22 @@ class ksGuiMgr {
   std::uint32_t threadIdFor(std::uint32_t boardId, const wxString& threadKey);
   // The display name a board id was handed out with.
   wxString boardName(std::uint32_t boardId);
+
+  // The reader's own boards, grouped by category in the order the
+  // categories first appear, each group beginning with the category's own
+  // entry, as GetBoardList gives them. A board whose address is not valid
+  // is left out.
+  std::vector<std::vector<BoardEntry>> userBoardList();
+  // Whether url may address a board the reader defines.
+  static bool isUserBoardUrl(const wxString& url);
+
+  // The settings in effect, as the settings window shows them.
+  static Config::Preferences settingsInEffect();
+  // Puts preferences in effect, stores them and brings the open windows up
+  // to date; tells the reader what the change means for them. A log folder
+  // that cannot be written is refused with a message: then nothing changes
+  // and the result is false.
+  bool applySettings(const Config::Preferences& preferences);
 
   // The reader's history and favourites, read from their files in the
   // working directory at the first use.

@@ -1,10 +1,14 @@
 #include "gui/settings/Setting.h"
 
+#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+#include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/SettingBuilder.h"
+#include "gui/settings/SettingForm.h"
+#include "gui/settings/SettingLayout.h"
 #include "gui/settings/SettingPages.h"
 
 const long Setting::ID_PANEL1 = wxNewId();
@@ -54,9 +58,12 @@ const long Setting::ID_STATICTEXT16 = wxNewId();
 const long Setting::ID_STATICTEXT17 = wxNewId();
 const long Setting::ID_STATICTEXT18 = wxNewId();
 const long Setting::ID_STATICTEXT19 = wxNewId();
+const long Setting::ID_STATICTEXT20 = wxNewId();
+const long Setting::ID_STATICTEXT21 = wxNewId();
 const long Setting::ID_SPINCTRL1 = wxNewId();
 const long Setting::ID_SPINCTRL2 = wxNewId();
 const long Setting::ID_SPINCTRL3 = wxNewId();
+const long Setting::ID_FONTPICKERCTRL1 = wxNewId();
 const long Setting::ID_CHECKBOX1 = wxNewId();
 const long Setting::ID_CHECKBOX2 = wxNewId();
 const long Setting::ID_CHECKBOX3 = wxNewId();
@@ -110,12 +117,14 @@ const long Setting::ID_LISTBOX4 = wxNewId();
 const long Setting::ID_LISTBOX5 = wxNewId();
 const long Setting::ID_LISTBOX6 = wxNewId();
 const long Setting::ID_LISTBOX7 = wxNewId();
+const long Setting::ID_LISTBOX8 = wxNewId();
 
 namespace {
 const wxSize clientSize(681, 495);
 }
 
-Setting::Setting(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&) {
+Setting::Setting(ksGuiMgr& manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : manager(manager) {
   Create(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("設定")), wxDefaultPosition,
          wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   SetClientSize(clientSize);
@@ -127,9 +136,34 @@ Setting::Setting(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&) {
       new wxNotebook(outerPanel, ID_NOTEBOOK1, wxPoint(8, 8), wxSize(664, 480), 0, "ID_NOTEBOOK1");
   addSettingPages(*pageNotebook, settingPages(), controls);
   SetClientSize(clientSize);
+  fitSettingPages(*pageNotebook);
+
+  form = std::make_unique<SettingForm>(*this, ksGuiMgr::settingsInEffect(), &ksGuiMgr::isUserBoardUrl);
+  // Both pages that carry the pair of buttons apply and close the same way.
+  for (long id : {ID_BUTTON21, ID_BUTTON17}) {
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { apply(); }, id);
+  }
+  for (long id : {ID_BUTTON22, ID_BUTTON16}) {
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, id);
+  }
 }
 
-// The window handles no events of its own.
+Setting::~Setting() = default;
+
+void Setting::apply() {
+  // A refused setting keeps the window open with what the reader entered.
+  if (manager.applySettings(form->edited())) Close();
+}
+
+void Setting::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+    Close();
+    return;
+  }
+  event.Skip();
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(Setting, wxFrame)
+  EVT_CHAR_HOOK(Setting::OnCharHook)
 wxEND_EVENT_TABLE()

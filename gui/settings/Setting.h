@@ -1,12 +1,18 @@
 #pragma once
-// The settings window: a frame of six tabbed pages of settings controls. It
-// is a form only: nothing reads, applies or stores what is entered, and no
-// button does anything. The pages are made from the tables of SettingPages.
+// The settings window: a frame of six tabbed pages of settings controls,
+// made from the tables of SettingPages. It shows the settings in effect;
+// "設定を反映(&S)" puts what it shows in effect through the GUI manager and
+// closes it, "キャンセル(&C)", "取り消し(&R)", Escape and the close box close it
+// and nothing changes.
 
 #include <wx/frame.h>
 
+#include <memory>
 #include <vector>
 
+class SettingForm;
+class ksGuiMgr;
+class wxKeyEvent;
 class wxNotebook;
 class wxPanel;
 
@@ -15,8 +21,9 @@ class Setting : public wxFrame {
   // The frame takes no identifier, position or size from its caller: it is
   // always made with "any" identifier, at the default place, with its own
   // client size.
-  Setting(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
-          const wxSize& size = wxDefaultSize);
+  Setting(ksGuiMgr& manager, wxWindow* parent, wxWindowID id = wxID_ANY,
+          const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+  ~Setting() override;
 
   // Identifiers, drawn once when the program starts, so every window has the
   // same ones; each control is named after its identifier.
@@ -28,8 +35,10 @@ class Setting : public wxFrame {
   static const long ID_STATICTEXT1, ID_STATICTEXT2, ID_STATICTEXT3, ID_STATICTEXT4, ID_STATICTEXT5,
       ID_STATICTEXT6, ID_STATICTEXT7, ID_STATICTEXT8, ID_STATICTEXT9, ID_STATICTEXT10,
       ID_STATICTEXT11, ID_STATICTEXT12, ID_STATICTEXT13, ID_STATICTEXT14, ID_STATICTEXT15,
-      ID_STATICTEXT16, ID_STATICTEXT17, ID_STATICTEXT18, ID_STATICTEXT19;
+      ID_STATICTEXT16, ID_STATICTEXT17, ID_STATICTEXT18, ID_STATICTEXT19, ID_STATICTEXT20,
+      ID_STATICTEXT21;
   static const long ID_SPINCTRL1, ID_SPINCTRL2, ID_SPINCTRL3;
+  static const long ID_FONTPICKERCTRL1;
   static const long ID_CHECKBOX1, ID_CHECKBOX2, ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX5,
       ID_CHECKBOX6, ID_CHECKBOX7;
   static const long ID_GENERICDIRCTRL1;
@@ -41,9 +50,14 @@ class Setting : public wxFrame {
       ID_BUTTON14, ID_BUTTON15, ID_BUTTON16, ID_BUTTON17, ID_BUTTON18, ID_BUTTON19, ID_BUTTON21,
       ID_BUTTON22, ID_BUTTON23, ID_BUTTON24;
   static const long ID_LISTBOX1, ID_LISTBOX2, ID_LISTBOX3, ID_LISTBOX4, ID_LISTBOX5, ID_LISTBOX6,
-      ID_LISTBOX7;
+      ID_LISTBOX7, ID_LISTBOX8;
 
  private:
+  void apply();
+  void OnCharHook(wxKeyEvent& event);
+
+  ksGuiMgr& manager;
+  std::unique_ptr<SettingForm> form;
   wxPanel* outerPanel;
   wxNotebook* pageNotebook;
   // Every control on the pages, in the order they were made; the toolkit

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dirctrl.h>
+#include <wx/fontpicker.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -59,6 +60,9 @@ wxWindow* makeControl(wxWindow& page, const SettingControl& row) {
                            options.style, wxDefaultValidator, row.name);
     case Kind::Notebook:
       return new wxNotebook(&page, row.id, row.position, row.size, options.style, row.name);
+    case Kind::FontPicker:
+      return new wxFontPickerCtrl(&page, row.id, wxNullFont, row.position, row.size,
+                                  wxFNTP_DEFAULT_STYLE, wxDefaultValidator, row.name);
   }
   return nullptr;
 }

@@ -20,6 +20,7 @@ constexpr SettingControlKind entryField = SettingControlKind::EntryField;
 constexpr SettingControlKind button = SettingControlKind::Button;
 constexpr SettingControlKind listBox = SettingControlKind::ListBox;
 constexpr SettingControlKind notebook = SettingControlKind::Notebook;
+constexpr SettingControlKind fontPicker = SettingControlKind::FontPicker;
 const wxSize defaultSize = wxDefaultSize;
 
 SettingOptions ticked() {
@@ -109,6 +110,8 @@ std::vector<SettingControl> boardPage() {
       {entryField, NAMED(ID_TEXTCTRL14),   "", {80, 152}, {296, 22}, {}},
       {button,     NAMED(ID_BUTTON18),     "追加(&A)", {216, 184}, defaultSize, {}},
       {button,     NAMED(ID_BUTTON19),     "削除(&D)", {304, 184}, defaultSize, {}},
+      // The boards defined so far; "削除(&D)" removes the one chosen here.
+      {listBox,    NAMED(ID_LISTBOX8),     "", {8, 232}, {640, 160}, singleSelection({})},
   };
 }
 
@@ -116,19 +119,28 @@ std::vector<SettingControl> boardPage() {
 // and an authentication code.
 std::vector<SettingControl> loginPage() {
   return {
-      {groupBox,   NAMED(ID_STATICBOX3),   "●ログイン", {8, 8}, {536, 128}, {}},
-      {staticText, NAMED(ID_STATICTEXT8),  "ユーザーID", {40, 32}, defaultSize, {}},
-      {entryField, NAMED(ID_TEXTCTRL8),    "", {104, 32}, {416, 22}, {}},
-      {staticText, NAMED(ID_STATICTEXT9),  "パスワード", {40, 72}, defaultSize, {}},
-      {entryField, NAMED(ID_TEXTCTRL9),    "", {104, 72}, {416, 22}, password()},
-      {checkBox,   NAMED(ID_CHECKBOX4),    "起動時にログインする", {40, 112}, defaultSize, {}},
-      {groupBox,   NAMED(ID_STATICBOX4),   "Beログイン", {8, 144}, {536, 136}, {}},
-      {staticText, NAMED(ID_STATICTEXT10), "メールアドレス", {32, 176}, defaultSize, {}},
-      {entryField, NAMED(ID_TEXTCTRL10),   "", {104, 176}, {416, 22}, {}},
-      {staticText, NAMED(ID_STATICTEXT11), "認証コード", {32, 216}, defaultSize, {}},
-      {entryField, NAMED(ID_TEXTCTRL11),   "", {104, 216}, {416, 22}, password()},
-      {button,     NAMED(ID_BUTTON23),     "保存(&S)", {472, 416}, defaultSize, {}},
-      {button,     NAMED(ID_BUTTON24),     "取り消し(&R)", {560, 416}, defaultSize, {}},
+      {groupBox,   NAMED(ID_STATICBOX3),   "●ログイン", {8, 8}, {536, 128}, disabled()},
+      {staticText, NAMED(ID_STATICTEXT8),  "ユーザーID", {40, 32}, defaultSize, disabled()},
+      {entryField, NAMED(ID_TEXTCTRL8),    "", {104, 32}, {416, 22}, disabled()},
+      {staticText, NAMED(ID_STATICTEXT9),  "パスワード", {40, 72}, defaultSize, disabled()},
+      {entryField, NAMED(ID_TEXTCTRL9),    "", {104, 72}, {416, 22}, password().disabled()},
+      {checkBox,   NAMED(ID_CHECKBOX4),    "起動時にログインする", {40, 112}, defaultSize, disabled()},
+      {groupBox,   NAMED(ID_STATICBOX4),   "Beログイン", {8, 144}, {536, 136}, disabled()},
+      {staticText, NAMED(ID_STATICTEXT10), "メールアドレス", {32, 176}, defaultSize, disabled()},
+      {entryField, NAMED(ID_TEXTCTRL10),   "", {104, 176}, {416, 22}, disabled()},
+      {staticText, NAMED(ID_STATICTEXT11), "認証コード", {32, 216}, defaultSize, disabled()},
+      {entryField, NAMED(ID_TEXTCTRL11),   "", {104, 216}, {416, 22}, password().disabled()},
+      {button,     NAMED(ID_BUTTON23),     "保存(&S)", {472, 416}, defaultSize, disabled()},
+      {button,     NAMED(ID_BUTTON24),     "取り消し(&R)", {560, 416}, defaultSize, disabled()},
+      // No login is made: the controls are disabled and this line says why.
+      {staticText, NAMED(ID_STATICTEXT21), "このプログラムはどのサービスにもログインしません。", {8, 296}, defaultSize, {}},
+  };
+}
+
+std::vector<SettingControl> displayPage() {
+  return {
+      {staticText, NAMED(ID_STATICTEXT20),     "スレッドの文字", {8, 16}, defaultSize, {}},
+      {fontPicker, NAMED(ID_FONTPICKERCTRL1),  "", {8, 40}, defaultSize, {}},
   };
 }
 // clang-format on
@@ -231,7 +243,7 @@ std::vector<SettingPage> asciiArtPages() {
 const std::vector<SettingPage>& settingPages() {
   // clang-format off
   static const std::vector<SettingPage> windowPages = {
-      {"表示設定",     NAMED(ID_PANEL2), {}},
+      {"表示設定",     NAMED(ID_PANEL2), displayPage()},
       {"システム設定", NAMED(ID_PANEL3), systemPage()},
       {"板の設定",     NAMED(ID_PANEL4), boardPage()},
       {"Be ＆ ●",      NAMED(ID_PANEL5), loginPage()},

@@ -17,6 +17,7 @@ enum class SettingControlKind {
   Button,
   ListBox,
   Notebook,
+  FontPicker,
 };
 
 struct SettingPage;

@@ -145,6 +145,10 @@ ksHtmlView* TVWindow::makeView(wxWindow* page, long id, const wxString& name) {
   return view;
 }
 
+void TVWindow::useReadersFont() {
+  for (ksHtmlView* view : htmlViews) view->useReadersFont();
+}
+
 void TVWindow::prepareView(ksHtmlView& view) {
   view.Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this);
   view.onHoveredLinkChanged = [this](ksHtmlView& over, const wxString& target,

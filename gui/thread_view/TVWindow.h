@@ -59,6 +59,8 @@ class TVWindow : public wxFrame {
   // how many messages are new, or that the page is the stored copy and
   // when it was fetched.
   void showThread(const wxString& boardName, const ksGuiMgr::ThreadPage& thread);
+  // Shows every page, pop-ups aside, in the reader's thread font in effect.
+  void useReadersFont();
 
   // Fetches the thread of the tab in front again into the same tab. The
   // messages that arrived meanwhile are marked; the view keeps its place,

@@ -21,6 +21,11 @@ TEST(Settings, DownloadTimesFollowTheTimeOutSetting) {
   EXPECT_EQ(Settings::downloadTimes().timeout, 200ms);
   EXPECT_EQ(Settings::downloadTimes().deadline, 900ms);
   Settings::overrideDownloadTimesForTests(std::nullopt);
+  // A test may shorten the setting's seconds and still follow the setting.
+  Settings::scaleTimeoutSecondForTests(10ms);
+  EXPECT_EQ(Settings::downloadTimes().timeout, 750ms);
+  EXPECT_EQ(Settings::downloadTimes().deadline, 120s);
+  Settings::scaleTimeoutSecondForTests(std::nullopt);
   Config::apply(before);
   EXPECT_EQ(Settings::downloadTimes().timeout, 30s);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/GoneProcess.h"
+#include "config/SettingsInEffect.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -67,6 +68,56 @@ const KeyCase keyCases[] = {
     {"12a", true, false, true},
     {"-12", true, false, true},
 };
+
+// The reader's log folder, put in effect for as long as it lives.
+class LogFolderInEffect {
+ public:
+  explicit LogFolderInEffect(const std::string& folder) : before(Config::current()) {
+    Config::Preferences changed = *before;
+    changed.system.logFolder = wxString::FromUTF8(folder.c_str());
+    Config::apply(changed);
+  }
+  ~LogFolderInEffect() { Config::apply(*before); }
+
+ private:
+  std::shared_ptr<const Config::Preferences> before;
+};
+
+TEST(LogFolderLayout, PutsTheLogTreeBelowTheReadersFolder) {
+  const TempDir root;
+  {
+    const LogFolderInEffect inEffect(root.path() + "/");
+    EXPECT_EQ(LogFolder::datPath("news", "1234567890"),
+              wxString::FromUTF8((root.path() + "/Log/2ch.net/news/1234/1234567890.dat").c_str()));
+    EXPECT_EQ(LogFolder::indexPath("news"),
+              wxString::FromUTF8((root.path() + "/Log/2ch.net/news/log_idx.db").c_str()));
+    // The board-list files belong to the working directory whatever the setting.
+    EXPECT_EQ(LogFolder::boardListPagePath(), "BoardList.htm");
+  }
+  EXPECT_EQ(LogFolder::subjectPath("news"), "Log/2ch.net/news/subject.txt");
+}
+
+TEST(LogFolderChecks, AFolderIsWritableOnlyWhenAFileCanBeMadeInIt) {
+  const TempDir root;
+  const std::string readOnly = root.file("read-only");
+  std::filesystem::create_directory(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+  writeFileBytes(root.file("a-file"), "x");
+  EXPECT_TRUE(LogFolder::canWriteIn(wxString::FromUTF8(root.path().c_str())));
+  EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(root.file("missing").c_str())));
+  EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(root.file("a-file").c_str())));
+  EXPECT_FALSE(LogFolder::canWriteIn(""));
+  // Root ignores permission bits; the check is only meaningful for others.
+  if (geteuid() != 0) {
+    EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(readOnly.c_str())));
+  }
+  // The probe leaves nothing behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
 
 TEST(LogFolderChecks, AcceptOnlyTheirOwnCharacters) {
   for (const KeyCase& c : keyCases) {

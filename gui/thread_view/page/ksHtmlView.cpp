@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "config/SettingsInEffect.h"
 #include "gui/thread_view/page/LeadingMessages.h"
 
 namespace {
@@ -22,6 +23,30 @@ ksHtmlView::ksHtmlView(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   Bind(wxEVT_MOTION, &ksHtmlView::OnMouseMotion, this);
   Bind(wxEVT_LEAVE_WINDOW, &ksHtmlView::OnMouseLeave, this);
   Bind(wxEVT_KEY_DOWN, &ksHtmlView::OnKeyDown, this);
+  useReadersFont();
+}
+
+void ksHtmlView::useReadersFont() {
+  const std::shared_ptr<const Config::Preferences> settings = Config::current();
+  const Config::DisplayPreferences& display = settings->display;
+  const bool chosen = !display.threadFontFace.empty() || display.threadFontSize > 0;
+  // A view the reader's font never touched keeps the toolkit's own page
+  // fonts as they are.
+  if (!chosen && !readersFont) return;
+  // The toolkit lays the page out again itself, past SetPage: what names
+  // cells of the old layout goes first.
+  dropSelection();
+  highlights.forget();
+  hoveredLink.clear();
+  const wxPoint place = GetViewStart();
+  if (chosen) {
+    SetStandardFonts(display.threadFontSize > 0 ? display.threadFontSize : -1,
+                     display.threadFontFace, wxString());
+  } else {
+    SetFonts(wxString(), wxString(), nullptr);
+  }
+  readersFont = chosen;
+  Scroll(place);
 }
 
 ksHtmlView::~ksHtmlView() {

@@ -33,6 +33,11 @@ class ksHtmlView : public wxHtmlWindow {
 
   bool SetPage(const wxString& source) override;
 
+  // Lays the page out again in the reader's thread font as it is in effect
+  // (the toolkit's face and size where the reader chose none), keeping the
+  // place the reader was at.
+  void useReadersFont();
+
   // The target of the link at a point of the view's client area; empty when
   // there is no link there.
   wxString linkAt(const wxPoint& point) const;
@@ -90,4 +95,6 @@ class ksHtmlView : public wxHtmlWindow {
   unsigned pageNumber = 0;
   FindHighlights highlights;
   wxString hoveredLink;
+  // Whether the page fonts are the reader's, not the toolkit's.
+  bool readersFont = false;
 };

@@ -587,10 +587,11 @@ TEST_F(KestruneFrameTest, MenusOpenTheThreadViewAndSettingsWindows) {
   choose("ファイル(&F)", "スレッドウィンドウを表示...");
   EXPECT_EQ(manager->threadWindow, threadWindow);
 
+  // A second choice brings the one settings window forward.
   const size_t before = wxTopLevelWindows.size();
   choose("設定(&S)", "設定を行う...");
   choose("設定(&S)", "設定を行う...");
-  EXPECT_EQ(wxTopLevelWindows.size(), before + 2);
+  EXPECT_EQ(wxTopLevelWindows.size(), before + 1);
   for (wxWindow* window : wxTopLevelWindows) {
     if (dynamic_cast<Setting*>(window) != nullptr) {
       EXPECT_TRUE(window->IsShown());

@@ -1,6 +1,8 @@
 // The settings window as a real frame under Xvfb, inside the running event
 // loop: its control tree is walked and held against the window's layout as
-// written out below, independently of the tables the window is built from.
+// written out below, independently of the tables the window is built from;
+// then the reader's edits, the buttons that apply or close, and what is put
+// in effect.
 #include "gui/settings/Setting.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dirctrl.h>
+#include <wx/fontpicker.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -19,15 +22,25 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "config/SettingsInEffect.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "support/RecordingUiRequests.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -44,6 +57,7 @@ std::string kindOf(wxWindow& window) {
   if (dynamic_cast<wxButton*>(&window)) return "button";
   if (dynamic_cast<wxListBox*>(&window)) return "list box";
   if (dynamic_cast<wxNotebook*>(&window)) return "notebook";
+  if (dynamic_cast<wxFontPickerCtrl*>(&window)) return "font picker";
   if (dynamic_cast<wxPanel*>(&window)) return "panel";
   return utf8(window.GetClassInfo()->GetClassName());
 }
@@ -110,7 +124,8 @@ void collectControls(wxWindow& parent, std::vector<wxWindow*>& controls) {
   for (wxWindow* child : parent.GetChildren()) {
     controls.push_back(child);
     if (dynamic_cast<wxGenericDirCtrl*>(child) == nullptr &&
-        dynamic_cast<wxSpinCtrl*>(child) == nullptr) {
+        dynamic_cast<wxSpinCtrl*>(child) == nullptr &&
+        dynamic_cast<wxPickerBase*>(child) == nullptr) {
       collectControls(*child, controls);
     }
   }
@@ -182,6 +197,9 @@ struct Row {
 };
 
 #define NAMED(identifier) #identifier, Setting::identifier
+// The folder tree opens at the log folder in effect (the working folder
+// while none is set).
+const char* const logFolderShown = "(the log folder in effect)";
 const wxPoint placedByToolkit = wxDefaultPosition;
 const wxSize defaultSize = wxDefaultSize;
 
@@ -191,10 +209,12 @@ const std::vector<Row>& intendedLayout() {
     {"",             "panel",             NAMED(ID_PANEL1),          "", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL1",    "notebook",          NAMED(ID_NOTEBOOK1),       "", {8, 8}, {664, 480}, "no style flags"},
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL2),          "表示設定", placedByToolkit, defaultSize, "tab traversal"},
+    {"ID_PANEL2",    "static text",       NAMED(ID_STATICTEXT20),    "スレッドの文字", {8, 16}, defaultSize, ""},
+    {"ID_PANEL2",    "font picker",       NAMED(ID_FONTPICKERCTRL1), "", {8, 40}, defaultSize, ""},
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL3),          "システム設定", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX7),      "接続時間", {8, 8}, {232, 88}, ""},
     {"ID_PANEL3",    "static text",       NAMED(ID_STATICTEXT16),    "タイムアウト(秒)", {24, 24}, defaultSize, ""},
-    {"ID_PANEL3",    "spin control",      NAMED(ID_SPINCTRL2),       "60", {24, 48}, {136, 22}, "range 30 to 180, value 60"},
+    {"ID_PANEL3",    "spin control",      NAMED(ID_SPINCTRL2),       "30", {24, 48}, {136, 22}, "range 30 to 180, value 30"},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX8),      "タブ記憶", {8, 104}, {232, 184}, ""},
     {"ID_PANEL3",    "check box",         NAMED(ID_CHECKBOX5),       "タブ記憶を有効にする", {24, 128}, defaultSize, "ticked"},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX9),      "タブ数の制限", {16, 160}, {216, 120}, ""},
@@ -205,7 +225,7 @@ const std::vector<Row>& intendedLayout() {
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX10),     "新着ジャンプ", {248, 8}, {400, 88}, ""},
     {"ID_PANEL3",    "check box",         NAMED(ID_CHECKBOX7),       "新着ジャンプをしない", {272, 48}, defaultSize, "ticked"},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX6),      "ログの保存先", {248, 104}, {400, 272}, ""},
-    {"ID_PANEL3",    "directory control", NAMED(ID_GENERICDIRCTRL1), "", {256, 128}, {384, 208}, "folders and files, filter (*.*), index 0"},
+    {"ID_PANEL3",    "directory control", NAMED(ID_GENERICDIRCTRL1), logFolderShown, {256, 128}, {384, 208}, "folders and files, filter (*.*), index 0"},
     {"ID_PANEL3",    "static text",       NAMED(ID_STATICTEXT19),    "ログの保存先", {256, 344}, defaultSize, ""},
     {"ID_PANEL3",    "entry field",       NAMED(ID_TEXTCTRL15),      "", {328, 344}, {312, 22}, ""},
     {"ID_PANEL3",    "button",            NAMED(ID_BUTTON21),        "設定を反映(&S)", {440, 416}, defaultSize, ""},
@@ -221,20 +241,22 @@ const std::vector<Row>& intendedLayout() {
     {"ID_PANEL4",    "entry field",       NAMED(ID_TEXTCTRL14),      "", {80, 152}, {296, 22}, ""},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON18),        "追加(&A)", {216, 184}, defaultSize, ""},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON19),        "削除(&D)", {304, 184}, defaultSize, ""},
+    {"ID_PANEL4",    "list box",          NAMED(ID_LISTBOX8),        "", {8, 232}, {640, 160}, "single selection"},
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL5),          "Be ＆ ●", placedByToolkit, defaultSize, "tab traversal"},
-    {"ID_PANEL5",    "group box",         NAMED(ID_STATICBOX3),      "●ログイン", {8, 8}, {536, 128}, ""},
-    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT8),     "ユーザーID", {40, 32}, defaultSize, ""},
-    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL8),       "", {104, 32}, {416, 22}, ""},
-    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT9),     "パスワード", {40, 72}, defaultSize, ""},
-    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL9),       "", {104, 72}, {416, 22}, "password"},
-    {"ID_PANEL5",    "check box",         NAMED(ID_CHECKBOX4),       "起動時にログインする", {40, 112}, defaultSize, "not ticked"},
-    {"ID_PANEL5",    "group box",         NAMED(ID_STATICBOX4),      "Beログイン", {8, 144}, {536, 136}, ""},
-    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT10),    "メールアドレス", {32, 176}, defaultSize, ""},
-    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL10),      "", {104, 176}, {416, 22}, ""},
-    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT11),    "認証コード", {32, 216}, defaultSize, ""},
-    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL11),      "", {104, 216}, {416, 22}, "password"},
-    {"ID_PANEL5",    "button",            NAMED(ID_BUTTON23),        "保存(&S)", {472, 416}, defaultSize, ""},
-    {"ID_PANEL5",    "button",            NAMED(ID_BUTTON24),        "取り消し(&R)", {560, 416}, defaultSize, ""},
+    {"ID_PANEL5",    "group box",         NAMED(ID_STATICBOX3),      "●ログイン", {8, 8}, {536, 128}, "disabled"},
+    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT8),     "ユーザーID", {40, 32}, defaultSize, "disabled"},
+    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL8),       "", {104, 32}, {416, 22}, "disabled"},
+    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT9),     "パスワード", {40, 72}, defaultSize, "disabled"},
+    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL9),       "", {104, 72}, {416, 22}, "password; disabled"},
+    {"ID_PANEL5",    "check box",         NAMED(ID_CHECKBOX4),       "起動時にログインする", {40, 112}, defaultSize, "not ticked; disabled"},
+    {"ID_PANEL5",    "group box",         NAMED(ID_STATICBOX4),      "Beログイン", {8, 144}, {536, 136}, "disabled"},
+    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT10),    "メールアドレス", {32, 176}, defaultSize, "disabled"},
+    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL10),      "", {104, 176}, {416, 22}, "disabled"},
+    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT11),    "認証コード", {32, 216}, defaultSize, "disabled"},
+    {"ID_PANEL5",    "entry field",       NAMED(ID_TEXTCTRL11),      "", {104, 216}, {416, 22}, "password; disabled"},
+    {"ID_PANEL5",    "button",            NAMED(ID_BUTTON23),        "保存(&S)", {472, 416}, defaultSize, "disabled"},
+    {"ID_PANEL5",    "button",            NAMED(ID_BUTTON24),        "取り消し(&R)", {560, 416}, defaultSize, "disabled"},
+    {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT21),    "このプログラムはどのサービスにもログインしません。", {8, 296}, defaultSize, ""},
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL6),          "あぼーん", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL6",    "notebook",          NAMED(ID_NOTEBOOK3),       "", {8, 8}, {640, 440}, "no style flags"},
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL10),         "NGAddress", placedByToolkit, defaultSize, "tab traversal"},
@@ -296,6 +318,27 @@ const std::vector<Row>& intendedLayout() {
 }
 // clang-format on
 
+// Where the table's places do not fit the theme's sizes, these give way: the
+// rows at the foot of the pages move up, the lists and boxes above them
+// shrink, and the entry fields beside a label wider than its room move
+// right of it.
+bool mayGiveWay(const std::string& name) {
+  static const std::set<std::string> giving = {
+      "ID_BUTTON21", "ID_BUTTON22", "ID_BUTTON23", "ID_BUTTON24", "ID_TEXTCTRL15",
+      "ID_TEXTCTRL12", "ID_TEXTCTRL13", "ID_TEXTCTRL14", "ID_LISTBOX8",
+      "ID_TEXTCTRL8", "ID_TEXTCTRL9", "ID_TEXTCTRL10", "ID_TEXTCTRL11",
+      "ID_NOTEBOOK2", "ID_NOTEBOOK3",
+      "ID_LISTBOX1", "ID_LISTBOX2", "ID_LISTBOX3", "ID_LISTBOX4", "ID_LISTBOX5", "ID_LISTBOX7",
+      "ID_STATICTEXT1", "ID_STATICTEXT2", "ID_STATICTEXT3", "ID_STATICTEXT4", "ID_STATICTEXT5",
+      "ID_TEXTCTRL1", "ID_TEXTCTRL2", "ID_TEXTCTRL3", "ID_TEXTCTRL4", "ID_TEXTCTRL5", "ID_TEXTCTRL6",
+      "ID_BUTTON1", "ID_BUTTON3", "ID_BUTTON4", "ID_BUTTON5", "ID_BUTTON6", "ID_BUTTON7",
+      "ID_BUTTON8", "ID_BUTTON9", "ID_BUTTON10", "ID_BUTTON11", "ID_BUTTON12", "ID_BUTTON13",
+      "ID_CHECKBOX3", "ID_BUTTON16", "ID_BUTTON17", "ID_STATICBOX2", "ID_CHECKBOX1",
+      "ID_SPINCTRL1", "ID_SPINCTRL3", "ID_TEXTCTRL7",
+  };
+  return giving.count(name) > 0;
+}
+
 std::string text(const wxPoint& point) {
   return std::to_string(point.x) + "," + std::to_string(point.y);
 }
@@ -321,11 +364,16 @@ void expectIntendedLayout(wxWindow& frame) {
     EXPECT_TRUE(ids.insert(control.GetId()).second) << "identifier used twice";
     wxWindow* parent = control.GetParent();
     EXPECT_EQ(parent == &frame ? "" : utf8(parent->GetName()), row.parent);
-    EXPECT_EQ(textOf(control), row.text);
-    if (row.position != placedByToolkit) {
+    if (row.text == std::string(logFolderShown)) {
+      const wxString folder = Config::current()->system.logFolder;
+      EXPECT_EQ(textOf(control), utf8(folder.empty() ? wxGetCwd() : folder));
+    } else {
+      EXPECT_EQ(textOf(control), row.text);
+    }
+    if (row.position != placedByToolkit && !mayGiveWay(row.name)) {
       EXPECT_EQ(text(control.GetPosition()), text(row.position));
     }
-    if (row.size != defaultSize) {
+    if (row.size != defaultSize && !mayGiveWay(row.name)) {
       EXPECT_EQ(text(control.GetSize()), text(row.size));
     }
     EXPECT_EQ(settingsOf(control), row.settings);
@@ -338,11 +386,36 @@ struct DestroyWindow {
 };
 using SettingWindow = std::unique_ptr<Setting, DestroyWindow>;
 
+// The GUI manager the windows of these tests apply through.
+ksGuiMgr& testManager() {
+  static ksGuiMgr manager;
+  return manager;
+}
+
 SettingWindow openSettings() {
-  SettingWindow window(new Setting(nullptr));
+  SettingWindow window(new Setting(testManager(), nullptr));
   window->Show();
   return window;
 }
+
+// Lets the toolkit lay out, paint and delete what it put off.
+void settle() {
+  for (int round = 0; round < 5; ++round) {
+    wxTheApp->ProcessPendingEvents();
+    while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(5);
+  }
+  wxTheApp->Yield();
+}
+
+// The settings in effect when it was made come back when it goes.
+class SettingsKeptAside {
+ public:
+  SettingsKeptAside() : before(*Config::current()) {}
+  ~SettingsKeptAside() { Config::apply(before); }
+  const Config::Preferences before;
+};
 
 template <typename Control>
 Control& named(wxWindow& frame, const char* name) {
@@ -370,32 +443,6 @@ void choose(wxListBox& list, int item) {
   send(list, wxEVT_LISTBOX, item);
 }
 
-// What a user could do to a control, with the events it sends; false when
-// the control takes no input (or is disabled, so a user cannot reach it).
-bool useAsAUserWould(wxWindow& control) {
-  if (!control.IsEnabled()) return false;
-  if (auto* button = dynamic_cast<wxButton*>(&control)) {
-    press(*button);
-  } else if (auto* box = dynamic_cast<wxCheckBox*>(&control)) {
-    toggle(*box);
-  } else if (auto* list = dynamic_cast<wxListBox*>(&control)) {
-    if (list->IsEmpty()) return false;
-    choose(*list, list->GetCount() - 1);
-  } else if (auto* spin = dynamic_cast<wxSpinCtrl*>(&control)) {
-    spin->SetValue(spin->GetMin() == spin->GetValue() ? spin->GetMax() : spin->GetMin());
-    send(*spin, wxEVT_SPINCTRL, spin->GetValue());
-  } else if (auto* entry = dynamic_cast<wxTextCtrl*>(&control)) {
-    entry->SetValue(wxString::FromUTF8("書き換えた"));  // sends the text event itself
-  } else if (auto* dir = dynamic_cast<wxGenericDirCtrl*>(&control)) {
-    dir->SetPath("/tmp");
-  } else if (auto* notebook = dynamic_cast<wxNotebook*>(&control)) {
-    notebook->SetSelection(notebook->GetPageCount() - 1);
-  } else {
-    return false;
-  }
-  return true;
-}
-
 TEST(SettingLayout, EveryControlHasItsKindTextPlaceStateAndStyle) {
   SettingWindow window = openSettings();
   EXPECT_EQ(utf8(window->GetTitle()), "設定");
@@ -420,67 +467,349 @@ TEST(SettingLayout, PagesAddedWithoutSelectingLeaveTheFirstInFront) {
 }
 
 TEST(SettingLayout, CallersIdentifierPlaceAndSizeAreNotUsed) {
-  SettingWindow window(new Setting(nullptr, 4321, wxPoint(300, 200), wxSize(200, 100)));
+  SettingWindow window(
+      new Setting(testManager(), nullptr, 4321, wxPoint(300, 200), wxSize(200, 100)));
   window->Show();
   EXPECT_NE(window->GetId(), 4321);
   EXPECT_NE(text(window->GetPosition()), "300,200");
   EXPECT_EQ(text(window->GetClientSize()), "681x495");
 }
 
-TEST(SettingWindows, SecondWindowShowsTheInitialValuesWhateverWasEnteredInTheFirst) {
-  SettingWindow first = openSettings();
-  const Snapshot initially = snapshot(*first);
-  for (wxWindow* control : controlsOf(*first)) useAsAUserWould(*control);
-  const Snapshot edited = snapshot(*first);
-  ASSERT_NE(edited, initially);
-
-  SettingWindow second = openSettings();
-  expectIntendedLayout(*second);
-  EXPECT_EQ(changesBetween(initially, snapshot(*second)), noChanges);
-  EXPECT_EQ(changesBetween(edited, snapshot(*first)), noChanges);
+void type(wxWindow& frame, const char* entry, const char* utf8) {
+  named<wxTextCtrl>(frame, entry).SetValue(wxString::FromUTF8(utf8));
 }
 
-TEST(SettingWindows, EachButtonCheckBoxAndListChoiceChangesNothingButItself) {
+void press(wxWindow& frame, const char* button) { press(named<wxButton>(frame, button)); }
+
+void setSpin(wxWindow& frame, const char* name, int value) {
+  auto& spin = named<wxSpinCtrl>(frame, name);
+  spin.SetValue(value);
+  send(spin, wxEVT_SPINCTRL, value);
+}
+
+std::vector<std::string> itemsOf(wxWindow& frame, const char* list) {
+  std::vector<std::string> items;
+  for (const wxString& item : named<wxListBox>(frame, list).GetStrings()) items.push_back(utf8(item));
+  return items;
+}
+
+std::vector<std::string> utf8s(const std::vector<wxString>& texts) {
+  std::vector<std::string> out;
+  for (const wxString& t : texts) out.push_back(utf8(t));
+  return out;
+}
+
+TEST(SettingWindows, ShowTheSettingsInEffect) {
+  SettingsKeptAside kept;
+  Config::Preferences shown = kept.before;
+  shown.system.timeoutSeconds = 95;
+  shown.system.rememberTabs = false;
+  shown.system.tabLimit = 40;
+  shown.system.noNewMessageJump = false;
+  shown.system.logFolder = "/tmp";
+  shown.filters.words = {wxString::FromUTF8("ことば")};
+  shown.filters.ids = {"ABCD1234"};
+  shown.filters.longMessages = true;
+  shown.filters.longMessageMinimumLines = 12;
+  shown.filters.asciiArts = {wxString::FromUTF8("(´・ω・`)\n( つ )")};
+  shown.userBoards = {{wxString::FromUTF8("板A"), "http://example.net/a/",
+                       wxString::FromUTF8("カテ")}};
+  shown.display.threadFontSize = 17;
+  Config::apply(shown);
+
   SettingWindow window = openSettings();
-  const Snapshot initially = snapshot(*window);
-  // Each control is put back afterwards, so that every action is held
-  // against the initial window and a change it makes elsewhere shows.
-  auto expectOnlyItselfChanged = [&](wxWindow& control, const std::string& action) {
-    Snapshot now = snapshot(*window);
-    now[utf8(control.GetName())] = initially.at(utf8(control.GetName()));
-    EXPECT_EQ(changesBetween(initially, now), noChanges)
-        << action << " " << utf8(control.GetName());
+  EXPECT_EQ(named<wxSpinCtrl>(*window, "ID_SPINCTRL2").GetValue(), 95);
+  EXPECT_FALSE(named<wxCheckBox>(*window, "ID_CHECKBOX5").GetValue());
+  EXPECT_EQ(named<wxSpinCtrl>(*window, "ID_SPINCTRL3").GetValue(), 40);
+  EXPECT_FALSE(named<wxCheckBox>(*window, "ID_CHECKBOX7").GetValue());
+  EXPECT_EQ(utf8(named<wxTextCtrl>(*window, "ID_TEXTCTRL15").GetValue()), "/tmp");
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX5"), std::vector<std::string>{"ことば"});
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX3"), std::vector<std::string>{"ABCD1234"});
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX7").size(), 1u);
+  EXPECT_TRUE(named<wxSpinCtrl>(*window, "ID_SPINCTRL1").IsEnabled());
+  EXPECT_EQ(named<wxSpinCtrl>(*window, "ID_SPINCTRL1").GetValue(), 12);
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX8").size(), 1u);
+  EXPECT_EQ(named<wxFontPickerCtrl>(*window, "ID_FONTPICKERCTRL1").GetSelectedFont().GetPointSize(),
+            17);
+  // What is shown, applied unchanged, changes nothing.
+  RecordingUiRequests ui;
+  Setting* unchanged = window.release();
+  press(*unchanged, "ID_BUTTON21");
+  settle();
+  EXPECT_TRUE(*Config::current() == Config::clamped(shown));
+}
+
+TEST(SettingWindows, EitherApplyButtonStoresWhatIsShownAndCloses) {
+  for (const char* apply : {"ID_BUTTON21", "ID_BUTTON17"}) {
+    SCOPED_TRACE(apply);
+    SettingsKeptAside kept;
+    RecordingUiRequests ui;
+    Setting* window = openSettings().release();
+    const wxWeakRef<Setting> open(window);
+    setSpin(*window, "ID_SPINCTRL2", 120);
+    toggle(named<wxCheckBox>(*window, "ID_CHECKBOX7"));
+    toggle(named<wxCheckBox>(*window, "ID_CHECKBOX5"));
+    setSpin(*window, "ID_SPINCTRL3", 25);
+    type(*window, "ID_TEXTCTRL6", "禁句");
+    press(*window, "ID_BUTTON13");
+    press(*window, apply);
+    settle();
+    EXPECT_FALSE(open);
+    const auto now = Config::current();
+    EXPECT_EQ(now->system.timeoutSeconds, 120);
+    EXPECT_NE(now->system.noNewMessageJump, kept.before.system.noNewMessageJump);
+    EXPECT_NE(now->system.rememberTabs, kept.before.system.rememberTabs);
+    EXPECT_EQ(now->system.tabLimit, 25);
+    EXPECT_EQ(utf8s(now->filters.words), std::vector<std::string>{"禁句"});
+  }
+}
+
+TEST(SettingWindows, CancelEscapeAndTheCloseBoxCloseWithoutStoring) {
+  struct Way {
+    const char* how;
+    std::function<void(Setting&)> close;
   };
-  for (wxWindow* control : controlsOf(*window)) {
-    if (auto* button = dynamic_cast<wxButton*>(control)) {
-      press(*button);
-      expectOnlyItselfChanged(*button, "pressing");
-    } else if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
-      toggle(*box);
-      expectOnlyItselfChanged(*box, "ticking");
-      box->SetValue(!box->GetValue());
-    } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
-      for (int item = 0; item < static_cast<int>(list->GetCount()); ++item) {
-        choose(*list, item);
-        expectOnlyItselfChanged(*list, "choosing item " + std::to_string(item) + " of");
-      }
-      list->SetSelection(wxNOT_FOUND);
-    }
+  const Way ways[] = {
+      {"キャンセル(&C)", [](Setting& w) { press(w, "ID_BUTTON22"); }},
+      {"取り消し(&R) of the filter page", [](Setting& w) { press(w, "ID_BUTTON16"); }},
+      {"Escape",
+       [](Setting& w) {
+         w.Raise();
+         named<wxSpinCtrl>(w, "ID_SPINCTRL2").SetFocus();
+         settle();
+         wxUIActionSimulator keys;
+         keys.Char(WXK_ESCAPE);
+       }},
+      {"close box", [](Setting& w) { w.Close(); }},
+  };
+  Snapshot initially;
+  {
+    const SettingWindow first = openSettings();
+    initially = snapshot(*first);
   }
-  EXPECT_EQ(changesBetween(initially, snapshot(*window)), noChanges);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.how);
+    SettingsKeptAside kept;
+    RecordingUiRequests ui;
+    Setting* window = openSettings().release();
+    const wxWeakRef<Setting> open(window);
+    named<wxNotebook>(*window, "ID_NOTEBOOK1").SetSelection(1);
+    setSpin(*window, "ID_SPINCTRL2", 150);
+    type(*window, "ID_TEXTCTRL4", "ID:xyz");
+    press(*window, "ID_BUTTON9");
+    way.close(*window);
+    for (int round = 0; round < 20 && open; ++round) settle();
+    EXPECT_FALSE(open);
+    if (open) open->Destroy();
+    EXPECT_TRUE(*Config::current() == kept.before);
+    EXPECT_TRUE(ui.messages.empty());
+    // The next window shows the settings in effect, not what was entered.
+    const SettingWindow next = openSettings();
+    EXPECT_EQ(changesBetween(initially, snapshot(*next)), noChanges);
+  }
 }
 
-TEST(SettingWindows, DisabledFilterControlsStayDisabledAfterEveryButtonIsPressed) {
-  SettingWindow window = openSettings();
-  for (wxWindow* control : controlsOf(*window)) {
-    if (auto* button = dynamic_cast<wxButton*>(control)) press(*button);
+TEST(SettingFilterPages, RulesAreAddedAndRemovedAndStoredAndAnEmptyOneIsRefused) {
+  using F = Config::FilterPreferences;
+  struct ListCase {
+    const char* list;
+    const char* entry;
+    const char* add;
+    const char* remove;
+    std::vector<wxString> F::*rules;
+  };
+  const ListCase lists[] = {
+      {"ID_LISTBOX1", "ID_TEXTCTRL2", "ID_BUTTON4", "ID_BUTTON5", &F::addresses},
+      {"ID_LISTBOX2", "ID_TEXTCTRL3", "ID_BUTTON7", "ID_BUTTON6", &F::beIds},
+      {"ID_LISTBOX3", "ID_TEXTCTRL4", "ID_BUTTON9", "ID_BUTTON8", &F::ids},
+      {"ID_LISTBOX4", "ID_TEXTCTRL5", "ID_BUTTON11", "ID_BUTTON10", &F::names},
+      {"ID_LISTBOX5", "ID_TEXTCTRL6", "ID_BUTTON13", "ID_BUTTON12", &F::words},
+      {"ID_LISTBOX7", "ID_TEXTCTRL1", "ID_BUTTON1", "ID_BUTTON3", &F::asciiArts},
+  };
+  SettingsKeptAside kept;
+  RecordingUiRequests ui;
+  Setting* window = openSettings().release();
+  for (const ListCase& c : lists) {
+    SCOPED_TRACE(c.list);
+    type(*window, c.entry, "  first (rule)  ");
+    press(*window, c.add);
+    EXPECT_EQ(utf8(named<wxTextCtrl>(*window, c.entry).GetValue()), "");
+    const size_t messages = ui.messages.size();
+    type(*window, c.entry, " \t ");
+    press(*window, c.add);
+    EXPECT_EQ(ui.messages.size(), messages + 1);
+    type(*window, c.entry, "二つ目");
+    press(*window, c.add);
+    type(*window, c.entry, "first (rule)");
+    press(*window, c.add);
+    EXPECT_EQ(itemsOf(*window, c.list), (std::vector<std::string>{"first (rule)", "二つ目"}));
+    named<wxListBox>(*window, c.list).SetSelection(wxNOT_FOUND);
+    press(*window, c.remove);  // nothing chosen: nothing goes
+    choose(named<wxListBox>(*window, c.list), 0);
+    press(*window, c.remove);
+    EXPECT_EQ(itemsOf(*window, c.list), std::vector<std::string>{"二つ目"});
   }
-  for (const char* name : {"ID_STATICTEXT6", "ID_SPINCTRL1", "ID_BUTTON15", "ID_BUTTON2",
-                           "ID_STATICTEXT7", "ID_TEXTCTRL7", "ID_CHECKBOX1"}) {
+  // Long messages: the least number of lines is there to set only while
+  // they are hidden.
+  EXPECT_FALSE(named<wxSpinCtrl>(*window, "ID_SPINCTRL1").IsEnabled());
+  toggle(named<wxCheckBox>(*window, "ID_CHECKBOX2"));
+  EXPECT_TRUE(named<wxSpinCtrl>(*window, "ID_SPINCTRL1").IsEnabled());
+  EXPECT_TRUE(named<wxStaticText>(*window, "ID_STATICTEXT6").IsEnabled());
+  setSpin(*window, "ID_SPINCTRL1", 7);
+  // The settings for single threads are not offered.
+  for (const char* name : {"ID_BUTTON15", "ID_BUTTON2", "ID_STATICTEXT7", "ID_TEXTCTRL7",
+                           "ID_CHECKBOX1"}) {
     EXPECT_FALSE(named<wxWindow>(*window, name).IsThisEnabled()) << name;
+  }
+  press(*window, "ID_BUTTON17");
+  settle();
+  const auto now = Config::current();
+  for (const ListCase& c : lists) {
+    EXPECT_EQ(utf8s(now->filters.*c.rules), std::vector<std::string>{"二つ目"}) << c.list;
+  }
+  EXPECT_TRUE(now->filters.longMessages);
+  EXPECT_EQ(now->filters.longMessageMinimumLines, 7);
+}
+
+TEST(SettingBoardPage, AddsBoardsWithACheckedAddressAndRemovesTheChosenOne) {
+  SettingsKeptAside kept;
+  RecordingUiRequests ui;
+  Setting* window = openSettings().release();
+  const struct {
+    const char* name;
+    const char* url;
+    const char* category;
+  } refused[] = {
+      {"板", "http://", "カテ"},
+      {"板", "ftp://example.net/news/", "カテ"},
+      {"板", "http://example.net/news", "カテ"},
+      {"板", "http://example.net/a/b/", "カテ"},
+      {"板", "http://example.net:8080/news/", "カテ"},
+      {"板", "http://example.net/news/?q=1", "カテ"},
+      {"板", "http://exa mple.net/news/", "カテ"},
+      {"", "http://example.net/news/", "カテ"},
+      {"板", "http://example.net/news/", " "},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.url);
+    const size_t messages = ui.messages.size();
+    type(*window, "ID_TEXTCTRL12", r.name);
+    type(*window, "ID_TEXTCTRL13", r.url);
+    type(*window, "ID_TEXTCTRL14", r.category);
+    press(*window, "ID_BUTTON18");
+    EXPECT_EQ(ui.messages.size(), messages + 1);
+    EXPECT_TRUE(itemsOf(*window, "ID_LISTBOX8").empty());
+  }
+  const struct {
+    const char* name;
+    const char* url;
+  } boards[] = {{"ニュース", "http://example.net/news/"}, {"安全", "https://secure.example.net/safe/"}};
+  for (const auto& b : boards) {
+    type(*window, "ID_TEXTCTRL12", b.name);
+    type(*window, "ID_TEXTCTRL13", b.url);
+    type(*window, "ID_TEXTCTRL14", "自分の板");
+    press(*window, "ID_BUTTON18");
+  }
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX8").size(), 2u);
+  // The same address twice is one board.
+  type(*window, "ID_TEXTCTRL12", "別名");
+  type(*window, "ID_TEXTCTRL13", "http://example.net/news/");
+  press(*window, "ID_BUTTON18");
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX8").size(), 2u);
+  choose(named<wxListBox>(*window, "ID_LISTBOX8"), 0);
+  press(*window, "ID_BUTTON19");
+  EXPECT_EQ(itemsOf(*window, "ID_LISTBOX8").size(), 1u);
+  press(*window, "ID_BUTTON21");
+  settle();
+  const auto now = Config::current();
+  ASSERT_EQ(now->userBoards.size(), 1u);
+  EXPECT_EQ(utf8(now->userBoards[0].name), "安全");
+  EXPECT_EQ(utf8(now->userBoards[0].url), "https://secure.example.net/safe/");
+  EXPECT_EQ(utf8(now->userBoards[0].category), "自分の板");
+}
+
+TEST(SettingSystemPage, ALogFolderThatCannotBeWrittenIsRefusedAndNothingChanges) {
+  SettingsKeptAside kept;
+  RecordingUiRequests ui;
+  const TempDir root;
+  const std::string readOnly = root.file("read-only");
+  std::filesystem::create_directory(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+  writeFileBytes(root.file("a-file"), "x");
+  Setting* window = openSettings().release();
+  const wxWeakRef<Setting> open(window);
+  setSpin(*window, "ID_SPINCTRL2", 100);
+  std::vector<std::string> unwritable = {root.file("missing"), root.file("a-file")};
+  if (geteuid() != 0) unwritable.push_back(readOnly);
+  for (const std::string& folder : unwritable) {
+    SCOPED_TRACE(folder);
+    const size_t messages = ui.messages.size();
+    type(*window, "ID_TEXTCTRL15", folder.c_str());
+    press(*window, "ID_BUTTON21");
+    settle();
+    ASSERT_TRUE(open);
+    ASSERT_EQ(ui.messages.size(), messages + 1);
+    EXPECT_NE(ui.messages.back().text.find(folder), std::string::npos) << ui.messages.back().text;
+    EXPECT_TRUE(*Config::current() == kept.before);
+  }
+  // A folder chosen in the tree is named in the field; one that takes files
+  // is put in effect, and the reader learns where the stored threads are.
+  named<wxGenericDirCtrl>(*window, "ID_GENERICDIRCTRL1").SetPath(wxString::FromUTF8(root.path()));
+  EXPECT_EQ(utf8(named<wxTextCtrl>(*window, "ID_TEXTCTRL15").GetValue()), root.path());
+  ui.messages.clear();
+  press(*window, "ID_BUTTON21");
+  settle();
+  EXPECT_FALSE(open);
+  EXPECT_EQ(utf8(Config::current()->system.logFolder), root.path());
+  EXPECT_EQ(Config::current()->system.timeoutSeconds, 100);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.front().text.find("元の場所に残ります"), std::string::npos);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// Every control of every page lies wholly inside its page, clear of its
+// neighbours, at the theme's sizes.
+TEST(SettingLayout, EveryControlIsWhollyVisibleAndClearOfTheOthers) {
+  SettingWindow window = openSettings();
+  EXPECT_EQ(text(window->GetClientSize()), "681x495");
+  for (const char* book : {"ID_NOTEBOOK1", "ID_NOTEBOOK3", "ID_NOTEBOOK2"}) {
+    auto& notebook = named<wxNotebook>(*window, book);
+    if (std::string(book) != "ID_NOTEBOOK1") {
+      auto& outer = named<wxNotebook>(*window, "ID_NOTEBOOK1");
+      outer.SetSelection(outer.FindPage(notebook.GetParent()));
+    }
+    for (size_t at = 0; at < notebook.GetPageCount(); ++at) {
+      notebook.SetSelection(at);
+      settle();
+      wxWindow& page = *notebook.GetPage(at);
+      SCOPED_TRACE(utf8(page.GetName()));
+      const wxRect area(page.GetClientSize());
+      std::vector<wxWindow*> children(page.GetChildren().begin(), page.GetChildren().end());
+      for (wxWindow* control : children) {
+        EXPECT_TRUE(area.Contains(control->GetRect()))
+            << utf8(control->GetName()) << " at " << text(control->GetPosition()) << " size "
+            << text(control->GetSize()) << " in " << text(area.GetSize());
+      }
+      for (size_t a = 0; a < children.size(); ++a) {
+        for (size_t b = a + 1; b < children.size(); ++b) {
+          const bool aBox = dynamic_cast<wxStaticBox*>(children[a]) != nullptr;
+          const bool bBox = dynamic_cast<wxStaticBox*>(children[b]) != nullptr;
+          const wxRect ra = children[a]->GetRect();
+          const wxRect rb = children[b]->GetRect();
+          // A group box only frames what lies on it.
+          if (aBox || bBox) continue;
+          EXPECT_FALSE(ra.Intersects(rb))
+              << utf8(children[a]->GetName()) << " " << text(ra.GetPosition()) << "+"
+              << text(ra.GetSize()) << " overlaps " << utf8(children[b]->GetName()) << " "
+              << text(rb.GetPosition()) << "+" << text(rb.GetSize());
+        }
+      }
+    }
   }
   expectIntendedLayout(*window);
 }
+
 
 // A message catalogue in the .mo format, built in memory: a header of 7
 // words, the tables of original and translated strings (length, offset) and
@@ -570,21 +899,15 @@ TEST(SettingTexts, AreLookedUpWithTheJapaneseTextAsKey) {
   }
 }
 
-// Draws docs/settings-system.png, the system page as a user sees it. Run on
-// purpose only, as it rewrites a file of the source tree:
-//   kestrune_gui_tests --gtest_also_run_disabled_tests --gtest_filter='SettingScreenshot.*'
-TEST(SettingScreenshot, DISABLED_SystemPage) {
-  SettingWindow window = openSettings();
-  named<wxNotebook>(*window, "ID_NOTEBOOK1").SetSelection(1);
-  // Folded, the folder tree shows the same on every machine.
-  named<wxGenericDirCtrl>(*window, "ID_GENERICDIRCTRL1").CollapseTree();
-  window->Raise();
+// Saves the window's client area as it is on screen to docs/name.
+void saveScreenshot(Setting& window, const char* name) {
+  window.Raise();
   // The X server draws as the events come; a few rounds let it finish.
   for (int round = 0; round < 20; ++round) {
     wxTheApp->Yield();
     wxMilliSleep(20);
   }
-  const wxRect area(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+  const wxRect area(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
   wxBitmap shot(area.GetSize());
   {
     wxMemoryDC memory(shot);
@@ -593,7 +916,36 @@ TEST(SettingScreenshot, DISABLED_SystemPage) {
   }
   const std::filesystem::path docs = std::filesystem::path(KESTRUNE_SOURCE_DIR) / "docs";
   std::filesystem::create_directories(docs);
-  EXPECT_TRUE(shot.SaveFile((docs / "settings-system.png").string(), wxBITMAP_TYPE_PNG));
+  EXPECT_TRUE(shot.SaveFile((docs / name).string(), wxBITMAP_TYPE_PNG));
+}
+
+// Draw the pictures of docs/ as a user sees the pages. Run on purpose only,
+// as they rewrite files of the source tree:
+//   kestrune_gui_tests --gtest_also_run_disabled_tests --gtest_filter='SettingScreenshot.*'
+TEST(SettingScreenshot, DISABLED_SystemPage) {
+  SettingWindow window = openSettings();
+  named<wxNotebook>(*window, "ID_NOTEBOOK1").SetSelection(1);
+  // Folded, the folder tree shows the same on every machine.
+  named<wxGenericDirCtrl>(*window, "ID_GENERICDIRCTRL1").CollapseTree();
+  // Folding chose the root; no log folder is set in the picture.
+  settle();
+  named<wxTextCtrl>(*window, "ID_TEXTCTRL15").ChangeValue("");
+  saveScreenshot(*window, "settings-system.png");
+}
+
+TEST(SettingScreenshot, DISABLED_FilterPage) {
+  SettingsKeptAside kept;
+  Config::Preferences withRules = kept.before;
+  for (const char* word : {"宣伝", "http://spam.example/", "ＮＧワード", "荒らし"}) {
+    withRules.filters.words.push_back(wxString::FromUTF8(word));
+  }
+  Config::apply(withRules);
+  SettingWindow window = openSettings();
+  named<wxNotebook>(*window, "ID_NOTEBOOK1").SetSelection(4);
+  named<wxNotebook>(*window, "ID_NOTEBOOK3").SetSelection(4);
+  named<wxListBox>(*window, "ID_LISTBOX5").SetSelection(1);
+  type(*window, "ID_TEXTCTRL6", "まとめサイト");
+  saveScreenshot(*window, "filter-page.png");
 }
 
 }  // namespace

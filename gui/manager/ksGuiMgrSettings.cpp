@@ -1,0 +1,74 @@
+// The GUI manager's part in the reader's settings: putting them in effect for
+// the settings window and bringing the open windows up to date.
+#include <wx/intl.h>
+
+#include <algorithm>
+
+#include "app/UiRequests.h"
+#include "bbs/LogFolder.h"
+#include "bbs/UserBoardAddress.h"
+#include "config/SettingsInEffect.h"
+#include "gui/main_window/KestruneFrame.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/thread_view/TVWindow.h"
+
+namespace {
+
+wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
+
+const char* const settingsCaption = "設定";
+
+}  // namespace
+
+std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::userBoardList() {
+  const std::shared_ptr<const Config::Preferences> settings = Config::current();
+  std::vector<std::vector<BoardEntry>> categories;
+  for (const Config::UserBoard& board : settings->userBoards) {
+    const auto address = BBS::parseUserBoardAddress(board.url);
+    if (!address) continue;
+    auto category = std::find_if(categories.begin(), categories.end(), [&](const auto& entries) {
+      return entries.front().name == board.category;
+    });
+    if (category == categories.end()) {
+      categories.push_back({BoardEntry{board.category, 0}});
+      category = categories.end() - 1;
+    }
+    category->push_back(
+        {board.name, boardIdFor(address->host, address->boardKey, board.name, address->secure)});
+  }
+  return categories;
+}
+
+bool ksGuiMgr::isUserBoardUrl(const wxString& url) {
+  return BBS::parseUserBoardAddress(url).has_value();
+}
+
+Config::Preferences ksGuiMgr::settingsInEffect() { return *Config::current(); }
+
+bool ksGuiMgr::applySettings(const Config::Preferences& preferences) {
+  const std::shared_ptr<const Config::Preferences> before = Config::current();
+  const bool logFolderMoved = preferences.system.logFolder != before->system.logFolder;
+  if (logFolderMoved && !preferences.system.logFolder.empty() &&
+      !BBS::LogFolder::canWriteIn(preferences.system.logFolder)) {
+    uiRequests().showMessage(
+        wxString::Format(tr("ログの保存先「%s」に書き込めません。\n"
+                            "書き込めるフォルダを選んでください。設定は変更していません。"),
+                         preferences.system.logFolder),
+        tr(settingsCaption));
+    return false;
+  }
+  const bool stored = Config::apply(preferences);
+  if (mainWindow != nullptr) mainWindow->fillUserBoardTree();
+  if (threadWindow != nullptr) threadWindow->useReadersFont();
+  if (logFolderMoved) {
+    uiRequests().showMessage(tr("ログの保存先を変更しました。\n"
+                                "これまでに保存したスレッドは元の場所に残ります。"),
+                             tr(settingsCaption));
+  }
+  if (!stored) {
+    uiRequests().showMessage(tr("設定を保存できませんでした。\n"
+                                "変更はこのまま有効ですが、次に起動したときには元に戻ります。"),
+                             tr(settingsCaption));
+  }
+  return true;
+}
