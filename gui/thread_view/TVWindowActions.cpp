@@ -8,9 +8,11 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/UiRequests.h"
@@ -137,6 +139,24 @@ void TVWindow::openServiceThread(const wxString& target) {
 void TVWindow::linkHovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
   statusBar->SetStatusText(target.empty() ? statusText : shownLinkTarget(target));
   popups->hover(view, target, screenPoint);
+}
+
+void TVWindow::viewInFront(ksHtmlView* view) {
+  if (view == nullptr) return;
+  lastViewStamp = std::max<std::int64_t>(wxGetUTCTimeMillis().GetValue(), lastViewStamp + 1);
+  view->lastViewed = lastViewStamp;
+  showRememberedMessage(view);
+}
+
+void TVWindow::showRememberedMessage(ksHtmlView* view) {
+  if (view == nullptr || view->messageToShow <= 0) return;
+  const wxString message = wxString::Format("%d", view->messageToShow);
+  view->messageToShow = 0;
+  // Once the notebook has laid the page out at its size.
+  const wxWeakRef<ksHtmlView> target(view);
+  CallAfter([target, message] {
+    if (target) target->scrollToMessage(message);
+  });
 }
 
 void TVWindow::showFindBar() {
@@ -309,6 +329,23 @@ void TVWindow::OnDraggableTabRightUp(wxAuiNotebookEvent& event) {
 void TVWindow::OnPageChanged(wxBookCtrlEvent& event) {
   event.Skip();
   popups->closeAll();
+  // The thread that came to the front: the page's own, or, for a board
+  // page, the one in front of its thread tabs.
+  auto* notebook = dynamic_cast<wxBookCtrlBase*>(event.GetEventObject());
+  const int selected = event.GetSelection();
+  if (notebook != nullptr && selected >= 0 &&
+      static_cast<size_t>(selected) < notebook->GetPageCount()) {
+    wxWindow* page = notebook->GetPage(static_cast<size_t>(selected));
+    ksHtmlView* view = viewOfThreadPage(page);
+    for (wxWindow* child : page->GetChildren()) {
+      if (view != nullptr) break;
+      auto* threads = dynamic_cast<wxBookCtrlBase*>(child);
+      if (threads != nullptr && threads->GetSelection() != wxNOT_FOUND) {
+        view = viewOfThreadPage(threads->GetPage(static_cast<size_t>(threads->GetSelection())));
+      }
+    }
+    viewInFront(view);
+  }
   // Find goes on in the thread now in front, once the notebook has it there.
   if (findBar->IsShown()) CallAfter([this] { findInView(currentView()); });
 }

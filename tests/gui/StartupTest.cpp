@@ -84,14 +84,15 @@ TEST(Startup, EndsWithoutWindowWhenWriteIconIsMissing) {
   EXPECT_EQ(readFileBytes(dir.file("kestrune.log")).rfind("--- it is debug log... ---\n", 0), 0u);
 }
 
-// A settings store that cannot be read is set aside before the windows open,
-// the reader is told once, and the program writes a fresh store when it
-// quits.
+// A settings store that cannot be read is set aside before the windows open
+// (in place of one set aside earlier), the reader is told once, and the
+// program writes a fresh store when it quits.
 TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   TempDir dir;
   copyIcons(dir, {"renewal.ico", "tab.ico", "write.ico"});
   const std::string broken = "<config><system><timeoutSeconds>90";
   writeFileBytes(dir.file(".config.xml"), broken);
+  writeFileBytes(dir.file(".config.xml.broken"), "set aside by an earlier run");
   ChildProcess program(KESTRUNE_EXECUTABLE, {}, dir.path());
   const std::string box = waitForWindow(program, "えらー", 20s);
   ASSERT_FALSE(box.empty()) << "no message about the settings";
