@@ -114,6 +114,30 @@ TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   EXPECT_EQ(readFileBytes(dir.file(".config.xml.broken")), broken);
 }
 
+// The real program keeps its main window's place at quit and takes it back
+// at the next start.
+TEST(Startup, MainWindowComesBackWhereTheReaderLeftIt) {
+  TempDir dir;
+  copyIcons(dir, {"renewal.ico", "tab.ico", "write.ico"});
+  {
+    ChildProcess program(KESTRUNE_EXECUTABLE, {}, dir.path());
+    const std::string window = waitForMainWindow(program, 20s);
+    ASSERT_FALSE(window.empty());
+    commandOutput("xdotool windowsize --sync " + window + " 1000 700 windowmove --sync " + window +
+                  " 60 50 2>/dev/null");
+    commandOutput("xdotool windowfocus --sync " + window +
+                  " key --clearmodifiers ctrl+q 2>/dev/null");
+    const auto status = program.waitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not quit";
+  }
+  ChildProcess again(KESTRUNE_EXECUTABLE, {}, dir.path());
+  const std::string window = waitForMainWindow(again, 20s);
+  ASSERT_FALSE(window.empty());
+  const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
+  EXPECT_NE(geometry.find("Position: 60,50"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 1000x700"), std::string::npos) << geometry;
+}
+
 // The root window's children from the top of the stack to its bottom, as
 // xwininfo lists them (there is no window manager under Xvfb).
 std::vector<unsigned long> stackingOrder() {

@@ -106,6 +106,10 @@ TEST_F(ksGuiMgrSessionTest, TabsAndPlacesComeBackWithTheServiceDown) {
   threadLists().SetSelection(0);
   TVWindow& view = threadView();
   ThreadViewProbe::boardNotebook(view)->SetSelection(0);
+  ASSERT_GE(messageCount(first.key, keys[1]), 80u);
+  ThreadViewProbe::threadNotebook(view, 0)->SetSelection(1);
+  settle();
+  ASSERT_TRUE(ThreadViewProbe::threadView(view, 0, 1)->scrollToMessage("25"));
   ThreadViewProbe::threadNotebook(view, 0)->SetSelection(0);
   settle();
   ksHtmlView* scrolledView = ThreadViewProbe::threadView(view, 0, 0);
@@ -139,6 +143,10 @@ TEST_F(ksGuiMgrSessionTest, TabsAndPlacesComeBackWithTheServiceDown) {
   ksHtmlView* scrolledAgain = ThreadViewProbe::threadView(again, 0, 0);
   ASSERT_NE(scrolledAgain, nullptr);
   EXPECT_EQ(scrolledAgain->messageAtTop(), 40);
+  // A thread behind goes to its message once it comes to the front.
+  ThreadViewProbe::threadNotebook(again, 0)->SetSelection(1);
+  settle();
+  EXPECT_EQ(ThreadViewProbe::threadView(again, 0, 1)->messageAtTop(), 25);
   EXPECT_EQ(manager->mainWindow->GetRect(), wxRect(40, 30, 1000, 700));
   EXPECT_EQ(again.GetRect(), wxRect(300, 200, 700, 520));
   EXPECT_EQ(find<wxSplitterWindow>("ID_SPLITTERWINDOW1").GetSashPosition(), 300);
