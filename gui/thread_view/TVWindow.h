@@ -161,6 +161,9 @@ class TVWindow : public wxFrame {
   // Shows a thread's page as showThread does and gives the view it went to.
   ksHtmlView* placeThread(const wxString& boardName, const wxString& html,
                           const wxString& threadTitle, std::uint32_t threadId);
+  // The thread view page of notebook shows: its own, or, for a board page,
+  // the one in front of its thread tabs; null when there is none.
+  ksHtmlView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
   // The view comes to the front now: it is stamped, and scrolled to a
   // remembered message it still waits for.
   void viewInFront(ksHtmlView* view);

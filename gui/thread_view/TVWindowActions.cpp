@@ -141,6 +141,19 @@ void TVWindow::linkHovered(ksHtmlView& view, const wxString& target, const wxPoi
   popups->hover(view, target, screenPoint);
 }
 
+ksHtmlView* TVWindow::viewShownBy(const wxBookCtrlBase& notebook, int page) const {
+  if (page < 0 || static_cast<size_t>(page) >= notebook.GetPageCount()) return nullptr;
+  const wxWindow* shown = notebook.GetPage(static_cast<size_t>(page));
+  if (ksHtmlView* view = viewOfThreadPage(shown)) return view;
+  for (const wxWindow* child : shown->GetChildren()) {
+    const auto* threads = dynamic_cast<const wxBookCtrlBase*>(child);
+    if (threads != nullptr && threads->GetSelection() != wxNOT_FOUND) {
+      return viewOfThreadPage(threads->GetPage(static_cast<size_t>(threads->GetSelection())));
+    }
+  }
+  return nullptr;
+}
+
 void TVWindow::viewInFront(ksHtmlView* view) {
   if (view == nullptr) return;
   lastViewStamp = std::max<std::int64_t>(wxGetUTCTimeMillis().GetValue(), lastViewStamp + 1);
@@ -329,22 +342,8 @@ void TVWindow::OnDraggableTabRightUp(wxAuiNotebookEvent& event) {
 void TVWindow::OnPageChanged(wxBookCtrlEvent& event) {
   event.Skip();
   popups->closeAll();
-  // The thread that came to the front: the page's own, or, for a board
-  // page, the one in front of its thread tabs.
-  auto* notebook = dynamic_cast<wxBookCtrlBase*>(event.GetEventObject());
-  const int selected = event.GetSelection();
-  if (notebook != nullptr && selected >= 0 &&
-      static_cast<size_t>(selected) < notebook->GetPageCount()) {
-    wxWindow* page = notebook->GetPage(static_cast<size_t>(selected));
-    ksHtmlView* view = viewOfThreadPage(page);
-    for (wxWindow* child : page->GetChildren()) {
-      if (view != nullptr) break;
-      auto* threads = dynamic_cast<wxBookCtrlBase*>(child);
-      if (threads != nullptr && threads->GetSelection() != wxNOT_FOUND) {
-        view = viewOfThreadPage(threads->GetPage(static_cast<size_t>(threads->GetSelection())));
-      }
-    }
-    viewInFront(view);
+  if (const auto* notebook = dynamic_cast<const wxBookCtrlBase*>(event.GetEventObject())) {
+    viewInFront(viewShownBy(*notebook, event.GetSelection()));
   }
   // Find goes on in the thread now in front, once the notebook has it there.
   if (findBar->IsShown()) CallAfter([this] { findInView(currentView()); });
