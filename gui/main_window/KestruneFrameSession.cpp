@@ -34,9 +34,9 @@ void KestruneFrame::rememberIn(Config::Session& session, bool tabs) const {
     if (page == nullptr) continue;
     // The page knows its board by address; its id gives the scheme.
     const std::uint32_t boardId =
-        page->boardId() != 0 ? page->boardId()
-                             : manager->boardIdFor(page->boardHost(), page->boardKeyName(),
-                                                   page->boardName());
+        page->boardId() != 0
+            ? page->boardId()
+            : manager->boardIdFor(page->boardHost(), page->boardKeyName(), page->boardName());
     if (static_cast<int>(i) == selected) {
       session.frontBoardTab = static_cast<int>(session.boardTabs.size());
     }

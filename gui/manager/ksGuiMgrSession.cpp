@@ -72,7 +72,8 @@ void ksGuiMgr::restoreSession(const Config::Session& session) {
   for (const Config::ThreadViewBoard& board : session.threadViewBoards) {
     for (const Config::ThreadTab& thread : board.threads) {
       const std::uint32_t boardId = boardIdForUrl(thread.boardUrl, board.boardName);
-      anyStored = anyStored || (boardId != 0 && hasStoredThread(threadIdFor(boardId, thread.threadKey)));
+      anyStored =
+          anyStored || (boardId != 0 && hasStoredThread(threadIdFor(boardId, thread.threadKey)));
     }
   }
   if (!anyStored) return;

@@ -52,8 +52,8 @@ void WindowPlaceKeeper::restore(const Config::WindowPlace& place) {
   const wxRect wanted(place.x, place.y, place.width, place.height);
   // A display unplugged since then takes the window to the first one.
   const int display = wxDisplay::GetFromPoint(wanted.GetPosition() + wanted.GetSize() / 2);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
-                          .GetClientArea();
+  const wxRect area =
+      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
   normal = inside(wanted, area);
   window.SetSize(normal);
   if (place.maximized) window.Maximize(true);

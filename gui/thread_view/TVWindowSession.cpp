@@ -50,8 +50,7 @@ void keepMostRecentlyViewed(std::vector<Config::ThreadViewBoard>& boards,
 
 }  // namespace
 
-void TVWindow::rememberIn(Config::Session& session, bool tabs,
-                          std::optional<std::size_t> limit) {
+void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std::size_t> limit) {
   session.threadView = placeKeeper->place();
   if (!tabs) return;
   followBoardOrder();

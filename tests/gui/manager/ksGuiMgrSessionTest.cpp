@@ -28,7 +28,8 @@ const SampleService::SampleBoard& board(size_t category, size_t index) {
 // How many messages the sample service's thread has.
 size_t messageCount(const std::string& boardKey, const std::string& threadKey) {
   const auto* dat = sampleSite().find("/" + boardKey + "/dat/" + threadKey + ".dat");
-  return dat == nullptr ? 0 : static_cast<size_t>(std::count(dat->body.begin(), dat->body.end(), '\n'));
+  return dat == nullptr ? 0
+                        : static_cast<size_t>(std::count(dat->body.begin(), dat->body.end(), '\n'));
 }
 
 class ksGuiMgrSessionTest : public MainWindowTest {
@@ -121,7 +122,8 @@ TEST_F(ksGuiMgrSessionTest, TabsAndPlacesComeBackWithTheServiceDown) {
   view.SetSize(wxRect(300, 200, 700, 520));
   pump(100);
   find<wxSplitterWindow>("ID_SPLITTERWINDOW1").SetSashPosition(300);
-  const wxString openCategory = tree().GetItemText(tree().GetItemParent(findItem(tree(), first.name)));
+  const wxString openCategory =
+      tree().GetItemText(tree().GetItemParent(findItem(tree(), first.name)));
   const ThreadViewProbe::TabTitles threadTabs = ThreadViewProbe::tabTitles(view);
   const std::vector<std::string> boardTabs = tabTitles();
   ASSERT_EQ(boardTabs, (std::vector<std::string>{first.name, second.name}));
