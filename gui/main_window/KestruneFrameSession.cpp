@@ -4,6 +4,7 @@
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -63,7 +64,8 @@ void KestruneFrame::restoreView(const Config::Session& session, bool tabs) {
     }
   }
   if (!tabs) return;
-  ksBoardPage* front = nullptr;
+  // The reader may close tabs while the stored lists are read.
+  wxWeakRef<ksBoardPage> front;
   for (size_t i = 0; i < session.boardTabs.size(); ++i) {
     const Config::BoardTab& tab = session.boardTabs[i];
     const std::uint32_t boardId = manager->boardIdForUrl(tab.boardUrl, tab.boardName);
@@ -75,7 +77,6 @@ void KestruneFrame::restoreView(const Config::Session& session, bool tabs) {
       front = boardPage(findBoardPage(board.hostKey, board.boardKey));
     }
   }
-  if (front != nullptr) {
-    threadListNotebook->SetSelection(static_cast<size_t>(threadListNotebook->FindPage(front)));
-  }
+  const int frontPage = front ? threadListNotebook->FindPage(front.get()) : wxNOT_FOUND;
+  if (frontPage != wxNOT_FOUND) threadListNotebook->SetSelection(static_cast<size_t>(frontPage));
 }

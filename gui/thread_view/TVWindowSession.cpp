@@ -2,6 +2,7 @@
 // back at the next start: its place, and its board and thread tabs with the
 // ones in front, where each view was, and when each thread was last in front.
 #include <wx/bookctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -100,17 +101,19 @@ void TVWindow::restorePlace(const Config::Session& session) {
 }
 
 void TVWindow::restoreTabs(const Config::Session& session) {
+  // The reader may close tabs while the stored copies are read.
+  using View = wxWeakRef<ksHtmlView>;
   struct Reopened {
-    ksHtmlView* view;
+    View view;
     std::int64_t lastViewed;
     int message;
   };
   std::vector<Reopened> reopened;
-  std::vector<ksHtmlView*> inFront;  // the thread in front of each board
-  ksHtmlView* frontBoard = nullptr;  // a thread of the board in front
+  std::vector<View> inFront;  // the thread in front of each board
+  View frontBoard;            // a thread of the board in front
   for (size_t b = 0; b < session.threadViewBoards.size(); ++b) {
     const Config::ThreadViewBoard& board = session.threadViewBoards[b];
-    ksHtmlView* anyOfBoard = nullptr;
+    View anyOfBoard;
     for (size_t t = 0; t < board.threads.size(); ++t) {
       const Config::ThreadTab& thread = board.threads[t];
       const std::uint32_t boardId = manager->boardIdForUrl(thread.boardUrl, board.boardName);
@@ -130,18 +133,20 @@ void TVWindow::restoreTabs(const Config::Session& session) {
   }
 
   // A view's page lies in a thread page of a thread notebook of a board page.
-  for (ksHtmlView* view : inFront) {
+  for (const View& view : inFront) {
+    if (!view) continue;
     auto* threads = dynamic_cast<wxBookCtrlBase*>(view->GetParent()->GetParent());
     const int page = threads != nullptr ? threads->FindPage(view->GetParent()) : wxNOT_FOUND;
     if (page != wxNOT_FOUND) threads->SetSelection(static_cast<size_t>(page));
   }
-  if (frontBoard != nullptr) {
+  if (frontBoard) {
     wxBookCtrlBase* boards = boardNotebookInForce();
     const int page = boards->FindPage(frontBoard->GetParent()->GetParent()->GetParent());
     if (page != wxNOT_FOUND) boards->SetSelection(static_cast<size_t>(page));
   }
   // Stamped as they were, not as reopening put them in front.
   for (const Reopened& thread : reopened) {
+    if (!thread.view) continue;
     thread.view->lastViewed = thread.lastViewed;
     thread.view->messageToShow = thread.message;
   }
