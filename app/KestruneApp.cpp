@@ -125,6 +125,9 @@ void KestruneApp::startUserInterface() {
   // pointer to it, only the top window it opens.
   static std::unique_ptr<ksGuiMgr> manager;
   manager = std::make_unique<ksGuiMgr>();
+  // The windows come back as the last run left them, and are remembered
+  // at quit.
+  manager->sessionSettings = &Config::SettingsInEffect::program();
   manager->OpenMainWindow(nullptr, -1);
   SetTopWindow(manager->mainWindow);
 }

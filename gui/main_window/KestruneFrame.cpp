@@ -21,6 +21,7 @@
 #include "bbs/Mgr2ch.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
+#include "config/SettingsInEffect.h"
 #include "gui/main_window/trees/ksMarkTrees.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/main_window/thread_list/ksThreadRowMenu.h"
@@ -29,6 +30,7 @@
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/Setting.h"
 #include "gui/shared/ProgramIcon.h"
+#include "gui/shared/WindowPlaceKeeper.h"
 #include "gui/thread_view/TVWindow.h"
 
 namespace {
@@ -140,6 +142,7 @@ wxEND_EVENT_TABLE()
   SetClientSize(wxSize(900, 673));
   Layout();
   splitter->SetSashPosition(boardSideWidth);
+  placeKeeper = std::make_unique<WindowPlaceKeeper>(*this);
 
   boardOpener = std::make_unique<ksTreeItemOpener>(
       *boardTree,
@@ -307,7 +310,11 @@ void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) {
   mainWindow = new KestruneFrame(this, parent, id);
   // The stored list fills the tree before the window is first shown.
   if (wxFileName::FileExists("2ch.brd")) mainWindow->LoadBoardTree(true);
+  const std::shared_ptr<const Config::Session> session =
+      sessionSettings != nullptr ? sessionSettings->session() : nullptr;
+  if (session) mainWindow->restorePlace(*session);
   mainWindowShown = mainWindow->Show();
+  if (session) restoreSession(*session);
 }
 
 void KestruneFrame::LoadBoardTree(bool localOnly) {
@@ -483,6 +490,8 @@ void KestruneFrame::OnClose(wxCloseEvent&) {
   // as they are), so the program ends at once, not when the service answers.
   manager->stopJobs();
   if (manager->putOffCloseWhileJobRuns(*this)) return;
+  // While both windows still show what the reader left.
+  manager->RememberSession();
   if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();
   // Settings windows have no parent; left open they would keep the program
   // running without its main window.
@@ -531,7 +540,7 @@ int KestruneFrame::findBoardPage(const wxString& host, const wxString& boardKey)
   return wxNOT_FOUND;
 }
 
-void KestruneFrame::ShowThreadList(std::uint32_t boardId) {
+void KestruneFrame::ShowThreadList(std::uint32_t boardId, bool localOnly) {
   const BBS::RequestInfo board = manager->boardRequest(boardId);
   // Named before the list is fetched: another board may be chosen while
   // this one loads.
@@ -544,7 +553,7 @@ void KestruneFrame::ShowThreadList(std::uint32_t boardId) {
   if (const int known = findBoardPage(board.hostKey, board.boardKey); known != wxNOT_FOUND) {
     threadListNotebook->SetSelection(static_cast<size_t>(known));
   }
-  auto entries = manager->GetThreadList(boardId, false);
+  auto entries = manager->GetThreadList(boardId, localOnly);
 
   // The tab may have been closed, or made by another choice, meanwhile.
   ksBoardPage* page = nullptr;

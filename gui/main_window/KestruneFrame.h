@@ -20,6 +20,11 @@
 #include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
 
+namespace Config {
+struct Session;
+}
+class Setting;
+class WindowPlaceKeeper;
 class ksMarkTrees;
 class ksThreadRowMenu;
 class ksThreadListCtrl;
@@ -47,9 +52,10 @@ class KestruneFrame : public wxFrame {
   void fillUserBoardTree();
   // Opens the settings window, or brings the open one forward.
   void openSettings();
-  // Downloads one board's thread list and shows it in the board's tab,
-  // made for it unless it has one.
-  void ShowThreadList(std::uint32_t boardId);
+  // Downloads one board's thread list (takes the stored one when
+  // localOnly) and shows it in the board's tab, made for it unless it has
+  // one.
+  void ShowThreadList(std::uint32_t boardId, bool localOnly = false);
   // Fetches one thread and shows it in the thread view window.
   void OpenThread(const wxString& boardName, std::uint32_t threadId, const wxString& title,
                   bool localOnly);
@@ -67,6 +73,15 @@ class KestruneFrame : public wxFrame {
   wxMenu& prepareTabMenu(int page);
   wxMenu& prepareBoardMenu(const wxTreeItemId& item);
   ksMarkTrees& markTrees() { return *marks; }
+
+  // Writes into session the window's place, its sash and the board tree's
+  // open categories, and, when tabs, its board tabs with the one in front.
+  void rememberIn(Config::Session& session, bool tabs) const;
+  // Before the window is first shown: the remembered place.
+  void restorePlace(const Config::Session& session);
+  // Once it is shown: the sash, the open categories and, when tabs, the
+  // board tabs, each from its stored list; a board without one is left out.
+  void restoreView(const Config::Session& session, bool tabs);
 
   static const long ID_TAB_CLOSE;
   static const long ID_TAB_CLOSE_OTHERS;
@@ -125,6 +140,7 @@ class KestruneFrame : public wxFrame {
   std::unique_ptr<ksTreeItemOpener> boardOpener;
   std::unique_ptr<ksTreeItemOpener> userBoardOpener;
   std::unique_ptr<ksMarkTrees> marks;
+  std::unique_ptr<WindowPlaceKeeper> placeKeeper;
   // Whether the board tree shows what to do instead of boards.
   bool boardTreeHint = false;
   // Whether this window holds the busy pointer for a running job.

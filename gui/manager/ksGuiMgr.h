@@ -23,6 +23,10 @@
 #include "config/Preferences.h"
 #include "gui/manager/ksIdMap.h"
 
+namespace Config {
+struct Session;
+class SettingsInEffect;
+}  // namespace Config
 namespace BBS {
 class BbsMgr;
 namespace Marks {
@@ -137,6 +141,25 @@ class ksGuiMgr {
   // and the result is false.
   bool applySettings(const Config::Preferences& preferences);
 
+  // A board's address as the remembered session keeps it:
+  // "http://host/key/", or https for a board read over HTTPS.
+  wxString boardUrl(std::uint32_t boardId);
+  // The board at such an address, named name unless the board list names
+  // it; 0 when the address names no board that can be read (another scheme,
+  // or a host or key that may not name a request or a folder).
+  std::uint32_t boardIdForUrl(const wxString& url, const wxString& name);
+  // Whether the board's thread list, or the thread, has a stored copy.
+  bool hasStoredThreadList(std::uint32_t boardId);
+  bool hasStoredThread(std::uint32_t threadId);
+
+  // The settings this run keeps its session in: the program's own in the
+  // program. None (null) for a manager made without them: it remembers and
+  // reopens nothing.
+  Config::SettingsInEffect* sessionSettings = nullptr;
+  // At quit, before the windows go: records both windows' places and,
+  // with tab memory on, their tabs, and writes the store.
+  void RememberSession();
+
   // The reader's history and favourites, read from their files in the
   // working directory at the first use.
   BBS::Marks::History& history();
@@ -193,6 +216,9 @@ class ksGuiMgr {
   void runTasksAfterJobs();
   // One post of form to the thread of request, on a worker.
   BBS::TCP_IP::PostResult runPost(const BBS::RequestInfo& request, const std::string& form);
+  // Once the main window is shown: what the session remembers of it, and,
+  // with tab memory on, the thread view's tabs, from the stored copies.
+  void restoreSession(const Config::Session& session);
   // The key of the first line of the board's stored thread list that names
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);

@@ -17,7 +17,9 @@
 #include "app/KestruneApp.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "bbs/marks/Favourites.h"
+#include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/shared/WindowPlaceKeeper.h"
 #include "gui/thread_view/find/FindBar.h"
 #include "gui/thread_view/page/PageFill.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
@@ -86,6 +88,7 @@ wxEND_EVENT_TABLE()
     return;
   }
   threadWindow = new TVWindow(this, parent, id);  // owned by the toolkit
+  if (sessionSettings != nullptr) threadWindow->restorePlace(*sessionSettings->session());
   threadWindowShown = threadWindow->Show();
 }
 
@@ -113,6 +116,7 @@ TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoin
   draggableNotebook->Create(this, wxNewId(), wxPoint(GetClientSize().x, GetClientSize().y),
                             wxSize(430, 200), wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);
   SetMinSize(smallestWindow);
+  placeKeeper = std::make_unique<WindowPlaceKeeper>(*this);
 
   Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TVWindow::OnDraggablePageClose, this);
   Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &TVWindow::OnDraggableTabMiddleUp, this);
@@ -336,6 +340,11 @@ void TVWindow::showThread(const wxString& boardName, const ksGuiMgr::ThreadPage&
 
 void TVWindow::showThread(const wxString& boardName, const wxString& html,
                           const wxString& threadTitle, std::uint32_t threadId) {
+  placeThread(boardName, html, threadTitle, threadId);
+}
+
+ksHtmlView* TVWindow::placeThread(const wxString& boardName, const wxString& html,
+                                  const wxString& threadTitle, std::uint32_t threadId) {
   followBoardOrder();
   popups->closeAll();
   ksHtmlView* view = nullptr;
@@ -363,9 +372,12 @@ void TVWindow::showThread(const wxString& boardName, const wxString& html,
       view = addThreadTab(*threads, threadTitle);
     }
   }
-  if (view == nullptr) return;
+  if (view == nullptr) return nullptr;
   view->threadId = threadId;
+  view->messageToShow = 0;
   view->showPage(html);
+  viewInFront(view);
+  return view;
 }
 
 ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& title) {

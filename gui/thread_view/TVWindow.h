@@ -22,7 +22,11 @@
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ThreadPageMenu.h"
 
+namespace Config {
+struct Session;
+}
 class FindBar;
+class WindowPlaceKeeper;
 class ksHtmlView;
 class ReplyPopups;
 class wxAuiManager;
@@ -95,6 +99,19 @@ class TVWindow : public wxFrame {
   // (in the view's client area); the right click pops it up.
   ThreadPageMenu& prepareContextMenu(ksHtmlView& view, const wxPoint& point);
 
+  // Writes into session the window's place and, when tabs, its board and
+  // thread tabs in order with the ones in front, each thread with the
+  // message at the top of its view and when it was last in front. With a
+  // limit, only that many threads are kept: the ones in front most
+  // recently.
+  void rememberIn(Config::Session& session, bool tabs, std::optional<std::size_t> limit);
+  // Before the window is first shown: the remembered place.
+  void restorePlace(const Config::Session& session);
+  // Reopens the remembered tabs from the stored copies, without a
+  // download, with the same tabs in front and each view at its remembered
+  // message. A thread without a stored copy is left out.
+  void restoreTabs(const Config::Session& session);
+
   // The reply pop-ups open now, for tests and benchmarks.
   const ReplyPopups& replyPopups() const { return *popups; }
 
@@ -155,6 +172,19 @@ class TVWindow : public wxFrame {
   ksHtmlView* viewOfThreadPage(const wxWindow* threadPage) const;
   // The board index of a thread notebook in force, -1 when it is none.
   int boardOfThreadNotebook(const wxObject* notebook) const;
+
+  // Shows a thread's page as showThread does and gives the view it went to.
+  ksHtmlView* placeThread(const wxString& boardName, const wxString& html,
+                          const wxString& threadTitle, std::uint32_t threadId);
+  // The thread view page of notebook shows: its own, or, for a board page,
+  // the one in front of its thread tabs; null when there is none.
+  ksHtmlView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
+  // The view comes to the front now: it is stamped, and scrolled to a
+  // remembered message it still waits for.
+  void viewInFront(ksHtmlView* view);
+  // Scrolls view to the remembered message it waits for, once the events
+  // waiting now have laid it out.
+  void showRememberedMessage(ksHtmlView* view);
 
   // A thread page with its view, added to threads as the selected page.
   ksHtmlView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
@@ -228,6 +258,10 @@ class TVWindow : public wxFrame {
   std::unique_ptr<wxAuiManager> tabAreaManager;
   std::unique_ptr<ReplyPopups> popups;
   wxString statusText;
+  std::unique_ptr<WindowPlaceKeeper> placeKeeper;
+  // The latest stamp given to a view in front; stamps only grow, so that
+  // views put in front within one millisecond keep their order.
+  std::int64_t lastViewStamp = 0;
   // The view the find marks stand in, and the match in front.
   ksHtmlView* findView = nullptr;
   std::size_t findMatch = 0;

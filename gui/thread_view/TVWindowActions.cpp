@@ -8,9 +8,11 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/UiRequests.h"
@@ -171,6 +173,37 @@ void TVWindow::openServiceThread(const wxString& target) {
 void TVWindow::linkHovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
   statusBar->SetStatusText(target.empty() ? statusText : shownLinkTarget(target));
   popups->hover(view, target, screenPoint);
+}
+
+ksHtmlView* TVWindow::viewShownBy(const wxBookCtrlBase& notebook, int page) const {
+  if (page < 0 || static_cast<size_t>(page) >= notebook.GetPageCount()) return nullptr;
+  const wxWindow* shown = notebook.GetPage(static_cast<size_t>(page));
+  if (ksHtmlView* view = viewOfThreadPage(shown)) return view;
+  for (const wxWindow* child : shown->GetChildren()) {
+    const auto* threads = dynamic_cast<const wxBookCtrlBase*>(child);
+    if (threads != nullptr && threads->GetSelection() != wxNOT_FOUND) {
+      return viewOfThreadPage(threads->GetPage(static_cast<size_t>(threads->GetSelection())));
+    }
+  }
+  return nullptr;
+}
+
+void TVWindow::viewInFront(ksHtmlView* view) {
+  if (view == nullptr) return;
+  lastViewStamp = std::max<std::int64_t>(wxGetUTCTimeMillis().GetValue(), lastViewStamp + 1);
+  view->lastViewed = lastViewStamp;
+  showRememberedMessage(view);
+}
+
+void TVWindow::showRememberedMessage(ksHtmlView* view) {
+  if (view == nullptr || view->messageToShow <= 0) return;
+  const wxString message = wxString::Format("%d", view->messageToShow);
+  view->messageToShow = 0;
+  // Once the notebook has laid the page out at its size.
+  const wxWeakRef<ksHtmlView> target(view);
+  CallAfter([target, message] {
+    if (target) target->scrollToMessage(message);
+  });
 }
 
 void TVWindow::showFindBar() {
@@ -343,6 +376,9 @@ void TVWindow::OnDraggableTabRightUp(wxAuiNotebookEvent& event) {
 void TVWindow::OnPageChanged(wxBookCtrlEvent& event) {
   event.Skip();
   popups->closeAll();
+  if (const auto* notebook = dynamic_cast<const wxBookCtrlBase*>(event.GetEventObject())) {
+    viewInFront(viewShownBy(*notebook, event.GetSelection()));
+  }
   // Find goes on in the thread now in front, once the notebook has it there.
   if (findBar->IsShown()) CallAfter([this] { findInView(currentView()); });
 }

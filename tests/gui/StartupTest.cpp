@@ -84,14 +84,15 @@ TEST(Startup, EndsWithoutWindowWhenWriteIconIsMissing) {
   EXPECT_EQ(readFileBytes(dir.file("kestrune.log")).rfind("--- it is debug log... ---\n", 0), 0u);
 }
 
-// A settings store that cannot be read is set aside before the windows open,
-// the reader is told once, and the program writes a fresh store when it
-// quits.
+// A settings store that cannot be read is set aside before the windows open
+// (in place of one set aside earlier), the reader is told once, and the
+// program writes a fresh store when it quits.
 TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   TempDir dir;
   copyIcons(dir, {"renewal.ico", "tab.ico", "write.ico"});
   const std::string broken = "<config><system><timeoutSeconds>90";
   writeFileBytes(dir.file(".config.xml"), broken);
+  writeFileBytes(dir.file(".config.xml.broken"), "set aside by an earlier run");
   ChildProcess program(KESTRUNE_EXECUTABLE, {}, dir.path());
   const std::string box = waitForWindow(program, "えらー", 20s);
   ASSERT_FALSE(box.empty()) << "no message about the settings";
@@ -111,6 +112,30 @@ TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   const std::string written = readFileBytes(dir.file(".config.xml"));
   EXPECT_NE(written.find("<timeoutSeconds>30</timeoutSeconds>"), std::string::npos) << written;
   EXPECT_EQ(readFileBytes(dir.file(".config.xml.broken")), broken);
+}
+
+// The real program keeps its main window's place at quit and takes it back
+// at the next start.
+TEST(Startup, MainWindowComesBackWhereTheReaderLeftIt) {
+  TempDir dir;
+  copyIcons(dir, {"renewal.ico", "tab.ico", "write.ico"});
+  {
+    ChildProcess program(KESTRUNE_EXECUTABLE, {}, dir.path());
+    const std::string window = waitForMainWindow(program, 20s);
+    ASSERT_FALSE(window.empty());
+    commandOutput("xdotool windowsize --sync " + window + " 1000 700 windowmove --sync " + window +
+                  " 60 50 2>/dev/null");
+    commandOutput("xdotool windowfocus --sync " + window +
+                  " key --clearmodifiers ctrl+q 2>/dev/null");
+    const auto status = program.waitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not quit";
+  }
+  ChildProcess again(KESTRUNE_EXECUTABLE, {}, dir.path());
+  const std::string window = waitForMainWindow(again, 20s);
+  ASSERT_FALSE(window.empty());
+  const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
+  EXPECT_NE(geometry.find("Position: 60,50"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 1000x700"), std::string::npos) << geometry;
 }
 
 // The root window's children from the top of the stack to its bottom, as

@@ -156,6 +156,43 @@ bool ksHtmlView::scrollToMessage(const wxString& anchor) {
   return ScrollToAnchor(anchor);
 }
 
+int ksHtmlView::messageAtTop() const {
+  const wxHtmlContainerCell* root = GetInternalRepresentation();
+  if (root == nullptr) return 0;
+  int unitX = 1;
+  int unitY = 1;
+  GetScrollPixelsPerUnit(&unitX, &unitY);
+  const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  // Scrolling goes by whole steps: a message scrolled to starts within one
+  // step below the top.
+  const int bottom = top + std::max(unitY, 1);
+  const auto startsAtOrAbove = [root, bottom](long number) {
+    const wxString name = wxString::Format("%ld", number);
+    const wxHtmlCell* anchor = root->Find(wxHTML_COND_ISANCHOR, &name);
+    if (anchor == nullptr) return false;
+    // The anchor itself has no height and sits low in its line; the text
+    // after it stands where scrolling to the anchor puts the top.
+    const wxHtmlCell* text = anchor->GetNext() != nullptr ? anchor->GetNext() : anchor;
+    return text->GetAbsPos().y < bottom;
+  };
+  // Every message carries its number as its link target, in number order
+  // down the page: the last one that starts above the line is found by
+  // doubling, then halving.
+  if (!startsAtOrAbove(1)) return 0;
+  long above = 1;
+  long below = 2;
+  constexpr long most = 1L << 30;
+  while (below < most && startsAtOrAbove(below)) {
+    above = below;
+    below *= 2;
+  }
+  while (below - above > 1) {
+    const long middle = above + (below - above) / 2;
+    (startsAtOrAbove(middle) ? above : below) = middle;
+  }
+  return static_cast<int>(above);
+}
+
 std::size_t ksHtmlView::findText(const wxString& what) {
   dropSelection();
   wxHtmlContainerCell* root = GetInternalRepresentation();

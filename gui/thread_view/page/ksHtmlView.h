@@ -49,6 +49,9 @@ class ksHtmlView : public wxHtmlWindow {
   // Scrolls so that the message numbered number (or another link target
   // of the page) stands at the top; false when the page has none.
   bool scrollToMessage(const wxString& anchor);
+  // The number of the message whose start stands at the top of the view;
+  // 0 above the first message.
+  int messageAtTop() const;
 
   // Marks every match of what (case and width folded) and returns how
   // many there are; an empty what clears the marks.
@@ -64,6 +67,12 @@ class ksHtmlView : public wxHtmlWindow {
 
   // The thread the view shows, as the GUI manager knows it (0: none).
   std::uint32_t threadId = 0;
+  // When the reader last had the view in front, in milliseconds since 1970
+  // (UTC); 0: never.
+  std::int64_t lastViewed = 0;
+  // A message to bring to the top once the view comes to the front (a
+  // remembered place, scrolled to again once the view has its size); 0: none.
+  int messageToShow = 0;
 
   // Called with the link target under the pointer each time it changes
   // (empty when the pointer leaves a link), with the pointer's place in

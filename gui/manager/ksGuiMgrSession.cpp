@@ -1,0 +1,82 @@
+// What the GUI manager does for the session the program remembers: the
+// boards' addresses as the store keeps them, whether stored copies exist, and
+// recording and reopening both windows' places and tabs.
+#include <wx/filename.h>
+#include <wx/uri.h>
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "bbs/LogFolder.h"
+#include "config/SettingsInEffect.h"
+#include "gui/main_window/KestruneFrame.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/thread_view/TVWindow.h"
+
+wxString ksGuiMgr::boardUrl(std::uint32_t boardId) {
+  const BBS::RequestInfo board = boardRequest(boardId);
+  return (board.secure ? "https://" : "http://") + board.hostKey + "/" + board.boardKey + "/";
+}
+
+std::uint32_t ksGuiMgr::boardIdForUrl(const wxString& url, const wxString& name) {
+  // The store is a file the reader may edit: what it names is checked as
+  // anything from the service is, before it names a request or a folder.
+  const wxURI uri(url);
+  const wxString scheme = uri.GetScheme().Lower();
+  if (scheme != "http" && scheme != "https") return 0;
+  const wxString host = uri.GetServer();
+  const wxString boardKey = boardKeyFromPath(uri.GetPath());
+  if (!BBS::LogFolder::isSafeHostName(host) || !BBS::LogFolder::isSafeBoardKey(boardKey)) return 0;
+  return boardIdFor(host, boardKey, name, scheme == "https");
+}
+
+bool ksGuiMgr::hasStoredThreadList(std::uint32_t boardId) {
+  const wxString boardKey = boardRequest(boardId).boardKey;
+  return BBS::LogFolder::isSafeBoardKey(boardKey) &&
+         wxFileName::FileExists(BBS::LogFolder::subjectPath(boardKey));
+}
+
+bool ksGuiMgr::hasStoredThread(std::uint32_t threadId) {
+  const ThreadAddress address = threadAddress(threadId);
+  return BBS::LogFolder::isSafeBoardKey(address.boardKey) &&
+         BBS::LogFolder::isSafeThreadKey(address.threadKey) &&
+         wxFileName::FileExists(BBS::LogFolder::datPath(address.boardKey, address.threadKey));
+}
+
+void ksGuiMgr::RememberSession() {
+  if (sessionSettings == nullptr) return;
+  const Config::SystemPreferences system = sessionSettings->preferences()->system;
+  // A window not opened in this run keeps the place it was remembered at.
+  Config::Session session = *sessionSettings->session();
+  session.boardTabs.clear();
+  session.frontBoardTab = -1;
+  session.threadViewBoards.clear();
+  session.frontThreadViewBoard = -1;
+  if (mainWindow != nullptr) mainWindow->rememberIn(session, system.rememberTabs);
+  if (threadWindow != nullptr) {
+    std::optional<std::size_t> limit;
+    if (system.limitRememberedTabs) limit = static_cast<std::size_t>(system.tabLimit);
+    threadWindow->rememberIn(session, system.rememberTabs, limit);
+  }
+  sessionSettings->rememberSession(std::move(session));
+  sessionSettings->save();
+}
+
+void ksGuiMgr::restoreSession(const Config::Session& session) {
+  const bool tabs = sessionSettings->preferences()->system.rememberTabs;
+  mainWindow->restoreView(session, tabs);
+  if (!tabs || mainWindow == nullptr) return;
+  // The thread view opens only for a thread that can be shown.
+  bool anyStored = false;
+  for (const Config::ThreadViewBoard& board : session.threadViewBoards) {
+    for (const Config::ThreadTab& thread : board.threads) {
+      const std::uint32_t boardId = boardIdForUrl(thread.boardUrl, board.boardName);
+      anyStored =
+          anyStored || (boardId != 0 && hasStoredThread(threadIdFor(boardId, thread.threadKey)));
+    }
+  }
+  if (!anyStored) return;
+  OpenThreadWindow(mainWindow, wxNewId());
+  if (threadWindow != nullptr) threadWindow->restoreTabs(session);
+}
