@@ -32,6 +32,7 @@
 #include "gui/shared/ProgramIcon.h"
 #include "gui/shared/WindowPlaceKeeper.h"
 #include "gui/thread_view/TVWindow.h"
+#include "gui/writing/WritingWindow.h"
 
 namespace {
 
@@ -485,7 +486,15 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
 
 void KestruneFrame::OnStop(wxCommandEvent&) { manager->stopJobs(); }
 
-void KestruneFrame::OnClose(wxCloseEvent&) {
+void KestruneFrame::OnClose(wxCloseEvent& event) {
+  // A message being written is not lost to a quit the reader did not mean.
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* writing = dynamic_cast<WritingWindow*>(window);
+    if (writing != nullptr && !writing->mayQuit(event.CanVeto())) {
+      event.Veto();
+      return;
+    }
+  }
   // Quitting abandons what is still being fetched (the stored copies stay
   // as they are), so the program ends at once, not when the service answers.
   manager->stopJobs();

@@ -217,6 +217,21 @@ void WritingWindow::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
+bool WritingWindow::mayQuit(bool canRefuse) {
+  if (canRefuse && !posting && !blank(bodyEntry->GetValue())) {
+    Raise();
+    if (!askToDropDraft()) return false;
+  }
+  rememberNameAndMail();
+  return true;
+}
+
+bool WritingWindow::askToDropDraft() {
+  return uiRequests().askYesNo(
+      tr("書きかけのメッセージがあります。閉じると失われます。閉じますか？"), tr("書き込み"),
+      tr("閉じる"), tr("閉じない"));
+}
+
 void WritingWindow::OnClose(wxCloseEvent& event) {
   if (posting) {
     if (event.CanVeto()) {
@@ -229,9 +244,7 @@ void WritingWindow::OnClose(wxCloseEvent& event) {
     closeAfterPost = true;
     return;
   }
-  if (event.CanVeto() && !blank(bodyEntry->GetValue()) &&
-      !uiRequests().askYesNo(tr("書きかけのメッセージがあります。閉じると失われます。閉じますか？"),
-                             tr("書き込み"), tr("閉じる"), tr("閉じない"))) {
+  if (event.CanVeto() && !blank(bodyEntry->GetValue()) && !askToDropDraft()) {
     event.Veto();
     return;
   }

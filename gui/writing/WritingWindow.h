@@ -31,6 +31,10 @@ class WritingWindow : public wxFrame {
   void addToMessage(const wxString& text);
   // Posts what is typed, as "書き込む" does.
   void submit();
+  // The program is quitting: with a message typed, the reader is asked
+  // first, and false means the reader keeps writing. Otherwise name and
+  // mail are remembered, as when the window closes.
+  bool mayQuit(bool canRefuse);
 
   // Identifiers, drawn once when the program starts; each control is named
   // after its identifier.
@@ -41,6 +45,8 @@ class WritingWindow : public wxFrame {
   void buildUpperPane();
   void buildLowerPane();
   void rememberNameAndMail();
+  // Whether the reader lets the typed message go.
+  bool askToDropDraft();
   void setStatus(const wxString& text);
 
   void OnSage(wxCommandEvent& event);

@@ -620,6 +620,30 @@ TEST_F(KestruneFrameTest, QuittingClosesTheThreadViewToo) {
   EXPECT_FALSE(isTopLevelWindow(threadWindow));
 }
 
+TEST_F(KestruneFrameTest, QuittingWithAMessageBeingWrittenAsksFirst) {
+  open();
+  choose("ファイル(&F)", "スレッドウィンドウを表示...");
+  KestruneFrame* frame = manager->mainWindow;
+  manager->OpenWritingWindow(manager->threadWindow, 0, wxString::FromUTF8("題"), wxString());
+  auto* body = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_WRITE_BODY"));
+  ASSERT_NE(body, nullptr);
+  body->ChangeValue(wxString::FromUTF8("書きかけ"));
+
+  ui.answerYes = false;
+  choose("ファイル(&F)", "終了");
+  settle();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_TRUE(isTopLevelWindow(frame));
+  EXPECT_EQ(utf8(body->GetValue()), "書きかけ");
+
+  ui.answerYes = true;
+  choose("ファイル(&F)", "終了");
+  settle();
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_FALSE(isTopLevelWindow(frame));
+  EXPECT_EQ(wxWindow::FindWindowByName("ID_WRITE_BODY"), nullptr);
+}
+
 TEST_F(KestruneFrameTest, QuittingWithoutTheThreadViewClosesOnlyThisWindow) {
   KestruneFrame* frame = &open();
   choose("ファイル(&F)", "終了");
