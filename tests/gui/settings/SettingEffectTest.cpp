@@ -28,6 +28,7 @@
 #include "gui/settings/Setting.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/SampleServiceFixture.h"
+#include "gui/support/SettingsProbe.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
@@ -41,21 +42,6 @@ using ThreadViewProbe::pageSource;
 using ThreadViewProbe::processEvents;
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
-
-// The settings in effect when it was made come back when it goes.
-class SettingsKeptAside {
- public:
-  SettingsKeptAside() : before(*Config::current()) {}
-  ~SettingsKeptAside() { Config::apply(before); }
-  const Config::Preferences before;
-};
-
-template <typename Control>
-Control& named(wxWindow& frame, const char* name) {
-  auto* found = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, &frame));
-  if (found == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *found;
-}
 
 void press(wxWindow& frame, const char* name) {
   auto& button = named<wxButton>(frame, name);

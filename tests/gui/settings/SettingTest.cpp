@@ -39,6 +39,7 @@
 
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/support/SettingsProbe.h"
 #include "support/RecordingUiRequests.h"
 #include "support/TempDir.h"
 
@@ -407,21 +408,6 @@ void settle() {
     wxMilliSleep(5);
   }
   wxTheApp->Yield();
-}
-
-// The settings in effect when it was made come back when it goes.
-class SettingsKeptAside {
- public:
-  SettingsKeptAside() : before(*Config::current()) {}
-  ~SettingsKeptAside() { Config::apply(before); }
-  const Config::Preferences before;
-};
-
-template <typename Control>
-Control& named(wxWindow& frame, const char* name) {
-  auto* found = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, &frame));
-  if (found == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *found;
 }
 
 void send(wxWindow& control, wxEventType type, int value = 0) {
