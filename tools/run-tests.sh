@@ -1,8 +1,8 @@
 #!/bin/bash
-# Builds everything and runs the whole test suite: the suite that needs no
-# display, the GUI suite under Xvfb, each fuzz target for 30 s on its corpus,
-# and both suites once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Builds everything and runs the whole test suite: each fuzz target for 30 s
+# on its corpus, the suite that needs no display and the package test, and
+# both that suite and the GUI suite (under Xvfb) built with AddressSanitizer
+# and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -15,18 +15,21 @@ if [ -n "$(ls tests/fuzz/*Fuzz.cpp 2>/dev/null)" ]; then
   tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-30}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The program, the benchmarks and the suite that needs no display as they
+# ship; the GUI suite is built only below, with the sanitizers.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_GUI_TESTS=OFF >/dev/null
 cmake --build build -j"$jobs"
-# The suites mostly wait on windows and on the sample service, so they run
+# The suites mostly wait on the sample service and the package, so they run
 # while the sanitised build below compiles; their report follows the build.
 suites_log=$(mktemp)
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure \
   >"$suites_log" 2>&1 &
 suites=$!
 
-# The two suites again under the sanitizers (not the package test: a package
-# of a sanitised build is none to ship), built by clang at -O1 with line
-# tables only, the cheapest build whose reports still name files and lines.
+# Both suites under the sanitizers, the GUI suite under Xvfb (not the package
+# test: a package of a sanitised build is none to ship), built by clang at
+# -O1 with line tables only, the cheapest build whose reports still name
+# files and lines.
 # The toolkit's own leaks are suppressed (tools/lsan.supp); the program's are
 # not. A hanging suite ends after 5 minutes instead of holding the run.
 sanitized_flags="-O1 -gline-tables-only"
@@ -42,4 +45,4 @@ rm -f "$suites_log"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure \
-  --timeout 300 -R '^(core|gui)$'
+  --timeout 300 -E '^package$'

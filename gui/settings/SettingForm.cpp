@@ -74,7 +74,7 @@ void SettingForm::showSystem(const Config::SystemPreferences& system) {
   folders.SetPath(system.logFolder.empty() ? wxGetCwd() : system.logFolder);
   // Choosing a folder in the tree names it as the log folder; a file
   // chosen names the folder it is in.
-  folders.Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this, &folders, &folder](wxTreeEvent&) {
+  folders.Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [&folders, &folder](wxTreeEvent&) {
     const wxString path = folders.GetPath();
     if (path.empty()) return;
     folder.ChangeValue(wxFileName::DirExists(path) ? path : wxFileName(path).GetPath());

@@ -34,7 +34,7 @@ const long ksMarkTrees::ID_REMOVE_FAVOURITE = wxNewId();
 
 ksMarkTrees::ksMarkTrees(ksGuiMgr& manager, wxTreeCtrl& favouritesTree, wxTreeCtrl& historyTree)
     : manager(manager), favouritesTree(favouritesTree), historyTree(historyTree) {
-  const auto isMark = [this](wxTreeCtrl& tree) {
+  const auto isMark = [](wxTreeCtrl& tree) {
     return [&tree](const wxTreeItemId& item) { return markOf(tree, item) != nullptr; };
   };
   favouritesOpener = std::make_unique<ksTreeItemOpener>(
