@@ -17,12 +17,16 @@ fi
 
 # The program, the benchmarks and the suite that needs no display as they
 # ship; the GUI suite is built only below, with the sanitizers.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_GUI_TESTS=OFF >/dev/null
+# Line tables only (-g1) are enough for a backtrace and cost a third less to
+# compile than full debugging information.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_GUI_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build -j"$jobs"
 # The suites mostly wait on the sample service and the package, so they run
 # while the sanitised build below compiles; their report follows the build.
 suites_log=$(mktemp)
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure \
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$jobs" \
   >"$suites_log" 2>&1 &
 suites=$!
 
@@ -45,4 +49,4 @@ rm -f "$suites_log"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure \
-  --timeout 300 -E '^package$'
+  -j"$jobs" --timeout 300 -E '^package$'

@@ -125,6 +125,9 @@ TEST(Startup, MainWindowComesBackWhereTheReaderLeftIt) {
     ASSERT_FALSE(window.empty());
     commandOutput("xdotool windowsize --sync " + window + " 1000 700 windowmove --sync " + window +
                   " 60 50 2>/dev/null");
+    // The toolkit takes a new size at its next layout, after the keys already
+    // queued; a reader never quits within a frame of resizing.
+    std::this_thread::sleep_for(500ms);
     commandOutput("xdotool windowfocus --sync " + window +
                   " key --clearmodifiers ctrl+q 2>/dev/null");
     const auto status = program.waitForExit(20s);
@@ -135,7 +138,8 @@ TEST(Startup, MainWindowComesBackWhereTheReaderLeftIt) {
   ASSERT_FALSE(window.empty());
   const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
   EXPECT_NE(geometry.find("Position: 60,50"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("Geometry: 1000x700"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 1000x700"), std::string::npos)
+      << geometry << readFileBytes(dir.file(".config.xml"));
 }
 
 // The root window's children from the top of the stack to its bottom, as
