@@ -51,7 +51,8 @@ int removeLeftoverParts() {
                 ReplacementFile::removeLeftovers("2ch.brd");
   std::error_code error;
   std::filesystem::recursive_directory_iterator entry(
-      static_cast<const char*>(logTree().fn_str()), std::filesystem::directory_options::skip_permission_denied, error);
+      static_cast<const char*>(logTree().fn_str()),
+      std::filesystem::directory_options::skip_permission_denied, error);
   const std::filesystem::recursive_directory_iterator end;
   for (; !error && entry != end; entry.increment(error)) {
     const wxString fileName(entry->path().filename().string().c_str(), wxConvFile);

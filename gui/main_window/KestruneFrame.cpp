@@ -145,24 +145,8 @@ wxEND_EVENT_TABLE()
   splitter->SetSashPosition(boardSideWidth);
   placeKeeper = std::make_unique<WindowPlaceKeeper>(*this);
 
-  boardOpener = std::make_unique<ksTreeItemOpener>(
-      *boardTree,
-      [this](const wxTreeItemId& item) {
-        const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(item));
-        return data != nullptr && data->boardId != 0;
-      },
-      [this](const wxTreeItemId& item) {
-        openBoardLater(static_cast<ksTreeItemData*>(boardTree->GetItemData(item))->boardId);
-      });
-  userBoardOpener = std::make_unique<ksTreeItemOpener>(
-      *userBoardTree,
-      [this](const wxTreeItemId& item) {
-        const auto* data = static_cast<ksTreeItemData*>(userBoardTree->GetItemData(item));
-        return data != nullptr && data->boardId != 0;
-      },
-      [this](const wxTreeItemId& item) {
-        openBoardLater(static_cast<ksTreeItemData*>(userBoardTree->GetItemData(item))->boardId);
-      });
+  boardOpener = boardTreeOpener(*boardTree);
+  userBoardOpener = boardTreeOpener(*userBoardTree);
   fillUserBoardTree();
   boardTree->Bind(wxEVT_TREE_ITEM_MENU, &KestruneFrame::OnBoardTreeMenu, this, ID_TREECTRL1);
   marks = std::make_unique<ksMarkTrees>(*manager, *favouritesTree, *historyTree);
@@ -187,6 +171,17 @@ KestruneFrame::~KestruneFrame() {
   manager->onJobProgress = nullptr;
   manager->onJobsStopped = nullptr;
   if (manager->mainWindow == this) manager->mainWindow = nullptr;
+}
+
+std::unique_ptr<ksTreeItemOpener> KestruneFrame::boardTreeOpener(wxTreeCtrl& tree) {
+  // Only an item that names a board opens; the root and categories do not.
+  const auto boardOf = [&tree](const wxTreeItemId& item) {
+    const auto* data = static_cast<ksTreeItemData*>(tree.GetItemData(item));
+    return data != nullptr ? data->boardId : std::uint32_t{0};
+  };
+  return std::make_unique<ksTreeItemOpener>(
+      tree, [boardOf](const wxTreeItemId& item) { return boardOf(item) != 0; },
+      [this, boardOf](const wxTreeItemId& item) { openBoardLater(boardOf(item)); });
 }
 
 void KestruneFrame::buildControls() {

@@ -10,8 +10,6 @@
 #include <wx/treebase.h>
 #include <wx/weakref.h>
 
-#include "gui/settings/Setting.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,11 +17,11 @@
 #include "bbs/marks/ThreadMark.h"
 #include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/settings/Setting.h"  // complete, for the weak reference
 
 namespace Config {
 struct Session;
 }
-class Setting;
 class WindowPlaceKeeper;
 class ksMarkTrees;
 class ksThreadRowMenu;
@@ -89,6 +87,8 @@ class KestruneFrame : public wxFrame {
 
  private:
   void buildControls();
+  // Opens the board of an item of tree, as a board tree's items do.
+  std::unique_ptr<ksTreeItemOpener> boardTreeOpener(wxTreeCtrl& tree);
   void buildMenus();
   void buildContextMenus();
   void buildStatusBar();

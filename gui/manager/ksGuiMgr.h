@@ -110,6 +110,13 @@ class ksGuiMgr {
     wxString boardName;
     wxString threadKey;
     bool secure = false;  // the board is read over HTTPS
+
+    // Whether both name the same thread of the same board, whatever ids
+    // they were reached by.
+    bool sameThread(const ThreadAddress& other) const {
+      return host == other.host && boardKey == other.boardKey && threadKey == other.threadKey &&
+             secure == other.secure;
+    }
   };
   ThreadAddress threadAddress(std::uint32_t threadId);
   // The latest board id of the board list with this key; 0 when the board

@@ -2,13 +2,13 @@
 // boards' addresses as the store keeps them, whether stored copies exist, and
 // recording and reopening both windows' places and tabs.
 #include <wx/filename.h>
-#include <wx/uri.h>
 
 #include <cstddef>
 #include <optional>
 #include <utility>
 
 #include "bbs/LogFolder.h"
+#include "bbs/UserBoardAddress.h"
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
@@ -20,15 +20,11 @@ wxString ksGuiMgr::boardUrl(std::uint32_t boardId) {
 }
 
 std::uint32_t ksGuiMgr::boardIdForUrl(const wxString& url, const wxString& name) {
-  // The store is a file the reader may edit: what it names is checked as
-  // anything from the service is, before it names a request or a folder.
-  const wxURI uri(url);
-  const wxString scheme = uri.GetScheme().Lower();
-  if (scheme != "http" && scheme != "https") return 0;
-  const wxString host = uri.GetServer();
-  const wxString boardKey = boardKeyFromPath(uri.GetPath());
-  if (!BBS::LogFolder::isSafeHostName(host) || !BBS::LogFolder::isSafeBoardKey(boardKey)) return 0;
-  return boardIdFor(host, boardKey, name, scheme == "https");
+  // The store is a file the reader may edit: what it names is checked as a
+  // board the reader defines is, before it names a request or a folder.
+  const std::optional<BBS::UserBoardAddress> board = BBS::parseUserBoardAddress(url);
+  if (!board) return 0;
+  return boardIdFor(board->host, board->boardKey, name, board->secure);
 }
 
 bool ksGuiMgr::hasStoredThreadList(std::uint32_t boardId) {
@@ -64,9 +60,10 @@ void ksGuiMgr::RememberSession() {
 }
 
 void ksGuiMgr::restoreSession(const Config::Session& session) {
+  if (mainWindow == nullptr) return;
   const bool tabs = sessionSettings->preferences()->system.rememberTabs;
   mainWindow->restoreView(session, tabs);
-  if (!tabs || mainWindow == nullptr) return;
+  if (!tabs) return;
   // The thread view opens only for a thread that can be shown.
   bool anyStored = false;
   for (const Config::ThreadViewBoard& board : session.threadViewBoards) {

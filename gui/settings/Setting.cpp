@@ -138,7 +138,8 @@ Setting::Setting(ksGuiMgr& manager, wxWindow* parent, wxWindowID, const wxPoint&
   SetClientSize(clientSize);
   fitSettingPages(*pageNotebook);
 
-  form = std::make_unique<SettingForm>(*this, ksGuiMgr::settingsInEffect(), &ksGuiMgr::isUserBoardUrl);
+  form =
+      std::make_unique<SettingForm>(*this, ksGuiMgr::settingsInEffect(), &ksGuiMgr::isUserBoardUrl);
   // Both pages that carry the pair of buttons apply and close the same way.
   for (long id : {ID_BUTTON21, ID_BUTTON17}) {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { apply(); }, id);

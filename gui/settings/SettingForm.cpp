@@ -181,7 +181,7 @@ void SettingForm::addUserBoard() {
   showUserBoards();
   control<wxListBox>("ID_LISTBOX8").SetSelection(static_cast<int>(userBoards.size()) - 1);
   control<wxTextCtrl>("ID_TEXTCTRL12").Clear();
-  control<wxTextCtrl>("ID_TEXTCTRL13").ChangeValue(tr("http://"));
+  control<wxTextCtrl>("ID_TEXTCTRL13").ChangeValue("http://");
 }
 
 void SettingForm::removeUserBoard() {

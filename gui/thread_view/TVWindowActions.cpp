@@ -91,9 +91,7 @@ void TVWindow::threadWritten(std::uint32_t threadId) {
   ksHtmlView* shown = nullptr;
   for (ksHtmlView* view : htmlViews) {
     if (view->threadId == 0) continue;
-    const ksGuiMgr::ThreadAddress address = manager->threadAddress(view->threadId);
-    if (address.threadKey == written.threadKey && address.boardKey == written.boardKey &&
-        address.host == written.host) {
+    if (manager->threadAddress(view->threadId).sameThread(written)) {
       shown = view;
       break;
     }

@@ -143,8 +143,7 @@ void WritingWindow::buildLowerPane() {
 }
 
 bool WritingWindow::writesTo(const ksGuiMgr::ThreadAddress& other) const {
-  return address.host == other.host && address.boardKey == other.boardKey &&
-         address.threadKey == other.threadKey && address.secure == other.secure;
+  return address.sameThread(other);
 }
 
 void WritingWindow::addToMessage(const wxString& text) {

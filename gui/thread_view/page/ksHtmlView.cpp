@@ -121,20 +121,25 @@ wxString ksHtmlView::linkAt(const wxPoint& point) const {
   return link != nullptr ? link->GetHref() : wxString();
 }
 
-std::size_t ksHtmlView::messageAt(const wxPoint& point) const {
+std::size_t ksHtmlView::lastMessageStartingAbove(int y, bool byText) const {
   const wxHtmlContainerCell* root = GetInternalRepresentation();
   if (root == nullptr) return 0;
-  const int y = CalcUnscrolledPosition(point).y;
-  // Every message starts with an anchor named by its number, in order down
-  // the page, so the one wanted is found by bisection.
-  const auto startsAbove = [root, y](std::size_t number) {
+  const auto startsAbove = [root, y, byText](std::size_t number) {
     const wxString name = wxString::Format("%zu", number);
     const wxHtmlCell* anchor = root->Find(wxHTML_COND_ISANCHOR, &name);
-    return anchor != nullptr && anchor->GetAbsPos().y <= y;
+    if (anchor == nullptr) return false;
+    // The anchor itself has no height and sits low in its line; the text
+    // after it stands where scrolling to the anchor puts the top.
+    const wxHtmlCell* cell = byText && anchor->GetNext() != nullptr ? anchor->GetNext() : anchor;
+    return byText ? cell->GetAbsPos().y < y : cell->GetAbsPos().y <= y;
   };
+  // Every message carries its number as its link target, in number order
+  // down the page: the last one above y is found by doubling, then halving.
   if (!startsAbove(1)) return 0;
-  std::size_t above = 1, below = 2;
-  while (startsAbove(below)) {
+  std::size_t above = 1;
+  std::size_t below = 2;
+  constexpr std::size_t most = std::size_t{1} << 30;
+  while (below < most && startsAbove(below)) {
     above = below;
     below *= 2;
   }
@@ -143,6 +148,10 @@ std::size_t ksHtmlView::messageAt(const wxPoint& point) const {
     (startsAbove(middle) ? above : below) = middle;
   }
   return above;
+}
+
+std::size_t ksHtmlView::messageAt(const wxPoint& point) const {
+  return lastMessageStartingAbove(CalcUnscrolledPosition(point).y, false);
 }
 
 bool ksHtmlView::scrollToMessage(const wxString& anchor) {
@@ -157,40 +166,13 @@ bool ksHtmlView::scrollToMessage(const wxString& anchor) {
 }
 
 int ksHtmlView::messageAtTop() const {
-  const wxHtmlContainerCell* root = GetInternalRepresentation();
-  if (root == nullptr) return 0;
   int unitX = 1;
   int unitY = 1;
   GetScrollPixelsPerUnit(&unitX, &unitY);
   const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
   // Scrolling goes by whole steps: a message scrolled to starts within one
   // step below the top.
-  const int bottom = top + std::max(unitY, 1);
-  const auto startsAtOrAbove = [root, bottom](long number) {
-    const wxString name = wxString::Format("%ld", number);
-    const wxHtmlCell* anchor = root->Find(wxHTML_COND_ISANCHOR, &name);
-    if (anchor == nullptr) return false;
-    // The anchor itself has no height and sits low in its line; the text
-    // after it stands where scrolling to the anchor puts the top.
-    const wxHtmlCell* text = anchor->GetNext() != nullptr ? anchor->GetNext() : anchor;
-    return text->GetAbsPos().y < bottom;
-  };
-  // Every message carries its number as its link target, in number order
-  // down the page: the last one that starts above the line is found by
-  // doubling, then halving.
-  if (!startsAtOrAbove(1)) return 0;
-  long above = 1;
-  long below = 2;
-  constexpr long most = 1L << 30;
-  while (below < most && startsAtOrAbove(below)) {
-    above = below;
-    below *= 2;
-  }
-  while (below - above > 1) {
-    const long middle = above + (below - above) / 2;
-    (startsAtOrAbove(middle) ? above : below) = middle;
-  }
-  return static_cast<int>(above);
+  return static_cast<int>(lastMessageStartingAbove(top + std::max(unitY, 1), true));
 }
 
 std::size_t ksHtmlView::findText(const wxString& what) {

@@ -89,6 +89,10 @@ class ksHtmlView : public wxHtmlWindow {
   void SetHTMLStatusText(const wxString& text) override;
 
  private:
+  // The number of the last message that starts above y (page coordinates):
+  // its link target at or above y, or, byText, the text after that target
+  // strictly above y. 0 when the first message starts below.
+  std::size_t lastMessageStartingAbove(int y, bool byText) const;
   // Sets the page of showPage call number, unless a later call came.
   void showWholePage(unsigned number);
   bool firstPartFillsView() const;
