@@ -99,24 +99,15 @@ TEST(LogFolderLayout, PutsTheLogTreeBelowTheReadersFolder) {
 
 TEST(LogFolderChecks, AFolderIsWritableOnlyWhenAFileCanBeMadeInIt) {
   const TempDir root;
-  const std::string readOnly = root.file("read-only");
-  std::filesystem::create_directory(readOnly);
-  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
-  writeFileBytes(root.file("a-file"), "x");
-  EXPECT_TRUE(LogFolder::canWriteIn(wxString::FromUTF8(root.path().c_str())));
-  EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(root.file("missing").c_str())));
-  EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(root.file("a-file").c_str())));
-  EXPECT_FALSE(LogFolder::canWriteIn(""));
-  // Root ignores permission bits; the check is only meaningful for others.
-  if (geteuid() != 0) {
-    EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(readOnly.c_str())));
+  for (const std::string& folder : makeUnwritableFolders(root)) {
+    EXPECT_FALSE(LogFolder::canWriteIn(wxString::FromUTF8(folder.c_str()))) << folder;
   }
+  EXPECT_TRUE(LogFolder::canWriteIn(wxString::FromUTF8(root.path().c_str())));
+  EXPECT_FALSE(LogFolder::canWriteIn(""));
   // The probe leaves nothing behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()),
                           std::filesystem::directory_iterator()),
             2);
-  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 TEST(LogFolderChecks, AcceptOnlyTheirOwnCharacters) {

@@ -44,3 +44,14 @@ void writeFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> makeUnwritableFolders(const TempDir& root) {
+  const std::string readOnly = root.file("read-only");
+  std::filesystem::create_directory(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+  writeFileBytes(root.file("a-file"), "x");
+  std::vector<std::string> folders = {root.file("missing"), root.file("a-file")};
+  if (geteuid() != 0) folders.push_back(readOnly);
+  return folders;
+}

@@ -4,6 +4,7 @@
 // program names all its files relative to it.
 
 #include <string>
+#include <vector>
 
 class TempDir {
  public:
@@ -38,3 +39,8 @@ class WorkingDirectory {
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
+
+// Makes below root what no file can be made in, and names it: a path that
+// does not exist, a plain file, and a folder readable only — left out of the
+// names for root, whom permission bits do not stop, though it is made.
+std::vector<std::string> makeUnwritableFolders(const TempDir& root);

@@ -718,16 +718,10 @@ TEST(SettingSystemPage, ALogFolderThatCannotBeWrittenIsRefusedAndNothingChanges)
   SettingsKeptAside kept;
   RecordingUiRequests ui;
   const TempDir root;
-  const std::string readOnly = root.file("read-only");
-  std::filesystem::create_directory(readOnly);
-  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
-  writeFileBytes(root.file("a-file"), "x");
+  const std::vector<std::string> unwritable = makeUnwritableFolders(root);
   Setting* window = openSettings().release();
   const wxWeakRef<Setting> open(window);
   setSpin(*window, "ID_SPINCTRL2", 100);
-  std::vector<std::string> unwritable = {root.file("missing"), root.file("a-file")};
-  if (geteuid() != 0) unwritable.push_back(readOnly);
   for (const std::string& folder : unwritable) {
     SCOPED_TRACE(folder);
     const size_t messages = ui.messages.size();
@@ -751,7 +745,6 @@ TEST(SettingSystemPage, ALogFolderThatCannotBeWrittenIsRefusedAndNothingChanges)
   EXPECT_EQ(Config::current()->system.timeoutSeconds, 100);
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.front().text.find("元の場所に残ります"), std::string::npos);
-  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 // Every control of every page lies wholly inside its page, clear of its
