@@ -35,8 +35,10 @@ if [ -n "${DISPLAY:-}" ]; then
   exit 0
 fi
 
-# The road starts from nothing stored, so that each step has to fetch.
-rm -rf "$demo/Log" "$demo/2ch.brd" "$demo/BoardList.htm" "$demo/.history.xml" "$demo/.favourites.xml"
+# The road starts from nothing stored nor remembered, so that each step has
+# to fetch.
+rm -rf "$demo/Log" "$demo/2ch.brd" "$demo/BoardList.htm" "$demo/.history.xml" "$demo/.favourites.xml" \
+  "$demo/.config.xml" "$demo/.config.xml.broken"
 # Xvfb picks a free display itself and writes its number to fd 3.
 rm -f "$demo/.display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$demo/.display" 2>/dev/null &

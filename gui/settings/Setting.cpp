@@ -110,6 +110,10 @@ const long Setting::ID_BUTTON21 = wxNewId();
 const long Setting::ID_BUTTON22 = wxNewId();
 const long Setting::ID_BUTTON23 = wxNewId();
 const long Setting::ID_BUTTON24 = wxNewId();
+const long Setting::ID_BUTTON25 = wxNewId();
+const long Setting::ID_BUTTON26 = wxNewId();
+const long Setting::ID_BUTTON27 = wxNewId();
+const long Setting::ID_BUTTON28 = wxNewId();
 const long Setting::ID_LISTBOX1 = wxNewId();
 const long Setting::ID_LISTBOX2 = wxNewId();
 const long Setting::ID_LISTBOX3 = wxNewId();
@@ -140,11 +144,12 @@ Setting::Setting(ksGuiMgr& manager, wxWindow* parent, wxWindowID, const wxPoint&
 
   form =
       std::make_unique<SettingForm>(*this, ksGuiMgr::settingsInEffect(), &ksGuiMgr::isUserBoardUrl);
-  // Both pages that carry the pair of buttons apply and close the same way.
-  for (long id : {ID_BUTTON21, ID_BUTTON17}) {
+  // Every page that carries the pair of buttons applies and closes the same
+  // way.
+  for (long id : {ID_BUTTON21, ID_BUTTON17, ID_BUTTON25, ID_BUTTON27}) {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { apply(); }, id);
   }
-  for (long id : {ID_BUTTON22, ID_BUTTON16}) {
+  for (long id : {ID_BUTTON22, ID_BUTTON16, ID_BUTTON26, ID_BUTTON28}) {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, id);
   }
 }

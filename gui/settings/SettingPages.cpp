@@ -112,6 +112,9 @@ std::vector<SettingControl> boardPage() {
       {button,     NAMED(ID_BUTTON19),     "削除(&D)", {304, 184}, defaultSize, {}},
       // The boards defined so far; "削除(&D)" removes the one chosen here.
       {listBox,    NAMED(ID_LISTBOX8),     "", {8, 232}, {640, 160}, singleSelection({})},
+      // A board added here is applied here, not only from the system page.
+      {button,     NAMED(ID_BUTTON27),     "設定を反映(&S)", {440, 416}, defaultSize, {}},
+      {button,     NAMED(ID_BUTTON28),     "キャンセル(&C)", {544, 416}, defaultSize, {}},
   };
 }
 
@@ -141,6 +144,8 @@ std::vector<SettingControl> displayPage() {
   return {
       {staticText, NAMED(ID_STATICTEXT20),     "スレッドの文字", {8, 16}, defaultSize, {}},
       {fontPicker, NAMED(ID_FONTPICKERCTRL1),  "", {8, 40}, defaultSize, {}},
+      {button,     NAMED(ID_BUTTON25),         "設定を反映(&S)", {440, 416}, defaultSize, {}},
+      {button,     NAMED(ID_BUTTON26),         "キャンセル(&C)", {544, 416}, defaultSize, {}},
   };
 }
 // clang-format on

@@ -212,6 +212,8 @@ const std::vector<Row>& intendedLayout() {
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL2),          "表示設定", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL2",    "static text",       NAMED(ID_STATICTEXT20),    "スレッドの文字", {8, 16}, defaultSize, ""},
     {"ID_PANEL2",    "font picker",       NAMED(ID_FONTPICKERCTRL1), "", {8, 40}, defaultSize, ""},
+    {"ID_PANEL2",    "button",            NAMED(ID_BUTTON25),        "設定を反映(&S)", {440, 416}, defaultSize, ""},
+    {"ID_PANEL2",    "button",            NAMED(ID_BUTTON26),        "キャンセル(&C)", {544, 416}, defaultSize, ""},
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL3),          "システム設定", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX7),      "接続時間", {8, 8}, {232, 88}, ""},
     {"ID_PANEL3",    "static text",       NAMED(ID_STATICTEXT16),    "タイムアウト(秒)", {24, 24}, defaultSize, ""},
@@ -243,6 +245,8 @@ const std::vector<Row>& intendedLayout() {
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON18),        "追加(&A)", {216, 184}, defaultSize, ""},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON19),        "削除(&D)", {304, 184}, defaultSize, ""},
     {"ID_PANEL4",    "list box",          NAMED(ID_LISTBOX8),        "", {8, 232}, {640, 160}, "single selection"},
+    {"ID_PANEL4",    "button",            NAMED(ID_BUTTON27),        "設定を反映(&S)", {440, 416}, defaultSize, ""},
+    {"ID_PANEL4",    "button",            NAMED(ID_BUTTON28),        "キャンセル(&C)", {544, 416}, defaultSize, ""},
     {"ID_NOTEBOOK1", "panel",             NAMED(ID_PANEL5),          "Be ＆ ●", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL5",    "group box",         NAMED(ID_STATICBOX3),      "●ログイン", {8, 8}, {536, 128}, "disabled"},
     {"ID_PANEL5",    "static text",       NAMED(ID_STATICTEXT8),     "ユーザーID", {40, 32}, defaultSize, "disabled"},
@@ -326,6 +330,7 @@ const std::vector<Row>& intendedLayout() {
 bool mayGiveWay(const std::string& name) {
   static const std::set<std::string> giving = {
       "ID_BUTTON21", "ID_BUTTON22", "ID_BUTTON23", "ID_BUTTON24", "ID_TEXTCTRL15",
+      "ID_BUTTON25", "ID_BUTTON26", "ID_BUTTON27", "ID_BUTTON28",
       "ID_TEXTCTRL12", "ID_TEXTCTRL13", "ID_TEXTCTRL14", "ID_LISTBOX8",
       "ID_TEXTCTRL8", "ID_TEXTCTRL9", "ID_TEXTCTRL10", "ID_TEXTCTRL11",
       "ID_NOTEBOOK2", "ID_NOTEBOOK3",
@@ -526,7 +531,7 @@ TEST(SettingWindows, ShowTheSettingsInEffect) {
 }
 
 TEST(SettingWindows, EitherApplyButtonStoresWhatIsShownAndCloses) {
-  for (const char* apply : {"ID_BUTTON21", "ID_BUTTON17"}) {
+  for (const char* apply : {"ID_BUTTON21", "ID_BUTTON17", "ID_BUTTON25", "ID_BUTTON27"}) {
     SCOPED_TRACE(apply);
     SettingsKeptAside kept;
     RecordingUiRequests ui;
@@ -558,6 +563,8 @@ TEST(SettingWindows, CancelEscapeAndTheCloseBoxCloseWithoutStoring) {
   const Way ways[] = {
       {"キャンセル(&C)", [](Setting& w) { press(w, "ID_BUTTON22"); }},
       {"取り消し(&R) of the filter page", [](Setting& w) { press(w, "ID_BUTTON16"); }},
+      {"キャンセル(&C) of the display page", [](Setting& w) { press(w, "ID_BUTTON26"); }},
+      {"キャンセル(&C) of the board page", [](Setting& w) { press(w, "ID_BUTTON28"); }},
       {"Escape",
        [](Setting& w) {
          w.Raise();
