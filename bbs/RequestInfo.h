@@ -5,6 +5,9 @@
 
 namespace BBS {
 
+class BoardAddress;
+class ThreadAddress;
+
 struct RequestInfo {
   wxString hostKey;    // host of the server to contact
   wxString boardKey;   // the path component that names the board on its server
@@ -13,5 +16,9 @@ struct RequestInfo {
   // Referer names https too.
   bool secure = false;
 };
+
+// The request for a board's thread list, and for a thread's dat file.
+RequestInfo requestFor(const BoardAddress& board);
+RequestInfo requestFor(const ThreadAddress& thread);
 
 }  // namespace BBS

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "bbs/LogFolder.h"
-#include "bbs/UserBoardAddress.h"
+#include "bbs/address/BoardAddress.h"
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
@@ -22,9 +22,9 @@ wxString ksGuiMgr::boardUrl(std::uint32_t boardId) {
 std::uint32_t ksGuiMgr::boardIdForUrl(const wxString& url, const wxString& name) {
   // The store is a file the reader may edit: what it names is checked as a
   // board the reader defines is, before it names a request or a folder.
-  const std::optional<BBS::UserBoardAddress> board = BBS::parseUserBoardAddress(url);
+  const std::optional<BBS::BoardAddress> board = BBS::BoardAddress::fromUrl(url);
   if (!board) return 0;
-  return boardIdFor(board->host, board->boardKey, name, board->secure);
+  return boardIdFor(board->host(), board->boardKey(), name, board->secure());
 }
 
 bool ksGuiMgr::hasStoredThreadList(std::uint32_t boardId) {

@@ -6,7 +6,7 @@
 
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
-#include "bbs/UserBoardAddress.h"
+#include "bbs/address/BoardAddress.h"
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
@@ -24,7 +24,7 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::userBoardList() {
   const std::shared_ptr<const Config::Preferences> settings = Config::current();
   std::vector<std::vector<BoardEntry>> categories;
   for (const Config::UserBoard& board : settings->userBoards) {
-    const auto address = BBS::parseUserBoardAddress(board.url);
+    const auto address = BBS::BoardAddress::fromUrl(board.url);
     if (!address) continue;
     auto category = std::find_if(categories.begin(), categories.end(), [&](const auto& entries) {
       return entries.front().name == board.category;
@@ -34,13 +34,13 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::userBoardList() {
       category = categories.end() - 1;
     }
     category->push_back(
-        {board.name, boardIdFor(address->host, address->boardKey, board.name, address->secure)});
+        {board.name, boardIdFor(address->host(), address->boardKey(), board.name, address->secure())});
   }
   return categories;
 }
 
 bool ksGuiMgr::isUserBoardUrl(const wxString& url) {
-  return BBS::parseUserBoardAddress(url).has_value();
+  return BBS::BoardAddress::fromUrl(url).has_value();
 }
 
 Config::Preferences ksGuiMgr::settingsInEffect() { return *Config::current(); }
