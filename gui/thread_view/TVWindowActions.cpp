@@ -18,13 +18,13 @@
 #include "app/UiRequests.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/coe/Translator.h"
+#include "bbs/links/LinkPolicy.h"
+#include "bbs/links/ReplyLink.h"
+#include "bbs/links/ServiceThreadLink.h"
 #include "bbs/marks/Favourites.h"
 #include "config/SettingsInEffect.h"
 #include "gui/thread_view/find/FindBar.h"
-#include "gui/thread_view/links/LinkPolicy.h"
-#include "gui/thread_view/links/ReplyLink.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
-#include "gui/thread_view/links/ServiceThreadLink.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
@@ -122,17 +122,17 @@ void TVWindow::OnLinkClicked(wxHtmlLinkEvent& event) {
 }
 
 void TVWindow::followLink(ksHtmlView& view, const wxString& target) {
-  if (isLinkInsidePage(target)) {
+  if (BBS::Links::isLinkInsidePage(target)) {
     // A link of a pop-up leads into the page the pop-up came from.
     ksHtmlView* page = popups->isPopupView(&view) ? popups->threadView() : &view;
-    const std::vector<std::size_t> messages = replyLinkMessages(target);
+    const std::vector<std::size_t> messages = BBS::Links::replyLinkMessages(target);
     popups->closeAll();
     if (page != nullptr && !messages.empty()) {
       page->scrollToMessage(wxString::Format("%zu", messages.front()));
     }
     return;
   }
-  if (serviceThreadLink(target)) {
+  if (BBS::Links::serviceThreadLink(target)) {
     popups->closeAll();
     // Fetched once the click has been handled: the fetch lets events run,
     // and the view that was clicked may go meanwhile.
@@ -143,33 +143,36 @@ void TVWindow::followLink(ksHtmlView& view, const wxString& target) {
 }
 
 void TVWindow::openLink(const wxString& target) {
-  if (!isBrowsableAddress(target)) {
+  if (!BBS::Links::isBrowsableAddress(target)) {
     setStatus(tr("このリンクは開きません（http:// と https:// のアドレスだけを開きます）: ") +
-              shownLinkTarget(target));
+              BBS::Links::shownLinkTarget(target));
     return;
   }
   setStatus(wxEmptyString);
   if (!uiRequests().openInBrowser(target)) {
-    setStatus(tr("ブラウザを起動できませんでした: ") + shownLinkTarget(target));
+    setStatus(tr("ブラウザを起動できませんでした: ") + BBS::Links::shownLinkTarget(target));
   }
 }
 
 void TVWindow::openServiceThread(const wxString& target) {
-  const std::optional<ServiceThreadLink> link = serviceThreadLink(target);
+  const std::optional<BBS::ThreadAddress> link = BBS::Links::serviceThreadLink(target);
   if (!link) return;
+  const BBS::BoardAddress& board = link->board();
   // The board list's own entry names the board's host; a board it does not
-  // list is asked for at the link's host.
-  std::uint32_t boardId = manager->findBoardByKey(link->boardKey);
-  if (boardId == 0) boardId = manager->boardIdFor(link->host, link->boardKey, link->boardKey);
-  const std::uint32_t threadId = manager->threadIdFor(boardId, link->threadKey);
+  // list is asked for at the link's host, over the link's scheme.
+  std::uint32_t boardId = manager->findBoardByKey(board.boardKey());
+  if (boardId == 0) {
+    boardId = manager->boardIdFor(board.host(), board.boardKey(), board.boardKey(), board.secure());
+  }
+  const std::uint32_t threadId = manager->threadIdFor(boardId, link->threadKey());
   wxString boardName = manager->threadAddress(threadId).boardName;
-  if (boardName.empty()) boardName = link->boardKey;
+  if (boardName.empty()) boardName = board.boardKey();
   const ksGuiMgr::ThreadPage thread = manager->GetThread(threadId, wxEmptyString, false);
   showThread(boardName, thread);
 }
 
 void TVWindow::linkHovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
-  statusBar->SetStatusText(target.empty() ? statusText : shownLinkTarget(target));
+  statusBar->SetStatusText(target.empty() ? statusText : BBS::Links::shownLinkTarget(target));
   popups->hover(view, target, screenPoint);
 }
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/UiRequests.h"
+#include "bbs/links/LinkPolicy.h"
 #include "bbs/marks/Favourites.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/thread_view/links/LinkPolicy.h"
 
 namespace {
 
@@ -84,5 +84,5 @@ void ksThreadRowMenu::OnBrowser(wxCommandEvent&) {
   // The host and keys come from the service's lists: the address leaves the
   // program only in the form any link of a page must have.
   const wxString address = readAddress(thread);
-  if (isBrowsableAddress(address)) uiRequests().openInBrowser(address);
+  if (BBS::Links::isBrowsableAddress(address)) uiRequests().openInBrowser(address);
 }

@@ -2,8 +2,8 @@
 
 #include <wx/utils.h>
 
+#include "bbs/links/ReplyLink.h"
 #include "gui/thread_view/popups/MessageExcerpt.h"
-#include "gui/thread_view/links/ReplyLink.h"
 #include "gui/thread_view/popups/ReplyPopup.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
@@ -40,7 +40,7 @@ std::size_t ReplyPopups::levelOf(const ksHtmlView* view) const {
 void ReplyPopups::hover(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
   const std::size_t level = levelOf(&view);
   if (level == 0 && pageView && pageView.get() != &view) closeAll();
-  const std::vector<std::size_t> numbers = replyLinkMessages(target);
+  const std::vector<std::size_t> numbers = BBS::Links::replyLinkMessages(target);
   if (numbers.empty()) return;
   if (level < popups.size() && popups[level].link == target) return;
   closeAbove(level);

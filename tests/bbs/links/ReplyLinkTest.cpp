@@ -1,9 +1,12 @@
 // The numbers a link inside a thread page names.
-#include "gui/thread_view/links/ReplyLink.h"
+#include "bbs/links/ReplyLink.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using BBS::Links::isLinkInsidePage;
+using BBS::Links::replyLinkMessages;
 
 TEST(ReplyLink, NamesTheMessagesOfItsTarget) {
   const struct {

@@ -1,9 +1,11 @@
 // Which link targets leave the program for the browser.
-#include "gui/thread_view/links/LinkPolicy.h"
+#include "bbs/links/LinkPolicy.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using BBS::Links::isBrowsableAddress;
 
 TEST(LinkPolicy, OnlyAbsoluteWebAddressesAreBrowsable) {
   const struct {

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+namespace BBS::Links {
+
 // True for an absolute "http://" or "https://" address (scheme in any case)
 // that names a host and holds no blanks or control characters.
 bool isBrowsableAddress(const wxString& target);
@@ -13,3 +15,5 @@ bool isBrowsableAddress(const wxString& target);
 // At most 200 characters of target (then "…"), control and direction
 // characters shown as "?".
 wxString shownLinkTarget(const wxString& target);
+
+}  // namespace BBS::Links

@@ -1,4 +1,6 @@
-#include "gui/thread_view/links/ReplyLink.h"
+#include "bbs/links/ReplyLink.h"
+
+namespace BBS::Links {
 
 namespace {
 
@@ -43,3 +45,5 @@ std::vector<std::size_t> replyLinkMessages(const wxString& target) {
   }
   return numbers;
 }
+
+}  // namespace BBS::Links

@@ -1,4 +1,6 @@
-#include "gui/thread_view/links/LinkPolicy.h"
+#include "bbs/links/LinkPolicy.h"
+
+namespace BBS::Links {
 
 namespace {
 
@@ -50,3 +52,5 @@ wxString shownLinkTarget(const wxString& target) {
   }
   return shown;
 }
+
+}  // namespace BBS::Links

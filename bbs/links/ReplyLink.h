@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace BBS::Links {
+
 // The most messages one link shows in a pop-up: a range of a thousand would
 // cover the screen and take its time.
 inline constexpr std::size_t maxReplyLinkMessages = 20;
@@ -20,3 +22,5 @@ std::vector<std::size_t> replyLinkMessages(const wxString& target);
 
 // True when target is a link inside the page ("#" and anything).
 bool isLinkInsidePage(const wxString& target);
+
+}  // namespace BBS::Links
