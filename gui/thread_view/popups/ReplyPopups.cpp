@@ -2,8 +2,8 @@
 
 #include <wx/utils.h>
 
+#include "bbs/coe/MessageExcerpt.h"
 #include "bbs/links/ReplyLink.h"
-#include "gui/thread_view/popups/MessageExcerpt.h"
 #include "gui/thread_view/popups/ReplyPopup.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
@@ -46,7 +46,7 @@ void ReplyPopups::hover(ksHtmlView& view, const wxString& target, const wxPoint&
   closeAbove(level);
   if (level == 0) pageView = &view;
   if (!pageView) return;
-  const wxString excerpt = messageExcerpt(pageView->page(), numbers);
+  const wxString excerpt = BBS::Coe::messageExcerpt(pageView->page(), numbers);
   if (excerpt.empty()) return;
   auto* popup = new ReplyPopup(owner, excerpt, screenPoint);  // owned by owner
   prepareView(*popup->view());

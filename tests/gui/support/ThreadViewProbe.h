@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/manager/ksGuiMgr.h"
+#include "support/ThreadPageText.h"
 
 class ksHtmlView;
 class TVWindow;
@@ -62,7 +63,7 @@ wxPoint linkPoint(ksHtmlView& view, const wxString& href);
 // A left click at point of the view's client area, as the mouse sends it.
 void leftClick(wxWindow& view, const wxPoint& point);
 
-// A small translated-looking thread page with the given messages.
-wxString threadPage(const std::vector<std::string>& messageBodies);
+// A small translated-looking thread page (support/ThreadPageText.h).
+using ::threadPage;
 
 }  // namespace ThreadViewProbe

@@ -1,10 +1,12 @@
-#include "gui/thread_view/popups/MessageExcerpt.h"
+#include "bbs/coe/MessageExcerpt.h"
 
 #include "bbs/coe/Translator.h"
 
+namespace BBS::Coe {
+
 namespace {
 
-const wxString messageStart = BBS::Coe::Translator::messageStart;
+const wxString messageStart = Translator::messageStart;
 const wxString bodyEnd = "</body>";
 const wxString excerptHead = "<html><body>\n";
 const wxString excerptTail = "</body></html>\n";
@@ -29,3 +31,5 @@ wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& nu
   if (messages.empty()) return {};
   return excerptHead + messages + excerptTail;
 }
+
+}  // namespace BBS::Coe

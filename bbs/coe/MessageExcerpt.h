@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <vector>
 
+namespace BBS::Coe {
+
 // A page holding the messages numbered numbers of page, in that order; those
 // the page does not hold are left out. Empty when it holds none of them.
 wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers);
+
+}  // namespace BBS::Coe
