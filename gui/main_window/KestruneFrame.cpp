@@ -519,7 +519,7 @@ void KestruneFrame::showJobProgress(const wxString& what) {
 void KestruneFrame::updateStatusText() {
   if (statusBar == nullptr || manager->jobRunning()) return;
   if (const ksBoardPage* page = boardPage(threadListNotebook->GetSelection())) {
-    const ksThreadRows& rows = page->list().rows();
+    const BBS::ThreadRows& rows = page->list().rows();
     statusBar->SetStatusText(
         wxString::Format(tr("%zu / %zu スレッド"), rows.shown(), rows.total()));
   } else if (boardTreeHint) {

@@ -12,7 +12,6 @@
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
-#include "bbs/thread_state/ThreadMomentum.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "bbs/list_maker/ThreadListMaker.h"
@@ -221,14 +220,7 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId
   for (BBS::ListMaker::ThreadInfo& thread : threads) {
     ++nextThreadId;
     const auto threadId = static_cast<std::uint32_t>(nextThreadId);
-    ThreadEntry& entry = entries.emplace_back();
-    entry.title = thread.title;
-    entry.count = thread.count;
-    entry.threadId = threadId;
-    unsigned long long messages = 0;
-    if (thread.count.ToULongLong(&messages)) entry.messages = static_cast<std::int64_t>(messages);
-    entry.state.swap(thread.state);
-    entry.momentum = BBS::ThreadMomentum::perDay(thread.key, entry.messages, now);
+    entries.push_back(BBS::ThreadRow::fromListLine(thread, threadId, now));
     // The key the line gave: titles repeat within a board, keys do not.
     threadMap[threadId] = {static_cast<std::int32_t>(boardId), thread.key};
   }

@@ -18,8 +18,8 @@
 
 #include "bbs/RequestInfo.h"
 #include "bbs/tcp_ip/PostResult.h"
+#include "bbs/thread_list/ThreadRow.h"
 #include "bbs/thread_state/ThreadDetails.h"
-#include "bbs/thread_state/ThreadState.h"
 #include "config/Preferences.h"
 #include "gui/manager/ksIdMap.h"
 
@@ -45,17 +45,8 @@ class ksGuiMgr {
     wxString name;  // the board's or category's display name
     std::uint32_t boardId = 0;
   };
-  struct ThreadEntry {
-    wxString title;
-    wxString count;
-    std::uint32_t threadId = 0;
-    // The count as a number, -1 when the list gave none.
-    std::int64_t messages = -1;
-    // The board's record of the thread; read is false when there is none.
-    BBS::ThreadState state;
-    // Messages per day since the thread was made, negative when unknown.
-    double momentum = -1;
-  };
+  // A thread of a board's list, with the thread id handed out for it.
+  using ThreadEntry = BBS::ThreadRow;
   struct ThreadPage {
     wxString title;
     wxString page;

@@ -1,6 +1,5 @@
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 
-#include <wx/datetime.h>
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
@@ -19,16 +18,6 @@ const char* const widestTexts[] = {
 
 constexpr int minTitleWidth = 250;
 constexpr int columnPadding = 12;
-
-wxString timeText(std::int64_t seconds) {
-  if (seconds <= 0) return wxString();
-  return wxDateTime(static_cast<time_t>(seconds)).Format("%Y/%m/%d %H:%M");
-}
-
-wxString momentumText(double perDay) {
-  if (perDay < 0) return wxString();
-  return wxString::Format(perDay < 100 ? "%.1f" : "%.0f", perDay);
-}
 
 }  // namespace
 
@@ -91,7 +80,7 @@ void ksThreadListCtrl::open(long row) {
 
 void ksThreadListCtrl::fitColumns() {
   wxClientDC dc(this);
-  for (int column = 1; column < ksThreadRows::columnCount; ++column) {
+  for (int column = 1; column < BBS::ThreadRows::columnCount; ++column) {
     dc.SetFont(GetFont());
     const int header =
         dc.GetTextExtent(wxGetTranslation(wxString::FromUTF8(columnTitles[column]))).x;
@@ -106,7 +95,7 @@ void ksThreadListCtrl::fitColumns() {
 
 void ksThreadListCtrl::fitTitleColumn() {
   int others = 0;
-  for (int column = 1; column < ksThreadRows::columnCount; ++column) {
+  for (int column = 1; column < BBS::ThreadRows::columnCount; ++column) {
     others += GetColumnWidth(column);
   }
   // The vertical scroll bar's room is kept, so that no horizontal one
@@ -176,26 +165,7 @@ std::uint32_t ksThreadListCtrl::threadIdAt(long row) const {
 wxString ksThreadListCtrl::OnGetItemText(long item, long column) const {
   const ksGuiMgr::ThreadEntry* thread = threadAt(item);
   if (thread == nullptr) return wxString();
-  const BBS::ThreadState& state = thread->state;
-  switch (column) {
-    case ksThreadRows::title:
-      return thread->title;
-    case ksThreadRows::count:
-      return thread->count;
-    case ksThreadRows::lastFetched:
-      return state.read ? timeText(state.lastFetched) : wxString();
-    case ksThreadRows::lastPost:
-      return state.read ? state.lastPost : wxString();
-    case ksThreadRows::newCount:
-      return state.read ? wxString::Format("%lld", static_cast<long long>(state.newMessages()))
-                        : wxString();
-    case ksThreadRows::newTime:
-      return state.newMessages() > 0 ? timeText(state.newSince) : wxString();
-    case ksThreadRows::momentum:
-      return momentumText(thread->momentum);
-    default:
-      return wxString();
-  }
+  return BBS::ThreadRows::cellText(*thread, static_cast<int>(column));
 }
 
 const wxItemAttr* ksThreadListCtrl::rowAttr(long row) const { return OnGetItemAttr(row); }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "gui/main_window/thread_list/ksThreadRows.h"
+#include "bbs/thread_list/ThreadRows.h"
 #include "gui/manager/ksGuiMgr.h"
 
 class ksThreadListCtrl : public wxListCtrl {
@@ -34,7 +34,7 @@ class ksThreadListCtrl : public wxListCtrl {
   // Shows only the threads whose titles contain text.
   void setFilter(const wxString& text);
 
-  const ksThreadRows& rows() const { return shown; }
+  const BBS::ThreadRows& rows() const { return shown; }
   // The thread id of a row (0 for a row that does not exist).
   std::uint32_t threadIdAt(long row) const;
   // The thread of a row, or null.
@@ -70,7 +70,7 @@ class ksThreadListCtrl : public wxListCtrl {
   void OnActivated(wxListEvent& event);
   void open(long row);
 
-  ksThreadRows shown;
+  BBS::ThreadRows shown;
   wxItemAttr newMessagesAttr;
   wxItemAttr readAttr;
   wxWindow* rowArea = this;

@@ -1,9 +1,13 @@
-#include "gui/main_window/thread_list/ksThreadRows.h"
+#include "bbs/thread_list/ThreadRows.h"
+
+#include <wx/datetime.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "bbs/text/TextFold.h"
+
+namespace BBS {
 
 namespace {
 
@@ -23,25 +27,25 @@ std::int64_t dateKey(const wxString& date) {
 }
 
 // A column's value as a number; false when the row has none.
-bool numberOf(const ksGuiMgr::ThreadEntry& thread, int column, double& value) {
-  const BBS::ThreadState& state = thread.state;
+bool numberOf(const ThreadRow& thread, int column, double& value) {
+  const ThreadState& state = thread.state;
   switch (column) {
-    case ksThreadRows::count:
+    case ThreadRows::count:
       value = static_cast<double>(thread.messages);
       return thread.messages >= 0;
-    case ksThreadRows::lastFetched:
+    case ThreadRows::lastFetched:
       value = static_cast<double>(state.lastFetched);
       return state.read && state.lastFetched > 0;
-    case ksThreadRows::lastPost:
+    case ThreadRows::lastPost:
       value = static_cast<double>(dateKey(state.lastPost));
       return state.read && !state.lastPost.empty();
-    case ksThreadRows::newCount:
+    case ThreadRows::newCount:
       value = static_cast<double>(state.newMessages());
       return state.read;
-    case ksThreadRows::newTime:
+    case ThreadRows::newTime:
       value = static_cast<double>(state.newSince);
       return state.read && state.newSince > 0;
-    case ksThreadRows::momentum:
+    case ThreadRows::momentum:
       value = thread.momentum;
       return thread.momentum >= 0;
     default:
@@ -49,37 +53,69 @@ bool numberOf(const ksGuiMgr::ThreadEntry& thread, int column, double& value) {
   }
 }
 
+wxString timeText(std::int64_t seconds) {
+  if (seconds <= 0) return wxString();
+  return wxDateTime(static_cast<time_t>(seconds)).Format("%Y/%m/%d %H:%M");
+}
+
+wxString momentumText(double perDay) {
+  if (perDay < 0) return wxString();
+  return wxString::Format(perDay < 100 ? "%.1f" : "%.0f", perDay);
+}
+
 }  // namespace
 
-void ksThreadRows::setThreads(std::vector<ksGuiMgr::ThreadEntry> entries) {
+wxString ThreadRows::cellText(const ThreadRow& thread, int column) {
+  const ThreadState& state = thread.state;
+  switch (column) {
+    case title:
+      return thread.title;
+    case count:
+      return thread.count;
+    case lastFetched:
+      return state.read ? timeText(state.lastFetched) : wxString();
+    case lastPost:
+      return state.read ? state.lastPost : wxString();
+    case newCount:
+      return state.read ? wxString::Format("%lld", static_cast<long long>(state.newMessages()))
+                        : wxString();
+    case newTime:
+      return state.newMessages() > 0 ? timeText(state.newSince) : wxString();
+    case momentum:
+      return momentumText(thread.momentum);
+    default:
+      return wxString();
+  }
+}
+
+void ThreadRows::setThreads(std::vector<ThreadRow> entries) {
   threads = std::move(entries);
   foldedTitles.clear();
   rebuild();
 }
 
-void ksThreadRows::sortBy(int column, bool up) {
+void ThreadRows::sortBy(int column, bool up) {
   sortedBy = column >= 0 && column < columnCount ? column : -1;
   ascending = up;
   rebuild();
 }
 
-void ksThreadRows::setFilter(const wxString& text) {
+void ThreadRows::setFilter(const wxString& text) {
   if (text == filterText) return;
   filterText = text;
-  foldedFilter = BBS::TextFold::fold(text.ToStdWstring());
+  foldedFilter = TextFold::fold(text.ToStdWstring());
   rebuild();
 }
 
-long ksThreadRows::rowOf(std::uint32_t threadId) const {
+long ThreadRows::rowOf(std::uint32_t threadId) const {
   for (std::size_t row = 0; row < rows.size(); ++row) {
     if (threads[rows[row]].threadId == threadId) return static_cast<long>(row);
   }
   return -1;
 }
 
-bool ksThreadRows::update(std::uint32_t threadId,
-                          const std::function<void(ksGuiMgr::ThreadEntry&)>& change) {
-  for (ksGuiMgr::ThreadEntry& thread : threads) {
+bool ThreadRows::update(std::uint32_t threadId, const std::function<void(ThreadRow&)>& change) {
+  for (ThreadRow& thread : threads) {
     if (thread.threadId != threadId) continue;
     change(thread);
     return true;
@@ -87,7 +123,7 @@ bool ksThreadRows::update(std::uint32_t threadId,
   return false;
 }
 
-void ksThreadRows::rebuild() {
+void ThreadRows::rebuild() {
   rows.clear();
   rows.reserve(threads.size());
   if (foldedFilter.empty()) {
@@ -97,7 +133,7 @@ void ksThreadRows::rebuild() {
       foldedTitles.clear();
       foldedTitles.reserve(threads.size());
       for (const auto& thread : threads) {
-        foldedTitles.push_back(BBS::TextFold::fold(thread.title.ToStdWstring()));
+        foldedTitles.push_back(TextFold::fold(thread.title.ToStdWstring()));
       }
     }
     for (std::size_t i = 0; i < threads.size(); ++i) {
@@ -107,7 +143,7 @@ void ksThreadRows::rebuild() {
   sortRows();
 }
 
-void ksThreadRows::sortRows() {
+void ThreadRows::sortRows() {
   if (sortedBy < 0) return;
   if (sortedBy == title) {
     std::stable_sort(rows.begin(), rows.end(), [this](std::size_t a, std::size_t b) {
@@ -136,3 +172,5 @@ void ksThreadRows::sortRows() {
   });
   for (std::size_t i = 0; i < keyed.size(); ++i) rows[i] = keyed[i].index;
 }
+
+}  // namespace BBS

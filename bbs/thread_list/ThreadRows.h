@@ -1,8 +1,9 @@
 #pragma once
 // The rows a board's thread list shows: its threads in the service's order,
 // or sorted by one column either way, narrowed to the titles that contain a
-// filter text. Sorting and filtering reorder an index of the threads; the
-// threads themselves are never copied or moved.
+// filter text, and what each of its cells shows. Sorting and filtering
+// reorder an index of the threads; the threads themselves are never copied
+// or moved.
 
 #include <wx/string.h>
 
@@ -12,15 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "gui/manager/ksGuiMgr.h"
+#include "bbs/thread_list/ThreadRow.h"
 
-class ksThreadRows {
+namespace BBS {
+
+class ThreadRows {
  public:
   enum Column { title, count, lastFetched, lastPost, newCount, newTime, momentum, columnCount };
 
   // Shows these threads in place of any before, keeping the sort and the
   // filter.
-  void setThreads(std::vector<ksGuiMgr::ThreadEntry> entries);
+  void setThreads(std::vector<ThreadRow> entries);
 
   // Sorts by column, ascending or not; -1 goes back to the service's order.
   // Numbers and times sort as numbers, titles as text; rows without a value
@@ -38,18 +41,22 @@ class ksThreadRows {
   std::size_t shown() const { return rows.size(); }
   std::size_t total() const { return threads.size(); }
   // The thread of a shown row; row must be below shown().
-  const ksGuiMgr::ThreadEntry& at(std::size_t row) const { return threads[rows[row]]; }
+  const ThreadRow& at(std::size_t row) const { return threads[rows[row]]; }
   // The shown row of a thread id, or -1.
   long rowOf(std::uint32_t threadId) const;
+  // What column shows of thread: its title and count as the list gave
+  // them, the record's times as local "YYYY/MM/DD hh:mm", the momentum with
+  // one decimal below 100; empty where the thread has no value.
+  static wxString cellText(const ThreadRow& thread, int column);
   // Changes the thread of threadId in place (rows keep their places until
   // the next sort); false when there is none.
-  bool update(std::uint32_t threadId, const std::function<void(ksGuiMgr::ThreadEntry&)>& change);
+  bool update(std::uint32_t threadId, const std::function<void(ThreadRow&)>& change);
 
  private:
   void rebuild();
   void sortRows();
 
-  std::vector<ksGuiMgr::ThreadEntry> threads;
+  std::vector<ThreadRow> threads;
   std::vector<std::size_t> rows;  // indexes into threads, as shown
   // Folded titles, made at the first filter and kept with the threads.
   std::vector<std::wstring> foldedTitles;
@@ -58,3 +65,5 @@ class ksThreadRows {
   wxString filterText;
   std::wstring foldedFilter;
 };
+
+}  // namespace BBS
