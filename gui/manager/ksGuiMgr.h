@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bbs/RequestInfo.h"
+#include "bbs/post/PostFlow.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_list/ThreadRow.h"
 #include "bbs/thread_state/ThreadDetails.h"
@@ -55,13 +56,7 @@ class ksGuiMgr {
   };
 
   // What became of a message posted to a thread.
-  struct PostReport {
-    enum class Outcome { written, refused, cancelled };
-    Outcome outcome = Outcome::refused;
-    // Why it was refused: the service's own text, or what went wrong on
-    // the way.
-    wxString reason;
-  };
+  using PostReport = BBS::Post::PostReport;
 
   template <typename T>
   class ksThread;
@@ -85,10 +80,9 @@ class ksGuiMgr {
   // id has no key of its own.
   ThreadPage GetThread(std::uint32_t threadId, const wxString& title, bool localOnly = false);
 
-  // Posts a message to the thread of threadId on a worker. When the service
-  // asks to confirm, its text is put to the reader (through the UI seam)
-  // and, if the reader agrees, the post goes once more with the fields and
-  // cookie the service gave; a second request to confirm is a refusal.
+  // Posts a message to the thread of threadId, each form on a worker (see
+  // BBS::Post::postWithConfirmation); the service's request to confirm is
+  // put to the reader through the UI seam.
   PostReport PostMessage(std::uint32_t threadId, const wxString& name, const wxString& mail,
                          const wxString& message);
 
