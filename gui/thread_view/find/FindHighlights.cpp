@@ -3,9 +3,10 @@
 #include <wx/dcmemory.h>
 #include <wx/html/htmlcell.h>
 
-#include <algorithm>
+#include <string>
+#include <string_view>
 
-#include "bbs/text/TextFold.h"
+#include "bbs/text/WordMatches.h"
 #include "gui/thread_view/find/HighlightedWordCell.h"
 
 namespace {
@@ -74,54 +75,32 @@ FindHighlights::~FindHighlights() = default;
 
 std::size_t FindHighlights::mark(wxHtmlContainerCell& root, const wxString& what) {
   clear();
-  const std::wstring needle = BBS::TextFold::fold(std::wstring(what.wc_str(), what.length()));
-  if (needle.empty()) return 0;
-
+  if (what.empty()) return 0;
   std::vector<WordPlace> words;
   std::wstring text;
   collectWords(root, words, text);
-  std::vector<std::size_t> origins;
-  const std::wstring folded = BBS::TextFold::fold(text, origins);
-
-  // The marks of each word that holds any, in page order; a word may hold
-  // several matches and a match may run over several words.
-  struct Marked {
-    std::size_t word;
-    std::vector<HighlightedWordCell::Mark> marks;
-  };
-  std::vector<Marked> marked;
-  std::size_t word = 0;
-  for (std::size_t at = folded.find(needle); at != std::wstring::npos;
-       at = folded.find(needle, at + needle.size())) {
-    const std::size_t start = origins[at];
-    const std::size_t end = origins[at + needle.size()];
-    while (word + 1 < words.size() && words[word + 1].start <= start) ++word;
-    Match match{0, 0};
-    bool first = true;
-    for (std::size_t w = word; w < words.size() && words[w].start < end; ++w) {
-      const std::size_t wordStart = words[w].start;
-      const std::size_t wordEnd = wordStart + WordText::of(*words[w].cell).length();
-      if (wordEnd <= start) continue;
-      if (marked.empty() || marked.back().word != w) marked.push_back({w, {}});
-      marked.back().marks.push_back({std::max(start, wordStart) - wordStart,
-                                     std::min(end, wordEnd) - wordStart, matches.size(), false});
-      if (first) match.firstReplacement = marked.size() - 1;
-      first = false;
-      match.lastReplacement = marked.size() - 1;
-    }
-    // Only a match inside words is shown; the page's text has nothing else.
-    if (!first) matches.push_back(match);
+  std::vector<BBS::WordMatches::Word> spans;
+  spans.reserve(words.size());
+  for (const WordPlace& place : words) {
+    spans.push_back({place.start, WordText::of(*place.cell).length()});
+  }
+  const BBS::WordMatches found =
+      BBS::WordMatches::find(text, spans, std::wstring_view(what.wc_str(), what.length()));
+  for (const BBS::WordMatches::Match& match : found.matches) {
+    matches.push_back({match.firstMarked, match.lastMarked});
   }
 
   // Later words first: a word's recorded neighbour before it is then still
   // the cell that stands there.
   wxMemoryDC measure;
-  replacements.resize(marked.size());
-  for (std::size_t r = marked.size(); r-- > 0;) {
-    const WordPlace& place = words[marked[r].word];
+  replacements.resize(found.marked.size());
+  for (std::size_t r = found.marked.size(); r-- > 0;) {
+    const WordPlace& place = words[found.marked[r].word];
     wxHtmlWordCell* original = place.cell;
     auto owned = std::make_unique<HighlightedWordCell>(*original, WordText::of(*original), measure);
-    owned->marks() = std::move(marked[r].marks);
+    for (const BBS::WordMatches::Mark& mark : found.marked[r].marks) {
+      owned->marks().push_back({mark.start, mark.end, mark.match, false});
+    }
     HighlightedWordCell* highlighted = owned.release();  // the page owns it from here
     wxHtmlContainerCell* container = original->GetParent();
     highlighted->SetParent(container);

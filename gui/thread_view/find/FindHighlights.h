@@ -2,8 +2,8 @@
 // The matches of a find in a laid-out page, marked where they stand. Each
 // word cell that holds (part of) a match is swapped for a highlighted copy
 // of the same size in the page's cell tree, so nothing is laid out again,
-// however long the page; clearing swaps the originals back. Matching folds
-// case and width as the reader expects (see BBS::TextFold).
+// however long the page; clearing swaps the originals back. What matches
+// where is BBS::WordMatches' to say.
 
 #include <wx/string.h>
 
