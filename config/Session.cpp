@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "app/Settings.h"
 
@@ -56,6 +57,47 @@ Session clamped(Session session) {
   session.frontThreadViewBoard =
       clampedIndex(session.frontThreadViewBoard, session.threadViewBoards.size());
   return session;
+}
+
+WindowPlace placedInside(const WindowPlace& place, const ScreenArea& area) {
+  WindowPlace result = place;
+  result.width = std::clamp(result.width, 1, std::max(area.width, 1));
+  result.height = std::clamp(result.height, 1, std::max(area.height, 1));
+  result.x = std::clamp(result.x, area.x, area.x + area.width - result.width);
+  result.y = std::clamp(result.y, area.y, area.y + area.height - result.height);
+  return result;
+}
+
+void keepMostRecentlyViewed(std::vector<ThreadViewBoard>& boards,
+                            const std::vector<std::vector<std::int64_t>>& stamps,
+                            std::size_t limit) {
+  struct Entry {
+    std::int64_t stamp;
+    std::size_t board;
+    std::size_t thread;
+  };
+  std::vector<Entry> entries;
+  for (std::size_t b = 0; b < stamps.size(); ++b) {
+    for (std::size_t t = 0; t < stamps[b].size(); ++t) entries.push_back({stamps[b][t], b, t});
+  }
+  if (entries.size() <= limit) return;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.stamp > b.stamp; });
+  std::vector<std::vector<bool>> kept(boards.size());
+  for (std::size_t b = 0; b < boards.size(); ++b) kept[b].assign(boards[b].threads.size(), false);
+  for (std::size_t i = 0; i < limit; ++i) kept[entries[i].board][entries[i].thread] = true;
+  for (std::size_t b = 0; b < boards.size(); ++b) {
+    ThreadViewBoard& board = boards[b];
+    std::vector<ThreadTab> threads;
+    int front = -1;
+    for (std::size_t t = 0; t < board.threads.size(); ++t) {
+      if (!kept[b][t]) continue;
+      if (static_cast<int>(t) == board.frontThread) front = static_cast<int>(threads.size());
+      threads.push_back(board.threads[t]);
+    }
+    board.threads = std::move(threads);
+    board.frontThread = front;
+  }
 }
 
 bool operator==(const WindowPlace& a, const WindowPlace& b) { return fields(a) == fields(b); }

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,6 +57,26 @@ struct Session {
 
 // Places, positions and indexes clamped into what can name a place or a tab.
 Session clamped(Session session);
+
+// Keeps in boards the limit threads with the latest stamps (stamps[b][t]
+// goes with boards[b].threads[t]); of equal stamps the earlier tab stays. A
+// board's front thread follows its tab, or is none when that tab goes; a
+// board whose threads all go stays, empty.
+void keepMostRecentlyViewed(std::vector<ThreadViewBoard>& boards,
+                            const std::vector<std::vector<std::int64_t>>& stamps,
+                            std::size_t limit);
+
+// The part of a display that windows may take, in screen pixels.
+struct ScreenArea {
+  int x = 0;
+  int y = 0;
+  int width = 1;
+  int height = 1;
+};
+
+// place moved and shrunk, as little as can be, into area, so that a window
+// put there can be seen and grabbed; whether it is maximized is kept.
+WindowPlace placedInside(const WindowPlace& place, const ScreenArea& area);
 
 bool operator==(const WindowPlace& a, const WindowPlace& b);
 bool operator==(const BoardTab& a, const BoardTab& b);

@@ -27,9 +27,6 @@ class WindowPlaceKeeper {
   // says so.
   void restore(const Config::WindowPlace& place);
 
-  // rect moved and shrunk, as little as can be, into area.
-  static wxRect inside(const wxRect& rect, const wxRect& area);
-
  private:
   void follow();
   void OnSize(wxSizeEvent& event);

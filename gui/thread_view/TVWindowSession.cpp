@@ -4,7 +4,6 @@
 #include <wx/bookctrl.h>
 #include <wx/weakref.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,44 +11,6 @@
 #include "gui/shared/WindowPlaceKeeper.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
-
-namespace {
-
-// Keeps in boards the limit threads with the latest stamps (stamps[b][t]
-// goes with boards[b].threads[t]); of equal stamps the earlier tab stays.
-void keepMostRecentlyViewed(std::vector<Config::ThreadViewBoard>& boards,
-                            const std::vector<std::vector<std::int64_t>>& stamps,
-                            std::size_t limit) {
-  struct Entry {
-    std::int64_t stamp;
-    std::size_t board;
-    std::size_t thread;
-  };
-  std::vector<Entry> entries;
-  for (std::size_t b = 0; b < stamps.size(); ++b) {
-    for (std::size_t t = 0; t < stamps[b].size(); ++t) entries.push_back({stamps[b][t], b, t});
-  }
-  if (entries.size() <= limit) return;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.stamp > b.stamp; });
-  std::vector<std::vector<bool>> kept(boards.size());
-  for (std::size_t b = 0; b < boards.size(); ++b) kept[b].assign(boards[b].threads.size(), false);
-  for (std::size_t i = 0; i < limit; ++i) kept[entries[i].board][entries[i].thread] = true;
-  for (std::size_t b = 0; b < boards.size(); ++b) {
-    Config::ThreadViewBoard& board = boards[b];
-    std::vector<Config::ThreadTab> threads;
-    int front = -1;
-    for (std::size_t t = 0; t < board.threads.size(); ++t) {
-      if (!kept[b][t]) continue;
-      if (static_cast<int>(t) == board.frontThread) front = static_cast<int>(threads.size());
-      threads.push_back(board.threads[t]);
-    }
-    board.threads = std::move(threads);
-    board.frontThread = front;
-  }
-}
-
-}  // namespace
 
 void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std::size_t> limit) {
   session.threadView = placeKeeper->place();
@@ -85,7 +46,7 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
       boardStamps.push_back(view->lastViewed);
     }
   }
-  if (limit) keepMostRecentlyViewed(remembered, stamps, *limit);
+  if (limit) Config::keepMostRecentlyViewed(remembered, stamps, *limit);
   const int frontBoard = boards->GetSelection();
   for (size_t b = 0; b < remembered.size(); ++b) {
     if (remembered[b].threads.empty()) continue;

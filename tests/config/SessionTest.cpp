@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace Config;
@@ -45,6 +49,81 @@ TEST(Session, ScrollPositionsAndTimesAreNeverNegative) {
   const ThreadTab tab = clamped(s).threadViewBoards[0].threads[0];
   EXPECT_EQ(tab.scrollMessage, 0);
   EXPECT_EQ(tab.lastViewed, 0);
+}
+
+// A remembered place brought onto the screen it would stand on. (Following
+// and putting back a window is shown on the program's own windows, in
+// ksGuiMgrSessionTest.)
+TEST(Session, PlacesAreMovedAndShrunkOntoTheArea) {
+  const ScreenArea area{0, 24, 1280, 1000};
+  const struct {
+    const char* what;
+    WindowPlace wanted;
+    WindowPlace expected;
+  } cases[] = {
+      {"inside stays", {100, 100, 800, 600, false}, {100, 100, 800, 600, false}},
+      {"off the left and top", {-300, -50, 800, 600, false}, {0, 24, 800, 600, false}},
+      {"past the right and bottom", {1000, 900, 800, 600, false}, {480, 424, 800, 600, false}},
+      {"larger than the area", {-10, 0, 5000, 3000, false}, {0, 24, 1280, 1000, false}},
+      {"far away", {30000, 30000, 400, 300, false}, {880, 724, 400, 300, false}},
+      {"maximized stays so", {-300, -50, 800, 600, true}, {0, 24, 800, 600, true}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(placedInside(c.wanted, area), c.expected) << c.what;
+  }
+}
+
+// Each thread tab as "board:title", "*" after the one in front.
+std::vector<std::string> tabsOf(const std::vector<ThreadViewBoard>& boards) {
+  std::vector<std::string> tabs;
+  for (const ThreadViewBoard& board : boards) {
+    for (std::size_t t = 0; t < board.threads.size(); ++t) {
+      tabs.push_back(std::string(board.boardName.utf8_str()) + ":" +
+                     std::string(board.threads[t].title.utf8_str()) +
+                     (static_cast<int>(t) == board.frontThread ? "*" : ""));
+    }
+  }
+  return tabs;
+}
+
+TEST(Session, TheMostRecentlyViewedThreadsAreKeptInTheirTabsOrder) {
+  const auto boards = [] {
+    std::vector<ThreadViewBoard> made(2);
+    made[0].boardName = "news";
+    made[1].boardName = "game";
+    for (const char* title : {"a", "b", "c"}) made[0].threads.push_back({"news", "", "1", title});
+    for (const char* title : {"d", "e"}) made[1].threads.push_back({"game", "", "2", title});
+    made[0].frontThread = 1;
+    made[1].frontThread = 0;
+    return made;
+  };
+  const std::vector<std::vector<std::int64_t>> stamps = {{5, 40, 10}, {30, 10}};
+  const struct {
+    std::size_t limit;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {5, {"news:a", "news:b*", "news:c", "game:d*", "game:e"}},
+      {9, {"news:a", "news:b*", "news:c", "game:d*", "game:e"}},
+      // Of the two stamped 10, the earlier tab stays.
+      {3, {"news:b*", "news:c", "game:d*"}},
+      // The front tab goes: the board has none in front.
+      {1, {"news:b*"}},
+      {0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::vector<ThreadViewBoard> kept = boards();
+    keepMostRecentlyViewed(kept, stamps, c.limit);
+    EXPECT_EQ(tabsOf(kept), c.kept);
+    ASSERT_EQ(kept.size(), 2u);
+    if (kept[1].threads.empty()) {
+      EXPECT_EQ(kept[1].frontThread, -1);
+    }
+  }
+  std::vector<ThreadViewBoard> noFront = boards();
+  keepMostRecentlyViewed(noFront, {{5, 1, 10}, {30, 2}}, 3);
+  EXPECT_EQ(tabsOf(noFront), (std::vector<std::string>{"news:a", "news:c", "game:d*"}));
+  EXPECT_EQ(noFront[0].frontThread, -1);
 }
 
 }  // namespace
