@@ -18,7 +18,7 @@ SQLiteConnection::SQLiteConnection() = default;
 
 SQLiteConnection::~SQLiteConnection() = default;
 
-void SQLiteConnection::open(const char* utf8Path) {
+void SQLiteConnection::open(const char* utf8Path, std::chrono::milliseconds busyTimeout) {
   handle.reset();
   sqlite3* opened = nullptr;
   const int result = sqlite3_open(utf8Path, &opened);
@@ -29,7 +29,7 @@ void SQLiteConnection::open(const char* utf8Path) {
         std::string("SQLiteConnection::open() : ") +
         (opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(result)));
   }
-  sqlite3_busy_timeout(opened, busyTimeoutMilliseconds);
+  sqlite3_busy_timeout(opened, static_cast<int>(busyTimeout.count()));
 }
 
 std::unique_ptr<SQLiteStatement> SQLiteConnection::createStatement(const char* utf8Sql) {

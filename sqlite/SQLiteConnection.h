@@ -3,9 +3,11 @@
 //
 // A connection is not shared between threads: each worker that writes the
 // index opens its own. Two connections on one file wait for each other's
-// locks for a few seconds (the busy timeout) rather than failing at once, so
-// that two downloads finishing together both get their index rows.
+// locks for a while (the busy timeout, given when the file is opened) rather
+// than failing at once, so that two downloads finishing together both get
+// their index rows.
 
+#include <chrono>
 #include <memory>
 
 #include "sqlite/SQLiteStatement.h"
@@ -16,8 +18,9 @@ namespace SQLite {
 
 class SQLiteConnection {
  public:
-  // How long a statement waits for another connection's lock on the file.
-  static constexpr int busyTimeoutMilliseconds = 5000;
+  // How long a statement waits for another connection's lock on the file,
+  // unless the opener says otherwise.
+  static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
 
   // Created closed.
   SQLiteConnection();
@@ -26,11 +29,12 @@ class SQLiteConnection {
   SQLiteConnection& operator=(const SQLiteConnection&) = delete;
 
   // Opens (and creates when missing) the database file at a UTF-8 path, read
-  // and write, closing a handle opened before. Throws ConnectionException
+  // and write, closing a handle opened before; its statements wait up to
+  // busyTimeout for another connection's lock. Throws ConnectionException
   // with "SQLiteConnection::open() : " and SQLite's message. After a failure
   // the connection keeps SQLite's handle, on which every later statement
   // fails with its own exception; the destructor closes it.
-  void open(const char* utf8Path);
+  void open(const char* utf8Path, std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
 
   // Prepares one statement from UTF-8 SQL text with "?" for each parameter.
   // Throws QueryException with "SQLiteConnection::createStatement() : ",

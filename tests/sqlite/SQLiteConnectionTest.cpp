@@ -230,6 +230,28 @@ TEST_F(SQLiteConnectionTest, WriterWaitsForAnotherConnectionsLock) {
             (std::vector<std::vector<std::string>>{{"other"}, {"waiting"}}));
 }
 
+TEST_F(SQLiteConnectionTest, WriterGivesUpAfterTheBusyTimeoutItWasOpenedWith) {
+  SQLiteConnection other;
+  other.open(dir.file("test.db").c_str());
+  execute(other, "BEGIN IMMEDIATE;");
+  execute(other, "INSERT INTO T VALUES('other');");
+  SQLiteConnection impatient;
+  impatient.open(dir.file("test.db").c_str(), std::chrono::milliseconds(100));
+
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    execute(impatient, "INSERT INTO T VALUES('impatient');");
+    FAIL() << "the insertion did not wait for the lock";
+  } catch (const QueryException& e) {
+    EXPECT_EQ(e.code(), SQLITE_BUSY) << e.what();
+  }
+  const auto waited = std::chrono::steady_clock::now() - started;
+
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+  EXPECT_LT(waited, SQLiteConnection::defaultBusyTimeout);
+  execute(other, "COMMIT;");
+}
+
 TEST_F(SQLiteConnectionTest, SchemaChangedByAnotherConnectionDoesNotFailTheNextStatement) {
   queryRows(connection, "SELECT name FROM sqlite_master;");  // this connection reads the schema
   SQLiteConnection other;
