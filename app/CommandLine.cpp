@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/DebugLog.h"
-#include "app/UiRequests.h"
 
 namespace {
 
@@ -45,13 +44,15 @@ CommandLineResult parseCommandLine(const wxArrayString& args) {
   return parser.Found("l") ? CommandLineResult::printLog : CommandLineResult::accepted;
 }
 
-CommandLineResult applyCommandLine(const wxArrayString& args, DebugLog& log) {
-  const CommandLineResult result = parseCommandLine(args);
-  if (result == CommandLineResult::invalid) {
-    uiRequests().showMessage(wxGetTranslation(wxString::FromUTF8("不正な引数です。。。")),
-                             wxString::FromUTF8("えらー"));
-  } else if (result == CommandLineResult::printLog) {
+CommandLineOutcome applyCommandLine(const wxArrayString& args, DebugLog& log) {
+  CommandLineOutcome outcome;
+  outcome.result = parseCommandLine(args);
+  if (outcome.result == CommandLineResult::invalid) {
+    outcome.problems.push_back(
+        Problem::message(wxGetTranslation(wxString::FromUTF8("不正な引数です。。。")),
+                         wxString::FromUTF8("えらー")));
+  } else if (outcome.result == CommandLineResult::printLog) {
     log.Open();
   }
-  return result;
+  return outcome;
 }

@@ -4,6 +4,8 @@
 
 #include <wx/arrstr.h>
 
+#include "app/Problem.h"
+
 class DebugLog;
 
 enum class CommandLineResult {
@@ -16,6 +18,11 @@ enum class CommandLineResult {
 // Parses args (args[0] is the program name) without printing any usage text.
 CommandLineResult parseCommandLine(const wxArrayString& args);
 
-// The start-up step: parses args, shows "不正な引数です。。。" through the
-// user-interface requests when they are bad, and opens log when asked.
-CommandLineResult applyCommandLine(const wxArrayString& args, DebugLog& log);
+struct CommandLineOutcome {
+  CommandLineResult result = CommandLineResult::noArguments;
+  // For the reader: "不正な引数です。。。" when the arguments are bad.
+  Problems problems;
+};
+
+// The start-up step: parses args and opens log when asked.
+CommandLineOutcome applyCommandLine(const wxArrayString& args, DebugLog& log);

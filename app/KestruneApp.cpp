@@ -77,7 +77,7 @@ bool KestruneApp::OnInit() {
   }
   // The toolkit's own command-line handling (usage text, standard options)
   // is replaced entirely by ours.
-  applyCommandLine(wxArrayString(argv.GetArguments()), debugLog);
+  uiRequests().show(applyCommandLine(wxArrayString(argv.GetArguments()), debugLog).problems);
   if (!loadIcons()) return false;
   // What a copy killed while it wrote a file left beside it; the log tree's
   // place is a setting, so it is known once the settings are read.

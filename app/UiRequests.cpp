@@ -28,6 +28,17 @@ std::atomic<UiRequests*> installed{nullptr};
 
 }  // namespace
 
+void UiRequests::show(const Problem& problem) {
+  switch (problem.kind) {
+    case Problem::Kind::message:
+      showMessage(problem.text, problem.caption);
+      return;
+    case Problem::Kind::errorReport:
+      showError(problem.cause, problem.text, problem.className, problem.operation, problem.line);
+      return;
+  }
+}
+
 UiRequests& uiRequests() {
   UiRequests* current = installed.load();
   return current != nullptr ? *current : stderrRequests;

@@ -1,15 +1,26 @@
 #pragma once
-// The one way code without windows reaches the user: message boxes, the error
-// report and the web browser. Board access runs on worker threads, and GTK
-// must only be touched from the GUI thread, so the program installs an
-// implementation that marshals each request there and waits until the user
-// has dismissed it. Tests install a recorder instead.
+// The one way to message boxes, the error report and the web browser. Code
+// without windows asks for a box itself only where a worker must stop until
+// the reader has seen it (a failed download, a line a list maker cannot
+// read); whatever else it finds comes back as a Problem in its result, and
+// the GUI shows it. Board access runs on worker threads, and GTK must only be
+// touched from the GUI thread, so the program installs an implementation
+// that marshals each request there and waits until the user has dismissed
+// it. Tests install a recorder instead.
 
 #include <wx/string.h>
+
+#include "app/Problem.h"
 
 class UiRequests {
  public:
   virtual ~UiRequests() = default;
+
+  // The box or report a problem asks for, through the two operations below.
+  void show(const Problem& problem);
+  void show(const Problems& problems) {
+    for (const Problem& problem : problems) show(problem);
+  }
 
   // A modal box with a single OK button, centred, without a parent window.
   virtual void showMessage(const wxString& text, const wxString& caption) = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Problem.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_state/ThreadDetails.h"
@@ -54,6 +55,10 @@ class BbsMgr {
   }
   // What the last getThread learnt besides its title and page.
   virtual ThreadDetails lastThreadDetails() const { return {}; }
+  // What this manager's operations found that the reader is to be told once
+  // they have returned (the failure notice of a download is shown at once
+  // instead, and is not among them).
+  const Problems& problems() const { return problemsFound; }
   // Reserved for writing and logging in; they only open and close a
   // connection and return 0.
   virtual int checkConnection(const RequestInfo& request) = 0;
@@ -74,6 +79,7 @@ class BbsMgr {
   std::unique_ptr<TCP_IP::ConnectionMgr> connection;
   // The board's log index; its database is opened after a successful download.
   std::unique_ptr<SQLite::SQLMgr> logIndex;
+  Problems problemsFound;
 };
 
 }  // namespace BBS

@@ -80,6 +80,10 @@ void Mgr2ch::connect(const RequestInfo& request) {
   connection->setStopSignal(stopSignal);
 }
 
+void Mgr2ch::keepProblems(const Problems& found) {
+  problemsFound.insert(problemsFound.end(), found.begin(), found.end());
+}
+
 void Mgr2ch::showDownloadError(const TCP_IP::ResponseInfo& response) {
   if (response.stopped) return;
   uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
@@ -103,10 +107,10 @@ void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int 
 void Mgr2ch::reportIndexFailure(const std::string& failure, const char* operation, int line) {
   if (indexFailureReported) return;
   indexFailureReported = true;
-  uiRequests().showError(
+  problemsFound.push_back(Problem::errorReport(
       wxString::FromUTF8(failure.c_str()),
       wxString::FromUTF8("ダウンロードは保存しましたが、log_idx.db に記録できませんでした。"),
-      "Mgr2ch", operation, wxString::Format("%d", line));
+      "Mgr2ch", operation, wxString::Format("%d", line)));
 }
 
 void Mgr2ch::attachThreadStates(const RequestInfo& request,
@@ -172,8 +176,11 @@ ListMaker::BoardList Mgr2ch::getBoardList(const RequestInfo& request, bool local
     const TCP_IP::ResponseInfo response = connection->downloadBoardList();
     if (response.status == statusOk) {
       connection.reset();
+      ListMaker::BoardListMaker maker;
+      const bool made = maker.makeList(workingPath);
+      keepProblems(maker.problems());
       // A page without boards counts as a failed download.
-      if (!ListMaker::BoardListMaker().makeList(workingPath)) showDownloadError(response);
+      if (!made) showDownloadError(response);
     } else {
       showDownloadError(response);
       connection.reset();
@@ -207,7 +214,10 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
   // A key that could name a path outside the log folder has no stored list.
   if (!LogFolder::isSafeBoardKey(request.boardKey)) return {};
   workingPath = LogFolder::subjectPath(request.boardKey);
-  std::vector<ListMaker::ThreadInfo> threads = ListMaker::ThreadListMaker().readList(workingPath);
+  ListMaker::ThreadListMaker maker;
+  // The maker hands its list over and keeps what it found.
+  std::vector<ListMaker::ThreadInfo> threads = std::move(maker).readList(workingPath);
+  keepProblems(maker.problems());
   attachThreadStates(request, threads, listDownloaded);
   return threads;
 }

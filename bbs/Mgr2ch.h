@@ -49,7 +49,7 @@ class Mgr2ch : public BbsMgr {
   // Records one download in the board's log index: opens it, makes sure of
   // the table (createTable) and inserts the row (insert). The index is a
   // record of downloads, not a condition of them: the first of these that
-  // fails is reported through the error report, with SQLite's message and
+  // fails becomes the problem of an error report, with SQLite's message and
   // the operation that asked (operation, line), and the download is
   // returned as usual.
   void recordInIndex(const wxString& boardKey, const char* operation, int line,
@@ -60,8 +60,8 @@ class Mgr2ch : public BbsMgr {
   // A connection for request that hears the stop signal.
   void connect(const RequestInfo& request);
   // The first failure of the job to read or write the board's log index is
-  // reported, with SQLite's message and the operation that asked; later ones
-  // of the same job would only repeat it.
+  // kept as an error report, with SQLite's message and the operation that
+  // asked; later ones of the same job would only repeat it.
   void reportIndexFailure(const std::string& failure, const char* operation, int line);
   // Gives each listed thread the board's record of it; after a download
   // (recordCounts) the record first takes the counts the list shows.
@@ -76,6 +76,9 @@ class Mgr2ch : public BbsMgr {
   // length in characters.
   std::size_t translateInto(std::pair<std::wstring, std::wstring>& titleAndPage,
                             const RequestInfo& request, std::size_t firstNewMessage = 0);
+
+  // Keeps what a list maker found for the reader.
+  void keepProblems(const Problems& found);
 
   // Handed over, not copied, by getThread: a manager serves one request,
   // and a page can be large.

@@ -84,7 +84,7 @@ void ThreadListMaker::appendThreads(const wxString& path) {
       unreadable.endLine();
     });
   }
-  unreadable.finish();
+  if (std::optional<Problem> notShown = unreadable.finish()) found.push_back(std::move(*notShown));
 }
 
 wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& title) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/Problem.h"
 #include "bbs/list_maker/ThreadInfo.h"
 
 namespace BBS::ListMaker {
@@ -15,10 +16,12 @@ class ThreadListMaker {
   // Appends one record per thread of the file at path to this maker's list
   // and returns the whole list. A line with a title or a count is a thread;
   // its missing field stays empty. Lines that do not parse are shown in
-  // message boxes (a few, then one that counts the rest). A maker about to be
-  // dropped hands its list over instead of copying it.
+  // message boxes (a few, then a problem counts the rest). A maker about to
+  // be dropped hands its list over instead of copying it; its problems stay.
   std::vector<ThreadInfo> readList(const wxString& path) &;
   std::vector<ThreadInfo> readList(const wxString& path) &&;
+  // What this maker's reads found that the reader is to be told after them.
+  const Problems& problems() const { return found; }
   // The key of the first thread whose title is exactly title or, when no
   // title is, of the first line that contains title; empty when none does.
   wxString findThreadKey(const wxString& path, const wxString& title);
@@ -28,6 +31,7 @@ class ThreadListMaker {
 
   wxString key;
   std::vector<ThreadInfo> threadList;
+  Problems found;
 };
 
 }  // namespace BBS::ListMaker

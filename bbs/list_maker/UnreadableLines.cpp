@@ -45,15 +45,15 @@ void UnreadableLines::endLine() {
   lineShown = false;
 }
 
-void UnreadableLines::finish() {
-  if (linesNotShown > 0) {
-    uiRequests().showMessage(
-        wxString::Format(wxString::FromUTF8("ほかに %lu 行を読めませんでした。。。"),
-                         static_cast<unsigned long>(linesNotShown)),
-        wxString::FromUTF8("えらー"));
-    linesNotShown = 0;
-  }
+std::optional<Problem> UnreadableLines::finish() {
   writeLog();
+  if (linesNotShown == 0) return std::nullopt;
+  const Problem notShown = Problem::message(
+      wxString::Format(wxString::FromUTF8("ほかに %lu 行を読めませんでした。。。"),
+                       static_cast<unsigned long>(linesNotShown)),
+      wxString::FromUTF8("えらー"));
+  linesNotShown = 0;
+  return notShown;
 }
 
 void UnreadableLines::appendLogLine() {

@@ -2,15 +2,20 @@
 // The message boxes of one file read by a list maker, for the lines it cannot
 // read. Each failed pattern of a line asks for a box with the line as its
 // text, as long as fewer than maxBoxes were shown for the file; the lines that
-// fail after that are only counted, and one last box says how many. A broken
-// or hostile file thus asks the user to dismiss a few boxes, not one per line.
-// Every line that could not be read also goes to the debug log when it is on.
+// fail after that are only counted, and once the file is read the maker is
+// given one problem that says how many, for the reader to be told after the
+// job. A broken or hostile file thus asks the user to dismiss a few boxes,
+// not one per line. Every line that could not be read also goes to the debug
+// log when it is on.
 
 #include <wx/string.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/Problem.h"
 
 namespace BBS::ListMaker {
 
@@ -28,9 +33,9 @@ class UnreadableLines {
   void failed(std::wstring_view line, const wxString& caption);
   // Called after the patterns of each line, failed or not.
   void endLine();
-  // Called once the file is read: the box of the lines not shown, and the
-  // debug log's last lines.
-  void finish();
+  // Called once the file is read: writes the debug log's last lines and
+  // gives the problem that counts the lines not shown, if any were not.
+  std::optional<Problem> finish();
 
  private:
   // Adds the failed line to the log's text: its place, " : " and the line.

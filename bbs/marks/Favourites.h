@@ -30,6 +30,9 @@ class Favourites {
   bool remove(const BoardMark& board);
 
   MarkListeners& listeners() { return changed; }
+  // What reading or writing the file found since the last call (a broken
+  // file set aside, a change that could not be saved), for the reader.
+  Problems takeProblems() { return file.takeProblems(); }
 
  private:
   void saveAndNotify();

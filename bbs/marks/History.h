@@ -25,6 +25,9 @@ class History {
   void add(ThreadMark thread);
 
   MarkListeners& listeners() { return changed; }
+  // What reading or writing the file found since the last call (a broken
+  // file set aside, a change that could not be saved), for the reader.
+  Problems takeProblems() { return file.takeProblems(); }
 
  private:
   MarksFile file;

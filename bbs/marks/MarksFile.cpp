@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/ReplacementFile.h"
 
@@ -63,7 +62,7 @@ void MarksFile::setAside(const wxString& why) {
                                filePath, why, broken)
             : wxString::Format(wxString::FromUTF8("%s は壊れているため読めませんでした（%s）。"),
                                filePath, why);
-  uiRequests().showMessage(text, wxString::FromUTF8("えらー"));
+  found.push_back(Problem::message(text, wxString::FromUTF8("えらー")));
 }
 
 bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
@@ -94,11 +93,17 @@ bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
   }
   if (!written && !saveFailureReported) {
     saveFailureReported = true;
-    uiRequests().showMessage(
+    found.push_back(Problem::message(
         wxString::Format(wxString::FromUTF8("%s に書き込めませんでした。"), filePath),
-        wxString::FromUTF8("えらー"));
+        wxString::FromUTF8("えらー")));
   }
   return written;
+}
+
+Problems MarksFile::takeProblems() {
+  Problems taken;
+  taken.swap(found);
+  return taken;
 }
 
 wxXmlNode* MarksFile::boardElement(const BoardMark& board) {

@@ -1,9 +1,10 @@
 #pragma once
 // The file of one kind of mark (history, favourites): UTF-8 XML in the
 // working directory, replaced as a whole on each change. A file that cannot
-// be read is set aside as "<name>.broken" and the reader is told once, so
-// that its entries are never silently dropped; a change that cannot be
-// saved is reported once per run of the program.
+// be read is set aside as "<name>.broken" and the reader is to be told once,
+// so that its entries are never silently dropped; a change that cannot be
+// saved is to be told once per run of the program. Both wait as problems
+// until the owner of the marks takes them to show.
 
 #include <wx/string.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Problem.h"
 #include "bbs/marks/ThreadMark.h"
 
 class wxXmlNode;
@@ -25,12 +27,15 @@ class MarksFile {
   const wxString& path() const { return filePath; }
 
   // Calls take for every element below the root, in file order. A missing
-  // file has none; a broken one is set aside and reported.
+  // file has none; a broken one is set aside, with a problem.
   void load(const std::function<void(const wxXmlNode&)>& take);
   // Writes these elements, in order, below the root over the file; the
-  // document takes them. False (reported once) when it could not be
-  // written.
+  // document takes them. False (with a problem the first time) when it
+  // could not be written.
   bool save(const std::vector<wxXmlNode*>& elements);
+  // The problems found since the last call, for the reader; they are
+  // handed over once.
+  Problems takeProblems();
 
   // Elements of a board and a thread, and their readers: false for an
   // element whose host or keys could not name a request or a folder.
@@ -45,6 +50,7 @@ class MarksFile {
   wxString filePath;
   wxString rootName;
   bool saveFailureReported = false;
+  Problems found;
 };
 
 }  // namespace BBS::Marks

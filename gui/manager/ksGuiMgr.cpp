@@ -36,6 +36,8 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
   jobs.push_back({what, stop});
   if (onJobProgress) onJobProgress(what);
   worker->setStopSignal(stop);
+  Problems problems;
+  worker->reportProblemsTo(&problems);
   if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
     // A detached thread that never ran is its creator's to delete.
     worker->forgetWait();
@@ -44,6 +46,8 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
     // From here the thread owns itself and deletes itself when it ends.
     worker.release();
     wait.wait();
+    // Still within the job, as a box the worker itself asked for would be.
+    uiRequests().show(problems);
   }
   jobs.pop_back();
   if (onJobProgress) onJobProgress(jobs.empty() ? wxString() : jobs.back().what);
@@ -158,14 +162,30 @@ std::uint32_t ksGuiMgr::threadIdFor(std::uint32_t boardId, const wxString& threa
 
 wxString ksGuiMgr::boardName(std::uint32_t boardId) { return boardNames[boardId].second; }
 
+namespace {
+
+// Reads marks from their file; what reading and, later, each change finds
+// for the reader is shown once it is done, before the windows that show the
+// marks are told of the change.
+template <typename Marks>
+std::unique_ptr<Marks> openMarks(const char* path) {
+  auto marks = std::make_unique<Marks>(path);
+  Marks& opened = *marks;
+  opened.listeners().subscribe([&opened] { uiRequests().show(opened.takeProblems()); });
+  uiRequests().show(opened.takeProblems());
+  return marks;
+}
+
+}  // namespace
+
 BBS::Marks::History& ksGuiMgr::history() {
-  if (!historyMarks) historyMarks = std::make_unique<BBS::Marks::History>(Settings::historyFile);
+  if (!historyMarks) historyMarks = openMarks<BBS::Marks::History>(Settings::historyFile);
   return *historyMarks;
 }
 
 BBS::Marks::Favourites& ksGuiMgr::favourites() {
   if (!favouriteMarks) {
-    favouriteMarks = std::make_unique<BBS::Marks::Favourites>(Settings::favouritesFile);
+    favouriteMarks = openMarks<BBS::Marks::Favourites>(Settings::favouritesFile);
   }
   return *favouriteMarks;
 }

@@ -45,6 +45,10 @@ class ksGuiMgr::ksThread : public wxThread {
   // For a worker that never ran: its owner deletes it without waking anyone.
   void forgetWait() { wait = nullptr; }
 
+  // Where the worker leaves what its board manager found for the reader,
+  // for the waiting operation to show.
+  void reportProblemsTo(Problems* found) { problems = found; }
+
   // The worker's class, as the error report names it.
   virtual const char* className() const = 0;
 
@@ -61,6 +65,7 @@ class ksGuiMgr::ksThread : public wxThread {
       if (cause.empty()) cause = wxString(error.what(), wxConvISO8859_1);
       reportFailure(className(), cause, __LINE__);
     }
+    if (problems != nullptr) *problems = manager->problems();
     return nullptr;
   }
   virtual void run() = 0;
@@ -71,6 +76,7 @@ class ksGuiMgr::ksThread : public wxThread {
 
  private:
   ksJobWait* wait;
+  Problems* problems = nullptr;
 };
 
 class ksGuiMgr::GetBoardListFromBbs : public ksThread<BBS::ListMaker::BoardList> {

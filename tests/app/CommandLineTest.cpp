@@ -16,7 +16,7 @@ struct CommandLineCase {
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
-TEST_P(CommandLineTest, ShowsTheBoxOrOpensTheLog) {
+TEST_P(CommandLineTest, AsksForTheBoxOrOpensTheLog) {
   const CommandLineCase& c = GetParam();
   WorkingDirectory wd;
   RecordingUiRequests ui;
@@ -25,15 +25,18 @@ TEST_P(CommandLineTest, ShowsTheBoxOrOpensTheLog) {
   args.push_back("kestrune");
   for (const char* a : c.args) args.push_back(a);
 
-  applyCommandLine(args, log);
+  const CommandLineOutcome outcome = applyCommandLine(args, log);
 
+  EXPECT_EQ(outcome.result == CommandLineResult::invalid, c.boxShown);
   if (c.boxShown) {
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "不正な引数です。。。");
-    EXPECT_EQ(ui.messages[0].caption, "えらー");
+    ASSERT_EQ(outcome.problems.size(), 1u);
+    EXPECT_EQ(outcome.problems[0].text, wxString::FromUTF8("不正な引数です。。。"));
+    EXPECT_EQ(outcome.problems[0].caption, wxString::FromUTF8("えらー"));
   } else {
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(outcome.problems.empty());
   }
+  // The program shows it once the command line is read.
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(log.isEnabled(), c.logOn);
   EXPECT_EQ(fileExists(wd.file("kestrune.log")), c.logOn);
 }

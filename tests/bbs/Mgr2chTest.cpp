@@ -60,6 +60,14 @@ Rows indexRows(const wxString& boardKey, const char* table) {
 
 std::string wxToStd(const wxString& s) { return std::string(s.fn_str()); }
 
+// A board manager whose problems go to the user-interface requests when it
+// goes, as the GUI manager shows them after each job.
+class Job : public Mgr2ch {
+ public:
+  using Mgr2ch::Mgr2ch;
+  ~Job() override { uiRequests().show(problems()); }
+};
+
 // The sample service on loopback, in a fresh working directory.
 class Mgr2chTest : public testing::Test {
  protected:
@@ -239,15 +247,15 @@ TEST_F(Mgr2chTest, TheThreadStateFollowsReadingAndTheListsCounts) {
   const std::string datPath = "/" + board().key + "/dat/" + key + ".dat";
   const std::string subjectPath = "/" + board().key + "/subject.txt";
 
-  auto threads = Mgr2ch().getThreadList(boardRequest(), false);
+  auto threads = Job().getThreadList(boardRequest(), false);
   ASSERT_NE(listed(threads, key), nullptr);
   for (const auto& thread : threads) EXPECT_FALSE(thread.state.read) << utf8(thread.title);
 
   const std::time_t beforeRead = std::time(nullptr);
-  Mgr2ch reader;
+  Job reader;
   reader.getThread(request, false);
   const std::size_t messages = reader.lastThreadDetails().messageCount;
-  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  threads = Job().getThreadList(boardRequest(), false);
   const BBS::ThreadState read = listed(threads, key)->state;
   EXPECT_TRUE(read.read);
   EXPECT_EQ(read.storedMessages, static_cast<std::int64_t>(messages));
@@ -274,20 +282,20 @@ TEST_F(Mgr2chTest, TheThreadStateFollowsReadingAndTheListsCounts) {
                                     SampleService::withThreadCount(*site->find(subjectPath), key,
                                                                    messages + 2, 1714600000)));
   const std::time_t beforeList = std::time(nullptr);
-  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  threads = Job().getThreadList(boardRequest(), false);
   const BBS::ThreadState grown = listed(threads, key)->state;
   EXPECT_EQ(grown.listCount, static_cast<std::int64_t>(messages + 2));
   EXPECT_EQ(grown.newMessages(), 2);
   EXPECT_GE(grown.newSince, beforeList);
   // Seen again, the new messages keep the time the list first showed them.
-  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  threads = Job().getThreadList(boardRequest(), false);
   EXPECT_EQ(listed(threads, key)->state.newSince, grown.newSince);
   // A stored list read without a download shows the same.
-  EXPECT_EQ(listed(Mgr2ch().getThreadList(boardRequest(), true), key)->state.newMessages(), 2);
+  EXPECT_EQ(listed(Job().getThreadList(boardRequest(), true), key)->state.newMessages(), 2);
 
-  Mgr2ch again;
+  Job again;
   again.getThread(request, false);
-  threads = Mgr2ch().getThreadList(boardRequest(), false);
+  threads = Job().getThreadList(boardRequest(), false);
   const BBS::ThreadState caughtUp = listed(threads, key)->state;
   EXPECT_EQ(caughtUp.storedMessages, static_cast<std::int64_t>(messages + 2));
   EXPECT_EQ(caughtUp.newMessages(), 0);
@@ -317,11 +325,15 @@ TEST_F(Mgr2chTest, AThreadReadFromItsStoredCopyCountsAsRead) {
 TEST_F(Mgr2chTest, AnUnwritableThreadStateIsReportedOncePerJob) {
   const RequestInfo request = threadRequest();
   std::filesystem::create_directories(wxToStd(BBS::LogFolder::indexPath(board().key)));
-  const auto [title, page] = Mgr2ch().getThread(request, false);
+  Mgr2ch threadJob;
+  const auto [title, page] = threadJob.getThread(request, false);
   EXPECT_FALSE(title.empty());
-  EXPECT_EQ(ui.errors.size(), 1u);
-  EXPECT_FALSE(Mgr2ch().getThreadList(boardRequest(), false).empty());
-  EXPECT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(threadJob.problems().size(), 1u);
+  Mgr2ch listJob;
+  EXPECT_FALSE(listJob.getThreadList(boardRequest(), false).empty());
+  EXPECT_EQ(listJob.problems().size(), 1u);
+  // Nothing waits on the reader while the job runs.
+  EXPECT_TRUE(ui.errors.empty());
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -598,28 +610,35 @@ class Mgr2chIndexTest : public testing::Test {
   // Each download of the board returns what it brought, and each job
   // reports the index's failure once.
   void expectDownloadsDespite(const BrokenIndex& broken) {
-    ui.errors.clear();
+    Problems problems;
     for (int download = 0; download < 2; ++download) {
-      const auto threads = Mgr2ch().getThreadList({"127.0.0.1", "news", ""}, false);
+      Mgr2ch listJob;
+      const auto threads = listJob.getThreadList({"127.0.0.1", "news", ""}, false);
       ASSERT_EQ(threads.size(), 1u) << broken.what;
       EXPECT_EQ(utf8(threads[0].title), "new ") << broken.what;
-      const auto [title, page] = Mgr2ch().getThread({"127.0.0.1", "news", "1234567890"}, false);
+      Mgr2ch threadJob;
+      const auto [title, page] = threadJob.getThread({"127.0.0.1", "news", "1234567890"}, false);
       EXPECT_EQ(utf8(title), "title") << broken.what;
       EXPECT_NE(utf8(page).find("body"), std::string::npos) << broken.what;
+      for (const Mgr2ch* job : {&listJob, &threadJob}) {
+        problems.insert(problems.end(), job->problems().begin(), job->problems().end());
+      }
     }
-    ASSERT_EQ(ui.errors.size(), 4u) << broken.what;
-    for (size_t i = 0; i < ui.errors.size(); ++i) {
-      const auto& e = ui.errors[i];
-      EXPECT_NE(e.cause.find(broken.sqliteSays), std::string::npos)
-          << broken.what << ": " << e.cause;
+    ASSERT_EQ(problems.size(), 4u) << broken.what;
+    for (size_t i = 0; i < problems.size(); ++i) {
+      const Problem& e = problems[i];
+      EXPECT_EQ(e.kind, Problem::Kind::errorReport);
+      EXPECT_NE(utf8(e.cause).find(broken.sqliteSays), std::string::npos)
+          << broken.what << ": " << utf8(e.cause);
       EXPECT_EQ(e.className, "Mgr2ch");
       EXPECT_EQ(e.operation, i % 2 == 0 ? "getThreadList" : "getThread");
-      EXPECT_FALSE(e.message.empty());
+      EXPECT_FALSE(e.text.empty());
       EXPECT_FALSE(e.line.empty());
     }
     EXPECT_EQ(readFileBytes(wd.file("Log/2ch.net/news/1234/1234567890.dat")),
               "name<>mail<>date<>body<>title\n");
     EXPECT_TRUE(ui.messages.empty()) << broken.what;
+    EXPECT_TRUE(ui.errors.empty()) << broken.what;
   }
 
   WorkingDirectory wd;
@@ -646,13 +665,15 @@ TEST_F(Mgr2chIndexTest, AnIndexLockedPastTheBusyTimeoutIsReportedAndTheListRetur
   holder.open(indexPath.c_str());
   holder.createStatement("BEGIN EXCLUSIVE;")->executeUpdate();
 
-  const auto threads = Mgr2ch().getThreadList({"127.0.0.1", "news", ""}, false);
+  Mgr2ch manager;
+  const auto threads = manager.getThreadList({"127.0.0.1", "news", ""}, false);
 
   ASSERT_EQ(threads.size(), 1u);
   EXPECT_EQ(utf8(threads[0].title), "new ");
-  ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_NE(ui.errors[0].cause.find("database is locked"), std::string::npos) << ui.errors[0].cause;
-  EXPECT_EQ(ui.errors[0].operation, "getThreadList");
+  ASSERT_EQ(manager.problems().size(), 1u);
+  const Problem& report = manager.problems()[0];
+  EXPECT_NE(utf8(report.cause).find("database is locked"), std::string::npos) << utf8(report.cause);
+  EXPECT_EQ(report.operation, "getThreadList");
 }
 
 // --- HTTPS -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include "app/Problem.h"
 #include "bbs/list_maker/board_list/BoardInfo.h"
 
 namespace BBS::ListMaker {
@@ -16,8 +17,10 @@ class BoardListMaker {
   // directory; true when the page gave at least one board. A page that gives
   // none leaves a stored file as it is (with none stored, an empty list is
   // written). Lines it cannot parse are shown in message boxes (a few, then
-  // one that counts the rest) and skipped.
+  // a problem counts the rest) and skipped.
   bool makeList(const wxString& path);
+  // What this maker found that the reader is to be told after it.
+  const Problems& problems() const { return found; }
   // Appends the categories of the file at path to this maker's list and
   // returns the whole list. A missing or broken file adds nothing. A maker
   // about to be dropped hands its list over instead of copying it.
@@ -33,6 +36,7 @@ class BoardListMaker {
   bool started = false;
   bool finished = false;
   BoardList boardList;
+  Problems found;
 };
 
 }  // namespace BBS::ListMaker

@@ -81,7 +81,10 @@ TEST(ThreadListMakerReadList, AListOfLineFeedsAsksForFiveBoxesAndOneThatCountsTh
   RecordingUiRequests ui;
   writeFileBytes(wd.file("subject.txt"), "1.dat<>only (1)\n" + std::string(100000, '\n'));
 
-  EXPECT_EQ(rows(ThreadListMaker().readList("subject.txt")), std::vector<std::string>{"only |1"});
+  ThreadListMaker maker;
+  EXPECT_EQ(rows(maker.readList("subject.txt")), std::vector<std::string>{"only |1"});
+  // What the reader is told after the job follows the boxes of the job.
+  ui.show(maker.problems());
   std::vector<std::pair<std::string, std::string>> shown;
   for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
   // Each blank line fails both patterns: two lines fill four boxes, the

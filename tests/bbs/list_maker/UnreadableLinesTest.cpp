@@ -21,14 +21,15 @@ Boxes shown(const RecordingUiRequests& ui) {
   return boxes;
 }
 
-// Reads lines, each failing as many patterns as it says.
+// Reads lines, each failing as many patterns as it says, and shows what is
+// left for the reader after them, as the GUI does after the job.
 void readLines(UnreadableLines& unreadable,
                const std::vector<std::pair<std::wstring, int>>& lines) {
   for (const auto& [line, failures] : lines) {
     for (int i = 0; i < failures; ++i) unreadable.failed(line, "cap");
     unreadable.endLine();
   }
-  unreadable.finish();
+  if (const std::optional<Problem> notShown = unreadable.finish()) uiRequests().show(*notShown);
 }
 
 TEST(UnreadableLines, ShowsFiveBoxesThenOneThatCountsTheLinesNotShown) {
@@ -58,6 +59,26 @@ TEST(UnreadableLines, ShowsFiveBoxesThenOneThatCountsTheLinesNotShown) {
     readLines(unreadable, c.lines);
     EXPECT_EQ(shown(ui), c.boxes) << c.what;
   }
+}
+
+// The boxes of the lines stop the reading; the count of the rest waits for
+// the end of the job instead.
+TEST(UnreadableLines, TheCountOfTheLinesNotShownIsGivenBackNotShown) {
+  RecordingUiRequests ui;
+  UnreadableLines unreadable("@Test::read1");
+  for (const wchar_t* line : {L"a", L"b", L"c", L"d", L"e", L"f", L"g"}) {
+    unreadable.failed(line, "cap");
+    unreadable.endLine();
+  }
+  EXPECT_EQ(ui.messages.size(), UnreadableLines::maxBoxes);
+  const std::optional<Problem> notShown = unreadable.finish();
+  ASSERT_TRUE(notShown.has_value());
+  EXPECT_EQ(notShown->kind, Problem::Kind::message);
+  EXPECT_EQ(notShown->caption, wxString::FromUTF8("えらー"));
+  EXPECT_EQ(notShown->text, wxString::FromUTF8("ほかに 2 行を読めませんでした。。。"));
+  EXPECT_EQ(ui.messages.size(), UnreadableLines::maxBoxes);
+  // Told once.
+  EXPECT_FALSE(unreadable.finish().has_value());
 }
 
 TEST(UnreadableLines, WritesEveryUnreadableLineToTheDebugLogWhenItIsOn) {

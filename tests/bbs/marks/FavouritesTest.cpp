@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "support/RecordingUiRequests.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,7 +16,6 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
 
 TEST(FavouritesTest, ThreadsAndBoardsAreAddedOnceRemovedAndKeptAcrossRuns) {
   TempDir dir;
-  RecordingUiRequests ui;
   const wxString path = wxString::FromUTF8(dir.file(".favourites.xml"));
   const ThreadMark thread{"127.0.0.2",
                           "tech",
@@ -38,8 +36,9 @@ TEST(FavouritesTest, ThreadsAndBoardsAreAddedOnceRemovedAndKeptAcrossRuns) {
     EXPECT_TRUE(favourites.remove(other));
     EXPECT_FALSE(favourites.remove(other));
     EXPECT_EQ(changes, 4);
+    EXPECT_TRUE(favourites.takeProblems().empty());
   }
-  const Favourites again(path);
+  Favourites again(path);
   ASSERT_EQ(again.threads().size(), 1u);
   EXPECT_TRUE(again.contains(thread));
   EXPECT_FALSE(again.contains(other));
@@ -48,16 +47,18 @@ TEST(FavouritesTest, ThreadsAndBoardsAreAddedOnceRemovedAndKeptAcrossRuns) {
   ASSERT_EQ(again.boards().size(), 1u);
   EXPECT_TRUE(again.contains(BoardMark{"127.0.0.1", "news", ""}));
   EXPECT_EQ(utf8(again.boards()[0].boardName), "ニュース");
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(again.takeProblems().empty());
 }
 
 TEST(FavouritesTest, AFileOfAnotherKindIsSetAsideAndReported) {
   TempDir dir;
-  RecordingUiRequests ui;
   writeFileBytes(dir.file(".favourites.xml"), "<?xml version=\"1.0\"?><history/>");
-  const Favourites favourites(wxString::FromUTF8(dir.file(".favourites.xml")));
+  Favourites favourites(wxString::FromUTF8(dir.file(".favourites.xml")));
   EXPECT_TRUE(favourites.threads().empty());
-  EXPECT_EQ(ui.messages.size(), 1u);
+  const Problems problems = favourites.takeProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(utf8(problems[0].text).find(".favourites.xml.broken"), std::string::npos);
+  EXPECT_EQ(utf8(problems[0].caption), "えらー");
   EXPECT_EQ(readFileBytes(dir.file(".favourites.xml.broken")), "<?xml version=\"1.0\"?><history/>");
 }
 

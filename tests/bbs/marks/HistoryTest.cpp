@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/RecordingUiRequests.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,7 +33,6 @@ class HistoryTest : public testing::Test {
  protected:
   wxString path() const { return wxString::FromUTF8(dir.file(".history.xml")); }
   TempDir dir;
-  RecordingUiRequests ui;
 };
 
 TEST_F(HistoryTest, KeepsOneEntryPerThreadMostRecentFirstAcrossRuns) {
@@ -48,15 +46,16 @@ TEST_F(HistoryTest, KeepsOneEntryPerThreadMostRecentFirstAcrossRuns) {
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(keys(history), (std::vector<std::string>{"1700000001", "1700000002"}));
     EXPECT_GT(history.entries()[0].time, 0);
+    EXPECT_TRUE(history.takeProblems().empty());
   }
-  const History again(path());
+  History again(path());
   ASSERT_EQ(keys(again), (std::vector<std::string>{"1700000001", "1700000002"}));
   const ThreadMark& first = again.entries()[0];
   EXPECT_EQ(utf8(first.boardName), "ニュース");
   EXPECT_EQ(utf8(first.title), "スレ 1");
   EXPECT_EQ(utf8(first.host), "127.0.0.1");
   EXPECT_EQ(utf8(first.boardKey), "news");
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(again.takeProblems().empty());
 }
 
 TEST_F(HistoryTest, KeepsAtMostTwoHundredEntries) {
@@ -72,12 +71,14 @@ TEST_F(HistoryTest, ABrokenFileIsSetAsideAndReportedOnce) {
   writeFileBytes(dir.file(".history.xml"), "<history><thread host=");
   History history(path());
   EXPECT_TRUE(history.entries().empty());
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].text.find(".history.xml.broken"), std::string::npos);
+  const Problems problems = history.takeProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(utf8(problems[0].text).find(".history.xml.broken"), std::string::npos);
+  EXPECT_EQ(utf8(problems[0].caption), "えらー");
   EXPECT_EQ(readFileBytes(dir.file(".history.xml.broken")), "<history><thread host=");
   history.add(thread(1));
   EXPECT_EQ(History(path()).entries().size(), 1u);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(history.takeProblems().empty());
 }
 
 TEST_F(HistoryTest, EntriesThatCouldNameAPathOutsideTheLogAreLeftOut) {
@@ -88,19 +89,22 @@ TEST_F(HistoryTest, EntriesThatCouldNameAPathOutsideTheLogAreLeftOut) {
                  "<thread host=\"a b\" board=\"news\" key=\"1\" title=\"c\"/>"
                  "<thread host=\"127.0.0.1\" board=\"news\" key=\"2\" title=\"d\"/>"
                  "</history>");
-  const History history(path());
+  History history(path());
   ASSERT_EQ(history.entries().size(), 1u);
   EXPECT_EQ(utf8(history.entries()[0].title), "d");
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(history.takeProblems().empty());
 }
 
 TEST_F(HistoryTest, AFileThatCannotBeWrittenIsReportedOnce) {
   wxMkdir(path());  // the name is taken by a folder
   History history(path());
   history.add(thread(1));
+  const Problems problems = history.takeProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(utf8(problems[0].text).find(".history.xml"), std::string::npos);
   history.add(thread(2));
   EXPECT_EQ(history.entries().size(), 2u);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(history.takeProblems().empty());
 }
 
 }  // namespace

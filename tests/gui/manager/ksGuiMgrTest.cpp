@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <fstream>
 
+#include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/marks/Favourites.h"
+#include "bbs/marks/History.h"
 #include "bbs/list_maker/board_list/BoardListText.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/Ticker.h"
@@ -336,6 +340,42 @@ TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
   manager.makeBoardManager = [] { return std::make_unique<BBS::Mgr2ch>(); };
   EXPECT_FALSE(manager.GetThreadList(board, false).empty());
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// What a job's board manager found for the reader is shown once the job has
+// ended, and the job's result comes all the same.
+TEST_F(ksGuiMgrTest, TheProblemsOfAJobAreShownWhenItHasEnded) {
+  const std::uint32_t board = firstBoardId();
+  // The board's index cannot be opened: its name is taken by a folder.
+  ASSERT_TRUE(wxFileName::Mkdir(BBS::LogFolder::indexPath(wxString::FromUTF8(firstBoard().key)),
+                                wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+
+  EXPECT_FALSE(manager.GetThreadList(board, false).empty());
+
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0].className, "Mgr2ch");
+  EXPECT_EQ(ui.errors[0].operation, "getThreadList");
+  EXPECT_EQ(ui.errors[0].message, "ダウンロードは保存しましたが、log_idx.db に記録できませんでした。");
+  EXPECT_NE(ui.errors[0].cause.find("unable to open database file"), std::string::npos)
+      << ui.errors[0].cause;
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A broken file of marks, and a change that cannot be saved, are told once.
+TEST_F(ksGuiMgrTest, TheProblemsOfTheMarksFilesAreShown) {
+  writeFileBytes(wd.file(".history.xml"), "<history><thread host=");
+  wxMkdir(wd.file(".favourites.xml"));  // the name is taken by a folder
+
+  EXPECT_TRUE(manager.history().entries().empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(".history.xml.broken"), std::string::npos);
+  EXPECT_EQ(ui.messages[0].caption, "えらー");
+
+  const BBS::Marks::BoardMark kept{"127.0.0.1", "news", "news"};
+  EXPECT_TRUE(manager.favourites().add(kept));
+  EXPECT_TRUE(manager.favourites().remove(kept));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, ".favourites.xml に書き込めませんでした。");
 }
 
 TEST_F(ksGuiMgrTest, TasksAfterJobsWaitForTheOutermostJob) {

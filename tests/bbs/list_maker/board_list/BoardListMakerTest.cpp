@@ -193,7 +193,10 @@ TEST(BoardListMakerMakeList, ManyUnparsableLinesAskForFiveBoxesAndOneThatCountsT
   for (int i = 0; i < 209; ++i) page += "<BR>line " + std::to_string(i) + "\n";
   writePage(wd, page + stopMarker + "\n");
 
-  EXPECT_TRUE(BoardListMaker().makeList("2ch.brd"));
+  BoardListMaker maker;
+  EXPECT_TRUE(maker.makeList("2ch.brd"));
+  // What the reader is told after the job follows the boxes of the job.
+  ui.show(maker.problems());
   std::vector<std::pair<std::string, std::string>> shown;
   for (const auto& m : ui.messages) shown.emplace_back(m.caption, m.text);
   // Each line lacks both its address and its name.
