@@ -83,7 +83,7 @@ bool KestruneApp::OnInit() {
   // place is a setting, so it is known once the settings are read.
   BBS::ReplacementFile::removeLeftovers(Settings::configFileName);
   loadSettings();
-  BBS::LogFolder::removeLeftoverParts();
+  BBS::LogFolder(Config::current()->system.logFolder).removeLeftoverParts();
   startUserInterface();
   return true;
 }

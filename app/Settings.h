@@ -6,9 +6,7 @@
 
 #include <wx/string.h>
 
-#include <chrono>
 #include <cstddef>
-#include <optional>
 
 namespace Settings {
 
@@ -41,21 +39,6 @@ inline constexpr int httpTimeoutSeconds = 30;
 // Seconds a whole download may take, however slowly the server sends.
 inline constexpr int downloadDeadlineSeconds = 120;
 
-// The two bounds as the downloads use them: the reader's time-out and the
-// whole-download deadline above.
-struct DownloadTimes {
-  std::chrono::milliseconds timeout;
-  std::chrono::milliseconds deadline;
-};
-DownloadTimes downloadTimes();
-// For tests only: shortens the bounds, so that a test of a stalled server
-// ends in seconds; nullopt goes back to the constants above.
-void overrideDownloadTimesForTests(std::optional<DownloadTimes> times);
-// For tests only: each second of the reader's time-out setting lasts this
-// long instead, so that a test of the setting itself ends in a moment;
-// nullopt goes back to real seconds.
-void scaleTimeoutSecondForTests(std::optional<std::chrono::milliseconds> second);
-
 // The menu server that publishes the board list: "menu.2ch.net" unless
 // KESTRUNE_MENU_HOST names another host.
 wxString menuServerHost();
@@ -65,17 +48,6 @@ unsigned short httpPort();
 // The port of every HTTPS request: 443 unless KESTRUNE_HTTP_PORT names
 // another, which then serves both.
 unsigned short httpsPort();
-
-// The proxy every request goes through, as "host:port", from the reader's
-// settings; empty leaves it to the environment's http_proxy, https_proxy and
-// no_proxy.
-wxString proxyAddress();
-
-// For tests only: a PEM file of certificates that HTTPS requests trust
-// besides the system's; empty (the default) trusts the system's alone.
-// Certificates and host names are always checked.
-wxString trustedCertificateFileForTests();
-void trustCertificateFileForTests(const wxString& path);
 
 // The debug log, and the size past which it is renamed to the same name with
 // ".1" appended and a new log begins.

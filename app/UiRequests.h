@@ -2,11 +2,12 @@
 // The one way to message boxes, the error report and the web browser. Code
 // without windows asks for a box itself only where a worker must stop until
 // the reader has seen it (a failed download, a line a list maker cannot
-// read); whatever else it finds comes back as a Problem in its result, and
-// the GUI shows it. Board access runs on worker threads, and GTK must only be
-// touched from the GUI thread, so the program installs an implementation
-// that marshals each request there and waits until the user has dismissed
-// it. Tests install a recorder instead.
+// read, a board list that cannot be stored); whatever else it finds comes
+// back as a Problem in its result, and the GUI shows it. Board access runs
+// on worker threads, and GTK must only be touched from the GUI thread, so
+// the program installs an implementation that marshals each request there
+// and waits until the user has dismissed it. Tests install a recorder
+// instead.
 
 #include <wx/string.h>
 

@@ -11,10 +11,8 @@
 
 #include "app/Settings.h"
 #include "bbs/ReplacementFile.h"
-#include "config/SettingsInEffect.h"
 
 namespace BBS {
-namespace LogFolder {
 
 namespace {
 
@@ -32,21 +30,24 @@ bool allOf(const wxString& text, bool (*allowed)(wxUniChar)) {
   return true;
 }
 
-// The "Log" folder itself.
-wxString logTree() {
-  const wxString root = logRoot();
-  return root.empty() ? wxString("Log") : root + separator() + "Log";
-}
-
 // The files the program stores below "Log" through a replacement.
 bool isLogTreeTarget(const wxString& name) {
   if (name == "subject.txt") return true;
-  return name.EndsWith(".dat") && isSafeThreadKey(name.Left(name.length() - 4));
+  return name.EndsWith(".dat") && LogFolder::isSafeThreadKey(name.Left(name.length() - 4));
 }
 
 }  // namespace
 
-int removeLeftoverParts() {
+LogFolder::LogFolder(const wxString& rootFolder) : root(rootFolder) {
+  // "/data/" and "/data" name the same folder.
+  while (root.length() > 1 && root.EndsWith(separator())) root.RemoveLast();
+}
+
+wxString LogFolder::logTree() const {
+  return root.empty() ? wxString("Log") : root + separator() + "Log";
+}
+
+int LogFolder::removeLeftoverParts() const {
   int removed = ReplacementFile::removeLeftovers(boardListPagePath()) +
                 ReplacementFile::removeLeftovers("2ch.brd");
   std::error_code error;
@@ -69,15 +70,7 @@ int removeLeftoverParts() {
   return removed;
 }
 
-wxString logRoot() {
-  const std::shared_ptr<const Config::Preferences> settings = Config::current();
-  wxString root = settings->system.logFolder;
-  // "/data/" and "/data" name the same folder.
-  while (root.length() > 1 && root.EndsWith(separator())) root.RemoveLast();
-  return root;
-}
-
-bool canWriteIn(const wxString& folder) {
+bool LogFolder::canWriteIn(const wxString& folder) {
   if (folder.empty()) return false;
   std::error_code error;
   const std::filesystem::path path(static_cast<const char*>(folder.fn_str()));
@@ -92,39 +85,38 @@ bool canWriteIn(const wxString& folder) {
   return true;
 }
 
-wxString boardListPagePath() { return "BoardList.htm"; }
+wxString LogFolder::boardListPagePath() { return "BoardList.htm"; }
 
-wxString boardFolder(const wxString& boardKey) {
+wxString LogFolder::boardFolder(const wxString& boardKey) const {
   return logTree() + separator() + wxString::FromUTF8(Settings::serviceDomain) + separator() +
          boardKey;
 }
 
-wxString subjectPath(const wxString& boardKey) {
+wxString LogFolder::subjectPath(const wxString& boardKey) const {
   return boardFolder(boardKey) + separator() + "subject.txt";
 }
 
-wxString datPath(const wxString& boardKey, const wxString& threadKey) {
+wxString LogFolder::datPath(const wxString& boardKey, const wxString& threadKey) const {
   return boardFolder(boardKey) + separator() + threadKey.Left(4) + separator() + threadKey + ".dat";
 }
 
-wxString indexPath(const wxString& boardKey) {
+wxString LogFolder::indexPath(const wxString& boardKey) const {
   return boardFolder(boardKey) + separator() + "log_idx.db";
 }
 
-bool isSafeBoardKey(const wxString& boardKey) {
+bool LogFolder::isSafeBoardKey(const wxString& boardKey) {
   if (boardKey == "." || boardKey == "..") return false;
   return allOf(boardKey, [](wxUniChar c) {
     return isAsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.';
   });
 }
 
-bool isSafeThreadKey(const wxString& threadKey) {
+bool LogFolder::isSafeThreadKey(const wxString& threadKey) {
   return allOf(threadKey, [](wxUniChar c) { return c >= '0' && c <= '9'; });
 }
 
-bool isSafeHostName(const wxString& host) {
+bool LogFolder::isSafeHostName(const wxString& host) {
   return allOf(host, [](wxUniChar c) { return isAsciiLetterOrDigit(c) || c == '-' || c == '.'; });
 }
 
-}  // namespace LogFolder
 }  // namespace BBS

@@ -14,7 +14,6 @@
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "bbs/tcp_ip/ResponseInfo.h"
 #include "bbs/text/ShiftJisBlockReader.h"
-#include "config/SettingsInEffect.h"
 #include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteException.h"
@@ -43,26 +42,9 @@ std::wstring takeCharacters(wxString& text) {
   return taken;
 }
 
-// The reader's filters as they are in effect now.
-Coe::MessageFilterRules readersFilterRules() {
-  const std::shared_ptr<const Config::Preferences> settings = Config::current();
-  const Config::FilterPreferences& filters = settings->filters;
-  Coe::MessageFilterRules rules;
-  rules.names = filters.names;
-  rules.addresses = filters.addresses;
-  rules.ids = filters.ids;
-  rules.beIds = filters.beIds;
-  rules.words = filters.words;
-  rules.asciiArt = filters.asciiArts;
-  rules.longMessages = filters.longMessages;
-  rules.minLines = static_cast<std::size_t>(filters.longMessageMinimumLines);
-  rules.transparent = filters.transparentForAll;
-  return rules;
-}
-
 }  // namespace
 
-Mgr2ch::Mgr2ch() = default;
+Mgr2ch::Mgr2ch(BbsMgrSettings managerSettings) : settings(std::move(managerSettings)) {}
 Mgr2ch::~Mgr2ch() = default;
 
 wxString Mgr2ch::failureTitle() { return wxString::FromUTF8("ダウソできませんですた。。。"); }
@@ -76,8 +58,12 @@ wxString Mgr2ch::failurePage() {
 }
 
 void Mgr2ch::connect(const RequestInfo& request) {
-  connection = std::make_unique<TCP_IP::Connect2ch>(request);
+  connection = std::make_unique<TCP_IP::Connect2ch>(request, settings.logFolder, settings.transfer);
   connection->setStopSignal(stopSignal);
+}
+
+void Mgr2ch::openIndex(const wxString& path) {
+  logIndex->getConnection().open(path.utf8_str(), settings.indexBusyTimeout);
 }
 
 void Mgr2ch::keepProblems(const Problems& found) {
@@ -95,7 +81,7 @@ void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int 
                            const std::function<bool(SQLite::SQLMgr&)>& insert) {
   std::string failure;
   try {
-    logIndex->getConnection().open(LogFolder::indexPath(boardKey).utf8_str());
+    openIndex(settings.logFolder.indexPath(boardKey));
     (logIndex.get()->*createTable)();
     if (!insert(*logIndex)) failure = logIndex->lastInsertError();
   } catch (const SQLite::SQLiteException& error) {
@@ -116,13 +102,13 @@ void Mgr2ch::reportIndexFailure(const std::string& failure, const char* operatio
 void Mgr2ch::attachThreadStates(const RequestInfo& request,
                                 std::vector<ListMaker::ThreadInfo>& threads, bool recordCounts) {
   // A board never read has no record to show, and none is made for it.
-  const wxString indexPath = LogFolder::indexPath(request.boardKey);
+  const wxString indexPath = settings.logFolder.indexPath(request.boardKey);
   if (threads.empty() || !wxFileName::FileExists(indexPath)) return;
   SQLite::ThreadStates states;
   // Each key once as the record names it (keys are ASCII digits).
   std::vector<std::pair<std::string, std::int64_t>> counts;
   try {
-    logIndex->getConnection().open(indexPath.utf8_str());
+    openIndex(indexPath);
     SQLite::ThreadStateTable table(logIndex->getConnection());
     states = table.readAll();
     if (states.empty()) return;
@@ -158,7 +144,7 @@ void Mgr2ch::recordThreadRead(const RequestInfo& request, const wxString& datPat
   if (details.messageCount == 0) return;  // nothing was read
   const wxString lastPost = LastMessageDate::read(datPath);
   try {
-    logIndex->getConnection().open(LogFolder::indexPath(request.boardKey).utf8_str());
+    openIndex(settings.logFolder.indexPath(request.boardKey));
     SQLite::ThreadStateTable table(logIndex->getConnection());
     table.create();
     table.recordRead(request.threadKey.utf8_string(),
@@ -200,7 +186,7 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
     if (response.status == statusOk) {
       listDownloaded = true;
       const wxString size =
-          wxFileName::GetSize(LogFolder::subjectPath(request.boardKey)).ToString();
+          wxFileName::GetSize(settings.logFolder.subjectPath(request.boardKey)).ToString();
       recordInIndex(request.boardKey, "getThreadList", __LINE__,
                     &SQLite::SQLMgr::createThreadListTable, [&](SQLite::SQLMgr& index) {
                       return index.insertThreadList(boardName, request.hostKey, request.boardKey,
@@ -213,7 +199,7 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
   }
   // A key that could name a path outside the log folder has no stored list.
   if (!LogFolder::isSafeBoardKey(request.boardKey)) return {};
-  workingPath = LogFolder::subjectPath(request.boardKey);
+  workingPath = settings.logFolder.subjectPath(request.boardKey);
   ListMaker::ThreadListMaker maker;
   // The maker hands its list over and keeps what it found.
   std::vector<ListMaker::ThreadInfo> threads = std::move(maker).readList(workingPath);
@@ -228,7 +214,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
   const bool safeKeys =
       LogFolder::isSafeBoardKey(request.boardKey) && LogFolder::isSafeThreadKey(request.threadKey);
   const wxString datPath =
-      safeKeys ? LogFolder::datPath(request.boardKey, request.threadKey) : wxString();
+      safeKeys ? settings.logFolder.datPath(request.boardKey, request.threadKey) : wxString();
   if (localOnly) {
     workingPath = datPath;
     translateInto(result, request);
@@ -281,7 +267,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
 
 std::size_t Mgr2ch::translateInto(std::pair<std::wstring, std::wstring>& titleAndPage,
                                   const RequestInfo& request, std::size_t firstNewMessage) {
-  const Coe::MessageFilter filter(readersFilterRules());
+  const Coe::MessageFilter filter(settings.filters);
   Coe::Translator::Options options;
   options.boardKey = request.boardKey;
   options.threadKey = request.threadKey;
@@ -316,12 +302,12 @@ TCP_IP::PostResult Mgr2ch::postMessage(const RequestInfo& request, const std::st
 }
 
 int Mgr2ch::checkConnection(const RequestInfo& request) {
-  TCP_IP::Connect2ch probe(request);
+  TCP_IP::Connect2ch probe(request, settings.logFolder, settings.transfer);
   return 0;
 }
 
 int Mgr2ch::checkWriteConnection(const RequestInfo& request) {
-  TCP_IP::Connect2ch probe(request);
+  TCP_IP::Connect2ch probe(request, settings.logFolder, settings.transfer);
   return 0;
 }
 

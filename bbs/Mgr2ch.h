@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bbs/BbsMgr.h"
+#include "bbs/BbsMgrSettings.h"
 
 namespace SQLite {
 class SQLMgr;
@@ -23,7 +24,7 @@ struct ResponseInfo;
 
 class Mgr2ch : public BbsMgr {
  public:
-  Mgr2ch();
+  explicit Mgr2ch(BbsMgrSettings settings = BbsMgrSettings());
   ~Mgr2ch() override;
 
   std::pair<std::wstring, std::wstring> getThread(const RequestInfo& request,
@@ -77,9 +78,12 @@ class Mgr2ch : public BbsMgr {
   std::size_t translateInto(std::pair<std::wstring, std::wstring>& titleAndPage,
                             const RequestInfo& request, std::size_t firstNewMessage = 0);
 
+  // Opens the board's log index, with the busy timeout of the settings.
+  void openIndex(const wxString& path);
   // Keeps what a list maker found for the reader.
   void keepProblems(const Problems& found);
 
+  const BbsMgrSettings settings;
   // Handed over, not copied, by getThread: a manager serves one request,
   // and a page can be large.
   std::pair<std::wstring, std::wstring> result;

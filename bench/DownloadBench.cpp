@@ -223,7 +223,9 @@ void HttpsVersusHttp(benchmark::State& state) {
   const auto fetch = [&](bool secure) {
     BBS::RequestInfo request{"127.0.0.1", "bench", std::to_string(bytes)};
     request.secure = secure;
-    if (BBS::TCP_IP::Connect2ch(request).downloadThread().status != 200) {
+    if (BBS::TCP_IP::Connect2ch(request, BBS::LogFolder(), trusted.trustedBy())
+            .downloadThread()
+            .status != 200) {
       throw std::runtime_error("download failed");
     }
   };

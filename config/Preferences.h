@@ -1,7 +1,7 @@
 #pragma once
-// The reader's settings, with their defaults: what the settings window edits
-// and the windows, the connection and the translator read. Plain values; the
-// one copy in effect is held by SettingsInEffect.
+// The reader's settings, with their defaults: what the settings window edits,
+// the windows read and the GUI manager hands down to the board managers.
+// Plain values; the one copy in effect is held by SettingsInEffect.
 
 #include <wx/string.h>
 

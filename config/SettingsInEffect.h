@@ -1,7 +1,8 @@
 #pragma once
 // The one owner of the settings in effect and of the remembered session:
-// the windows, the connection and the translator read it, the settings
-// window applies changes to it, and nothing keeps a copy of its own. Reading
+// the windows read it, the GUI manager hands each job's board manager what
+// it needs of it (filters, log folder, time-out, proxy), the settings window
+// applies changes to it, and nothing keeps a copy of its own. Reading
 // is cheap and safe from any thread: a reader takes a shared pointer to the
 // current values, which a later change replaces and never alters. The store
 // is written when settings are applied and when save() is called (at quit);

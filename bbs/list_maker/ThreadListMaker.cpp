@@ -84,7 +84,9 @@ void ThreadListMaker::appendThreads(const wxString& path) {
       unreadable.endLine();
     });
   }
-  if (std::optional<Problem> notShown = unreadable.finish()) found.push_back(std::move(*notShown));
+  if (std::optional<Problem> notShown = unreadable.finish()) {
+    problemsFound.push_back(std::move(*notShown));
+  }
 }
 
 wxString ThreadListMaker::findThreadKey(const wxString& path, const wxString& title) {

@@ -21,7 +21,7 @@ class ThreadListMaker {
   std::vector<ThreadInfo> readList(const wxString& path) &;
   std::vector<ThreadInfo> readList(const wxString& path) &&;
   // What this maker's reads found that the reader is to be told after them.
-  const Problems& problems() const { return found; }
+  const Problems& problems() const { return problemsFound; }
   // The key of the first thread whose title is exactly title or, when no
   // title is, of the first line that contains title; empty when none does.
   wxString findThreadKey(const wxString& path, const wxString& title);
@@ -31,7 +31,7 @@ class ThreadListMaker {
 
   wxString key;
   std::vector<ThreadInfo> threadList;
-  Problems found;
+  Problems problemsFound;
 };
 
 }  // namespace BBS::ListMaker

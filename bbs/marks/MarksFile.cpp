@@ -62,7 +62,7 @@ void MarksFile::setAside(const wxString& why) {
                                filePath, why, broken)
             : wxString::Format(wxString::FromUTF8("%s は壊れているため読めませんでした（%s）。"),
                                filePath, why);
-  found.push_back(Problem::message(text, wxString::FromUTF8("えらー")));
+  problemsFound.push_back(Problem::message(text, wxString::FromUTF8("えらー")));
 }
 
 bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
@@ -93,7 +93,7 @@ bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
   }
   if (!written && !saveFailureReported) {
     saveFailureReported = true;
-    found.push_back(Problem::message(
+    problemsFound.push_back(Problem::message(
         wxString::Format(wxString::FromUTF8("%s に書き込めませんでした。"), filePath),
         wxString::FromUTF8("えらー")));
   }
@@ -102,7 +102,7 @@ bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
 
 Problems MarksFile::takeProblems() {
   Problems taken;
-  taken.swap(found);
+  taken.swap(problemsFound);
   return taken;
 }
 

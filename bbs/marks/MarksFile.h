@@ -50,7 +50,7 @@ class MarksFile {
   wxString filePath;
   wxString rootName;
   bool saveFailureReported = false;
-  Problems found;
+  Problems problemsFound;
 };
 
 }  // namespace BBS::Marks

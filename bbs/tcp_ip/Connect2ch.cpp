@@ -141,8 +141,12 @@ bool append(std::string& line, const wxString& text, bool (*allowed)(wxUniChar))
 
 }  // namespace
 
-Connect2ch::Connect2ch(const BBS::RequestInfo& request)
-    : ConnectionMgr(request), header(std::make_unique<Header4Channel2>()) {}
+Connect2ch::Connect2ch(const BBS::RequestInfo& request, LogFolder folder,
+                       TransferPolicy transferPolicy)
+    : ConnectionMgr(request),
+      logFolder(std::move(folder)),
+      policy(std::move(transferPolicy)),
+      header(std::make_unique<Header4Channel2>()) {}
 
 Connect2ch::~Connect2ch() = default;
 
@@ -162,7 +166,7 @@ ResponseInfo Connect2ch::downloadThreadList() {
     return refused("downloadThreadList", __LINE__, request);
   }
   return download({&ResponseHeader::setThreadListHeaders, "/" + request.boardKey + "/subject.txt",
-                   LogFolder::subjectPath(request.boardKey), Settings::maxThreadListBytes, false});
+                   logFolder.subjectPath(request.boardKey), Settings::maxThreadListBytes, false});
 }
 
 ResponseInfo Connect2ch::downloadThread() {
@@ -172,7 +176,7 @@ ResponseInfo Connect2ch::downloadThread() {
   }
   return download({&ResponseHeader::setThreadHeaders,
                    "/" + request.boardKey + "/dat/" + request.threadKey + ".dat",
-                   LogFolder::datPath(request.boardKey, request.threadKey), Settings::maxDatBytes,
+                   logFolder.datPath(request.boardKey, request.threadKey), Settings::maxDatBytes,
                    false});
 }
 
@@ -198,7 +202,7 @@ bool Connect2ch::startTransfer(const wxString& path, HttpTransfer::Request& sett
     if (!append(line, value, isValueChar)) return false;
     settings.headerLines.push_back(line);
   }
-  transfer = std::make_unique<HttpTransfer>(std::move(settings), stop);
+  transfer = std::make_unique<HttpTransfer>(std::move(settings), policy, stop);
   return true;
 }
 
@@ -230,10 +234,14 @@ std::unique_ptr<wxInputStream> Connect2ch::openStream(const wxString& path,
 
 ResponseInfo Connect2ch::download(const Download& what) {
   // Without a working directory the relative paths would name files below
-  // the file system's root.
-  const wxString directory = workingDirectory();
-  if (directory.empty()) return ResponseInfo();
-  const wxString target = directory + wxFileName::GetPathSeparator() + what.storedPath;
+  // the file system's root. A log folder given as an absolute path is taken
+  // as it is.
+  wxString target = what.storedPath;
+  if (!wxFileName(target).IsAbsolute()) {
+    const wxString directory = workingDirectory();
+    if (directory.empty()) return ResponseInfo();
+    target = directory + wxFileName::GetPathSeparator() + target;
+  }
   // What a download killed part-way left behind goes when the next begins.
   ReplacementFile::removeLeftovers(target);
   (header.get()->*what.setHeaders)(*this);

@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "bbs/LogFolder.h"
 #include "bbs/tcp_ip/ConnectionMgr.h"
-#include "bbs/tcp_ip/transfer/HttpTransfer.h"
 #include "bbs/tcp_ip/RequestHeaders.h"
+#include "bbs/tcp_ip/TransferPolicy.h"
+#include "bbs/tcp_ip/transfer/HttpTransfer.h"
 #include "bbs/tcp_ip/transfer/ResponseHead.h"
 
 namespace BBS {
@@ -32,14 +34,17 @@ class Connect2ch : public ConnectionMgr {
   // The largest answer to a post; a longer one fails.
   static constexpr std::uint64_t maxPostAnswerBytes = 1024 * 1024;
 
-  explicit Connect2ch(const BBS::RequestInfo& request);
+  // Stores what it downloads in logFolder; every transfer runs within
+  // policy.
+  explicit Connect2ch(const BBS::RequestInfo& request, LogFolder logFolder = LogFolder(),
+                      TransferPolicy policy = TransferPolicy());
   ~Connect2ch() override;
 
   // "/bbstable.html" from hostKey into "BoardList.htm".
   ResponseInfo downloadBoardList() override;
-  // The board's "subject.txt" into its log folder.
+  // The board's "subject.txt" into its folder of the log folder.
   ResponseInfo downloadThreadList() override;
-  // The thread's dat file into its log folder.
+  // The thread's dat file into its folder of the log folder.
   ResponseInfo downloadThread() override;
   // Null for a refused host name, a path or header that cannot be sent as it
   // is, a failed connection, a head that is cut off, too large or malformed,
@@ -66,7 +71,7 @@ class Connect2ch : public ConnectionMgr {
   struct Download {
     HeaderSetter setHeaders;
     wxString requestPath;
-    wxString storedPath;     // relative to the working directory
+    wxString storedPath;     // relative to the working directory, or absolute
     std::uint64_t maxBytes;  // of the decoded body, and of the bytes received
     bool emptyAllowed;       // whether an empty body may replace the stored file
   };
@@ -77,6 +82,8 @@ class Connect2ch : public ConnectionMgr {
   bool startTransfer(const wxString& path, HttpTransfer::Request& settings);
   bool transferStopped() const;
 
+  const LogFolder logFolder;
+  const TransferPolicy policy;
   RequestHeaders headers;
   std::unique_ptr<ResponseHeader> header;
   std::unique_ptr<HttpTransfer> transfer;  // of the last request

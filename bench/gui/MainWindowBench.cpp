@@ -58,9 +58,9 @@ struct LargeBoard {
             "text/plain; charset=Shift_JIS", subject, 1714521600)));
     ksGuiMgr().GetBoardList(false);  // stores 2ch.brd
     const wxString boardKey = wxString::FromUTF8(board.key);
-    wxFileName::Mkdir(BBS::LogFolder::boardFolder(boardKey), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(BBS::LogFolder().boardFolder(boardKey), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     SQLite::SQLiteConnection index;
-    index.open(BBS::LogFolder::indexPath(boardKey).utf8_str());
+    index.open(BBS::LogFolder().indexPath(boardKey).utf8_str());
     SQLite::ThreadStateTable states(index);
     states.create();
     index.createStatement("BEGIN;")->executeUpdate();
@@ -86,14 +86,14 @@ class ListAsBeforeMgr : public BBS::Mgr2ch {
           BBS::TCP_IP::Connect2ch(request).downloadThreadList();
       if (response.status == 200) {
         SQLite::SQLMgr index;
-        index.getConnection().open(BBS::LogFolder::indexPath(request.boardKey).utf8_str());
+        index.getConnection().open(BBS::LogFolder().indexPath(request.boardKey).utf8_str());
         index.createThreadListTable();
         index.insertThreadList(name, request.hostKey, request.boardKey, response.lastMod,
                                response.eTag, "0");
       }
     }
     return BBS::ListMaker::ThreadListMaker().readList(
-        BBS::LogFolder::subjectPath(request.boardKey));
+        BBS::LogFolder().subjectPath(request.boardKey));
   }
 };
 
@@ -141,7 +141,9 @@ ksThreadListCtrl* shownList(KestruneFrame* frame) {
 void BM_SelectBoardAsBefore(benchmark::State& state) {
   LargeBoard large;
   ksGuiMgr manager;
-  manager.makeBoardManager = [] { return std::make_unique<ListAsBeforeMgr>(); };
+  manager.makeBoardManager = [](BBS::BbsMgrSettings) {
+    return std::make_unique<ListAsBeforeMgr>();
+  };
   const std::uint32_t boardId = manager.GetBoardList(true).at(0).at(1).boardId;
   auto* frame = new wxFrame(nullptr, wxID_ANY, "before", wxDefaultPosition, wxSize(900, 673));
   auto* tabs = new wxNotebook(frame, wxID_ANY, wxPoint(272, 48), wxSize(616, 576));

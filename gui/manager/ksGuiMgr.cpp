@@ -25,7 +25,9 @@ void reportFailure(const char* className, const wxString& cause, int line) {
 }
 
 ksGuiMgr::ksGuiMgr()
-    : makeBoardManager([] { return std::make_unique<BBS::Mgr2ch>(); }),
+    : makeBoardManager([](BBS::BbsMgrSettings settings) {
+        return std::make_unique<BBS::Mgr2ch>(std::move(settings));
+      }),
       self(std::make_shared<ksGuiMgr*>(this)) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
@@ -53,6 +55,10 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
   if (onJobProgress) onJobProgress(jobs.empty() ? wxString() : jobs.back().what);
   if (*stop && jobs.empty() && onJobsStopped) onJobsStopped();
   if (jobs.empty()) runTasksAfterJobs();
+}
+
+std::unique_ptr<BBS::BbsMgr> ksGuiMgr::newBoardManager() {
+  return makeBoardManager(boardManagerSettings());
 }
 
 void ksGuiMgr::stopJobs() {
@@ -196,7 +202,7 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
   runJob(
-      std::make_unique<GetBoardListFromBbs>(makeBoardManager(), request, &boards, &wait, localOnly),
+      std::make_unique<GetBoardListFromBbs>(newBoardManager(), request, &boards, &wait, localOnly),
       wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
   std::vector<std::vector<BoardEntry>> categories;
@@ -226,7 +232,7 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId
   const BBS::RequestInfo request = boardRequest(boardId);
   std::vector<BBS::ListMaker::ThreadInfo> threads;
   ksJobWait wait;
-  runJob(std::make_unique<GetThreadListFromBbs>(makeBoardManager(), request, &threads, &wait,
+  runJob(std::make_unique<GetThreadListFromBbs>(newBoardManager(), request, &threads, &wait,
                                                 localOnly),
          wait,
          wxString::Format(
@@ -265,7 +271,7 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
   BBS::ThreadDetails details;
   ksJobWait wait;
   runJob(
-      std::make_unique<GetThreadFromBbs>(makeBoardManager(), request, &result, &details, &wait,
+      std::make_unique<GetThreadFromBbs>(newBoardManager(), request, &result, &details, &wait,
                                          localOnly),
       wait,
       wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
@@ -279,7 +285,7 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString&
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {
   const wxString cwd = wxGetCwd();
   if (cwd.empty() || !BBS::LogFolder::isSafeBoardKey(boardKey)) return wxString();
-  wxFileName path(BBS::LogFolder::subjectPath(boardKey));
+  wxFileName path(logFolder().subjectPath(boardKey));
   path.MakeAbsolute(cwd);
   return BBS::ListMaker::ThreadListMaker().findThreadKey(path.GetFullPath(), title);
 }
@@ -288,7 +294,7 @@ BBS::TCP_IP::PostResult ksGuiMgr::runPost(const BBS::RequestInfo& request,
                                           const std::string& form) {
   BBS::TCP_IP::PostResult result;
   ksJobWait wait;
-  runJob(std::make_unique<PostToBbs>(makeBoardManager(), request, &result, &wait, form), wait,
+  runJob(std::make_unique<PostToBbs>(newBoardManager(), request, &result, &wait, form), wait,
          wxGetTranslation(wxString::FromUTF8("書き込んでいます...")));
   return result;
 }

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "bbs/BbsMgrSettings.h"
+#include "bbs/LogFolder.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/post/PostFlow.h"
 #include "bbs/tcp_ip/PostResult.h"
@@ -191,9 +193,16 @@ class ksGuiMgr {
   // Called on the GUI thread when the last job has ended after stopJobs.
   std::function<void()> onJobsStopped;
 
-  // Makes the board manager of each job (the service's, unless a test
-  // installs another).
-  std::function<std::unique_ptr<BBS::BbsMgr>()> makeBoardManager;
+  // What the board manager of a job is given: the reader's filters, log
+  // folder, time-out and proxy in effect.
+  static BBS::BbsMgrSettings boardManagerSettings();
+  // The log folder in effect.
+  static BBS::LogFolder logFolder();
+
+  // Makes the board manager of each job from boardManagerSettings() (the
+  // service's, unless a test installs another, or changes what it is given:
+  // a shorter time-out, an authority of its own to trust).
+  std::function<std::unique_ptr<BBS::BbsMgr>(BBS::BbsMgrSettings)> makeBoardManager;
 
   KestruneFrame* mainWindow = nullptr;
   TVWindow* threadWindow = nullptr;
@@ -206,6 +215,8 @@ class ksGuiMgr {
   template <typename Worker>
   void runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what);
   void runTasksAfterJobs();
+  // The board manager of a job, made by makeBoardManager.
+  std::unique_ptr<BBS::BbsMgr> newBoardManager();
   // One post of form to the thread of request, on a worker.
   BBS::TCP_IP::PostResult runPost(const BBS::RequestInfo& request, const std::string& form);
   // Once the main window is shown: what the session remembers of it, and,

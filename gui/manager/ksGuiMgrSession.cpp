@@ -30,14 +30,14 @@ std::uint32_t ksGuiMgr::boardIdForUrl(const wxString& url, const wxString& name)
 bool ksGuiMgr::hasStoredThreadList(std::uint32_t boardId) {
   const wxString boardKey = boardRequest(boardId).boardKey;
   return BBS::LogFolder::isSafeBoardKey(boardKey) &&
-         wxFileName::FileExists(BBS::LogFolder::subjectPath(boardKey));
+         wxFileName::FileExists(logFolder().subjectPath(boardKey));
 }
 
 bool ksGuiMgr::hasStoredThread(std::uint32_t threadId) {
   const ThreadAddress address = threadAddress(threadId);
   return BBS::LogFolder::isSafeBoardKey(address.boardKey) &&
          BBS::LogFolder::isSafeThreadKey(address.threadKey) &&
-         wxFileName::FileExists(BBS::LogFolder::datPath(address.boardKey, address.threadKey));
+         wxFileName::FileExists(logFolder().datPath(address.boardKey, address.threadKey));
 }
 
 void ksGuiMgr::RememberSession() {

@@ -1,8 +1,10 @@
 // The GUI manager's part in the reader's settings: putting them in effect for
-// the settings window and bringing the open windows up to date.
+// the settings window, bringing the open windows up to date and handing them
+// to the board manager of each job.
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
@@ -44,6 +46,31 @@ bool ksGuiMgr::isUserBoardUrl(const wxString& url) {
 }
 
 Config::Preferences ksGuiMgr::settingsInEffect() { return *Config::current(); }
+
+BBS::BbsMgrSettings ksGuiMgr::boardManagerSettings() {
+  const std::shared_ptr<const Config::Preferences> settings = Config::current();
+  BBS::BbsMgrSettings given;
+  const Config::FilterPreferences& filters = settings->filters;
+  given.filters.names = filters.names;
+  given.filters.addresses = filters.addresses;
+  given.filters.ids = filters.ids;
+  given.filters.beIds = filters.beIds;
+  given.filters.words = filters.words;
+  given.filters.asciiArt = filters.asciiArts;
+  given.filters.longMessages = filters.longMessages;
+  given.filters.minLines = static_cast<std::size_t>(filters.longMessageMinimumLines);
+  given.filters.transparent = filters.transparentForAll;
+  given.logFolder = BBS::LogFolder(settings->system.logFolder);
+  given.transfer.timeout = std::chrono::seconds(settings->system.timeoutSeconds);
+  const Config::ProxyPreferences& proxy = settings->proxy;
+  if (!proxy.host.empty()) {
+    given.transfer.proxy =
+        proxy.port > 0 ? wxString::Format("%s:%d", proxy.host, proxy.port) : proxy.host;
+  }
+  return given;
+}
+
+BBS::LogFolder ksGuiMgr::logFolder() { return BBS::LogFolder(Config::current()->system.logFolder); }
 
 bool ksGuiMgr::applySettings(const Config::Preferences& preferences) {
   const std::shared_ptr<const Config::Preferences> before = Config::current();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "support/GoneProcess.h"
-#include "config/SettingsInEffect.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,12 +23,12 @@ struct PathCase {
 TEST(LogFolderLayout, NamesEveryFileRelativeToTheWorkingDirectory) {
   const PathCase cases[] = {
       {"board-list page", LogFolder::boardListPagePath(), "BoardList.htm"},
-      {"board folder", LogFolder::boardFolder("news"), "Log/2ch.net/news"},
-      {"thread list", LogFolder::subjectPath("news"), "Log/2ch.net/news/subject.txt"},
-      {"thread", LogFolder::datPath("news", "1234567890"), "Log/2ch.net/news/1234/1234567890.dat"},
-      {"thread key of four", LogFolder::datPath("news", "1234"), "Log/2ch.net/news/1234/1234.dat"},
-      {"short thread key", LogFolder::datPath("news", "12"), "Log/2ch.net/news/12/12.dat"},
-      {"index", LogFolder::indexPath("news"), "Log/2ch.net/news/log_idx.db"},
+      {"board folder", LogFolder().boardFolder("news"), "Log/2ch.net/news"},
+      {"thread list", LogFolder().subjectPath("news"), "Log/2ch.net/news/subject.txt"},
+      {"thread", LogFolder().datPath("news", "1234567890"), "Log/2ch.net/news/1234/1234567890.dat"},
+      {"thread key of four", LogFolder().datPath("news", "1234"), "Log/2ch.net/news/1234/1234.dat"},
+      {"short thread key", LogFolder().datPath("news", "12"), "Log/2ch.net/news/12/12.dat"},
+      {"index", LogFolder().indexPath("news"), "Log/2ch.net/news/log_idx.db"},
   };
   for (const PathCase& c : cases) {
     EXPECT_EQ(c.actual, c.expected) << c.description;
@@ -69,32 +68,21 @@ const KeyCase keyCases[] = {
     {"-12", true, false, true},
 };
 
-// The reader's log folder, put in effect for as long as it lives.
-class LogFolderInEffect {
- public:
-  explicit LogFolderInEffect(const std::string& folder) : before(Config::current()) {
-    Config::Preferences changed = *before;
-    changed.system.logFolder = wxString::FromUTF8(folder.c_str());
-    Config::apply(changed);
-  }
-  ~LogFolderInEffect() { Config::apply(*before); }
-
- private:
-  std::shared_ptr<const Config::Preferences> before;
-};
-
-TEST(LogFolderLayout, PutsTheLogTreeBelowTheReadersFolder) {
+TEST(LogFolderLayout, PutsTheLogTreeBelowItsRoot) {
   const TempDir root;
-  {
-    const LogFolderInEffect inEffect(root.path() + "/");
-    EXPECT_EQ(LogFolder::datPath("news", "1234567890"),
-              wxString::FromUTF8((root.path() + "/Log/2ch.net/news/1234/1234567890.dat").c_str()));
-    EXPECT_EQ(LogFolder::indexPath("news"),
-              wxString::FromUTF8((root.path() + "/Log/2ch.net/news/log_idx.db").c_str()));
-    // The board-list files belong to the working directory whatever the setting.
-    EXPECT_EQ(LogFolder::boardListPagePath(), "BoardList.htm");
+  const wxString below = wxString::FromUTF8(root.path().c_str());
+  // "/data/" and "/data" name the same folder.
+  for (const wxString& given : {below + "/", below + "//", below}) {
+    const LogFolder folder(given);
+    EXPECT_EQ(folder.logRoot(), below) << given;
+    EXPECT_EQ(folder.datPath("news", "1234567890"), below + "/Log/2ch.net/news/1234/1234567890.dat")
+        << given;
+    EXPECT_EQ(folder.indexPath("news"), below + "/Log/2ch.net/news/log_idx.db") << given;
   }
-  EXPECT_EQ(LogFolder::subjectPath("news"), "Log/2ch.net/news/subject.txt");
+  EXPECT_EQ(LogFolder("logs").subjectPath("news"), "logs/Log/2ch.net/news/subject.txt");
+  // The board-list files belong to the working directory wherever the log is.
+  EXPECT_EQ(LogFolder::boardListPagePath(), "BoardList.htm");
+  EXPECT_EQ(LogFolder().subjectPath("news"), "Log/2ch.net/news/subject.txt");
 }
 
 TEST(LogFolderChecks, AFolderIsWritableOnlyWhenAFileCanBeMadeInIt) {
@@ -171,7 +159,7 @@ TEST(LogFolderLeftovers, RemovesThePartFilesOfDownloadsWhoseProcessIsGone) {
   const std::string link = "Log/2ch.net/news/subject.txt." + gone + "-9.part";
   std::filesystem::create_symlink(outside.file("target"), dir.file(link));
 
-  EXPECT_EQ(LogFolder::removeLeftoverParts(), static_cast<int>(removed.size()));
+  EXPECT_EQ(LogFolder().removeLeftoverParts(), static_cast<int>(removed.size()));
 
   for (const std::string& file : removed) EXPECT_FALSE(fileExists(dir.file(file))) << file;
   for (const std::string& file : kept) EXPECT_TRUE(fileExists(dir.file(file))) << file;
@@ -181,7 +169,7 @@ TEST(LogFolderLeftovers, RemovesThePartFilesOfDownloadsWhoseProcessIsGone) {
 
 TEST(LogFolderLeftovers, FindsNothingToDoWithoutALogTree) {
   const WorkingDirectory dir;
-  EXPECT_EQ(LogFolder::removeLeftoverParts(), 0);
+  EXPECT_EQ(LogFolder().removeLeftoverParts(), 0);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "bbs/LogFolder.h"
-#include "config/SettingsInEffect.h"
 #include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteCursor.h"
@@ -47,7 +46,7 @@ std::string utf8(const std::wstring& s) { return utf8(wxString(s)); }
 // Every row of a table of a board's log index, or nothing when it has none.
 Rows indexRows(const wxString& boardKey, const char* table) {
   Rows rows;
-  const wxString path = BBS::LogFolder::indexPath(boardKey);
+  const wxString path = BBS::LogFolder().indexPath(boardKey);
   if (!wxFileExists(path)) return rows;
   SQLite::SQLiteConnection db;
   db.open(path.utf8_str());
@@ -143,7 +142,7 @@ TEST_F(Mgr2chTest, ThreadListIsDownloadedStoredAndRecordedUnderTheBoardsName) {
   const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
   ASSERT_FALSE(threads.empty());
 
-  const std::string subject = wxToStd(BBS::LogFolder::subjectPath(boardRequest().boardKey));
+  const std::string subject = wxToStd(BBS::LogFolder().subjectPath(boardRequest().boardKey));
   EXPECT_EQ(readFileBytes(subject), site->find("/" + board().key + "/subject.txt")->body);
   const Rows rows = indexRows(boardRequest().boardKey, "ThreadListTable");
   ASSERT_EQ(rows.size(), 1u);
@@ -162,7 +161,7 @@ TEST_F(Mgr2chTest, ThreadIsDownloadedStoredTranslatedAndRecorded) {
 
   EXPECT_FALSE(title.empty());
   EXPECT_EQ(utf8(page).rfind("<html> \n<head> \n", 0), 0u);
-  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   EXPECT_EQ(readFileBytes(dat),
             site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
 
@@ -215,21 +214,48 @@ TEST_F(Mgr2chTest, AReloadCountsAndMarksTheMessagesThatArrived) {
   EXPECT_EQ(utf8(third.getThread(request, true).second).find("ここから新着"), std::string::npos);
 }
 
-TEST_F(Mgr2chTest, TheReadersFiltersInEffectHideMessages) {
+TEST_F(Mgr2chTest, TheFiltersItIsGivenHideMessages) {
   const RequestInfo request = threadRequest();
   const std::wstring shown = Mgr2ch().getThread(request, false).second;
   const std::size_t firstName = shown.find(L"<font color=\"#006600\">");
   ASSERT_NE(firstName, std::wstring::npos);
-  const auto before = Config::current();
-  Config::Preferences withFilter = *before;
+  BBS::BbsMgrSettings withFilter;
   withFilter.filters.words = {wxString::FromUTF8("テンプレ")};
-  Config::apply(withFilter);
-  const std::wstring filtered = Mgr2ch().getThread(request, true).second;
-  Config::apply(*before);
+  const std::wstring filtered = Mgr2ch(withFilter).getThread(request, true).second;
 
   // The first message of every sample thread names the template.
   EXPECT_NE(filtered.find(L"<a name=\"1\"></a>1 ：あぼーん<br><br>"), std::wstring::npos);
   EXPECT_EQ(Mgr2ch().getThread(request, true).second, shown);
+}
+
+// The log tree below a folder of its own, absolute or relative to the
+// working directory: downloads are stored, read and recorded there.
+TEST_F(Mgr2chTest, TheLogFolderItIsGivenHoldsTheLogTree) {
+  const TempDir elsewhere;
+  std::filesystem::create_directory(wd.file("logs"));
+  const std::string roots[] = {elsewhere.path() + "/", "logs"};
+  for (const std::string& root : roots) {
+    BBS::BbsMgrSettings given;
+    given.logFolder = BBS::LogFolder(wxString::FromUTF8(root));
+    const RequestInfo request = threadRequest();
+
+    const auto threads = Mgr2ch(given).getThreadList(boardRequest(), false);
+    const auto [title, page] = Mgr2ch(given).getThread(request, false);
+
+    EXPECT_FALSE(threads.empty()) << root;
+    EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle())) << root;
+    const std::string below = root.back() == '/' ? root : wd.file(root) + "/";
+    EXPECT_EQ(readFileBytes(below + "Log/2ch.net/" + board().key + "/subject.txt"),
+              site->find("/" + board().key + "/subject.txt")->body)
+        << root;
+    EXPECT_EQ(readFileBytes(wxToStd(given.logFolder.datPath(request.boardKey, request.threadKey))),
+              site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body)
+        << root;
+    EXPECT_TRUE(fileExists(wxToStd(given.logFolder.indexPath(request.boardKey)))) << root;
+    EXPECT_EQ(Mgr2ch(given).getThread(request, true).second, page) << root;
+  }
+  EXPECT_FALSE(fileExists(wd.file("Log")));
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 // The listed thread of key, or null.
@@ -312,7 +338,7 @@ TEST_F(Mgr2chTest, AThreadReadFromItsStoredCopyCountsAsRead) {
   const RequestInfo request = threadRequest();
   Mgr2ch().getThread(request, false);
   SQLite::SQLiteConnection db;
-  db.open(BBS::LogFolder::indexPath(board().key).utf8_str());
+  db.open(BBS::LogFolder().indexPath(board().key).utf8_str());
   queryRows(db, "UPDATE ThreadStateTable SET lastRead = 5;");
   Mgr2ch().getThread(request, true);
   const Rows states = queryRows(db, "SELECT lastRead FROM ThreadStateTable;");
@@ -324,7 +350,7 @@ TEST_F(Mgr2chTest, AThreadReadFromItsStoredCopyCountsAsRead) {
 // reports it once, and the lists and threads are shown all the same.
 TEST_F(Mgr2chTest, AnUnwritableThreadStateIsReportedOncePerJob) {
   const RequestInfo request = threadRequest();
-  std::filesystem::create_directories(wxToStd(BBS::LogFolder::indexPath(board().key)));
+  std::filesystem::create_directories(wxToStd(BBS::LogFolder().indexPath(board().key)));
   Mgr2ch threadJob;
   const auto [title, page] = threadJob.getThread(request, false);
   EXPECT_FALSE(title.empty());
@@ -420,18 +446,18 @@ TEST_F(Mgr2chTest, BoardListPageWithoutBoardsAndNothingStoredIsAnEmptyList) {
 TEST_F(Mgr2chTest, EmptyThreadListOrDatReplacesNoStoredCopy) {
   const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
   const auto thread = Mgr2ch().getThread(threadRequest(), false);
-  const std::string subject = readFileBytes(wxToStd(BBS::LogFolder::subjectPath(board().key)));
+  const std::string subject = readFileBytes(wxToStd(BBS::LogFolder().subjectPath(board().key)));
   const RequestInfo request = threadRequest();
   const std::string dat =
-      readFileBytes(wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey)));
+      readFileBytes(wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey)));
   service->replace("/" + board().key + "/subject.txt", servedInstead(""));
   service->replace("/" + board().key + "/dat/" + firstThreadKey() + ".dat", servedInstead(""));
 
   EXPECT_EQ(Mgr2ch().getThreadList(boardRequest(), false).size(), threads.size());
   // The stored copy is shown instead.
   EXPECT_EQ(Mgr2ch().getThread(request, false), thread);
-  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder::subjectPath(board().key))), subject);
-  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey))),
+  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder().subjectPath(board().key))), subject);
+  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey))),
             dat);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].text, communicationError);
@@ -664,9 +690,13 @@ TEST_F(Mgr2chIndexTest, AnIndexLockedPastTheBusyTimeoutIsReportedAndTheListRetur
   SQLite::SQLiteConnection holder;
   holder.open(indexPath.c_str());
   holder.createStatement("BEGIN EXCLUSIVE;")->executeUpdate();
+  BBS::BbsMgrSettings impatient;
+  impatient.indexBusyTimeout = std::chrono::milliseconds(100);
 
-  Mgr2ch manager;
+  Mgr2ch manager(impatient);
+  const auto started = std::chrono::steady_clock::now();
   const auto threads = manager.getThreadList({"127.0.0.1", "news", ""}, false);
+  const auto took = std::chrono::steady_clock::now() - started;
 
   ASSERT_EQ(threads.size(), 1u);
   EXPECT_EQ(utf8(threads[0].title), "new ");
@@ -674,6 +704,8 @@ TEST_F(Mgr2chIndexTest, AnIndexLockedPastTheBusyTimeoutIsReportedAndTheListRetur
   const Problem& report = manager.problems()[0];
   EXPECT_NE(utf8(report.cause).find("database is locked"), std::string::npos) << utf8(report.cause);
   EXPECT_EQ(report.operation, "getThreadList");
+  // The busy timeout given, not the default of several seconds, was waited.
+  EXPECT_LT(took, SQLite::SQLiteConnection::defaultBusyTimeout);
 }
 
 // --- HTTPS -------------------------------------------------------------------
@@ -683,18 +715,25 @@ RequestInfo secure(RequestInfo request) {
   return request;
 }
 
+// A manager that trusts the test's authority.
+BBS::BbsMgrSettings trusting(const TrustedTestAuthority& trusted) {
+  BBS::BbsMgrSettings settings;
+  settings.transfer = trusted.trustedBy();
+  return settings;
+}
+
 TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardIsReadOverHttpsFromTheSampleService) {
   const TrustedTestAuthority trusted;
   startService(&testCertificates().loopback);
   const RequestInfo request = secure(threadRequest());
 
-  const auto threads = Mgr2ch().getThreadList(secure(boardRequest()), false);
-  const auto [title, page] = Mgr2ch().getThread(request, false);
+  const auto threads = Mgr2ch(trusting(trusted)).getThreadList(secure(boardRequest()), false);
+  const auto [title, page] = Mgr2ch(trusting(trusted)).getThread(request, false);
 
   EXPECT_FALSE(threads.empty());
   EXPECT_FALSE(title.empty());
   EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
-  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   EXPECT_EQ(readFileBytes(dat),
             site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
   EXPECT_TRUE(ui.messages.empty());
@@ -708,10 +747,10 @@ TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardGoesThroughTheTunnelOfTheProxy) {
                                        "http://127.0.0.1:" + std::to_string(proxy.port())};
   const RequestInfo request = secure(threadRequest());
 
-  const auto [title, page] = Mgr2ch().getThread(request, false);
+  const auto [title, page] = Mgr2ch(trusting(trusted)).getThread(request, false);
 
   EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
-  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   EXPECT_TRUE(readFileBytes(dat) ==
               site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
   const std::vector<std::string> requests = proxy.requests();
@@ -740,16 +779,17 @@ TEST_F(Mgr2chTest, CertificatesThatCannotBeTrustedAreRefusedAndTheStoredThreadKe
        false},
   };
   const RequestInfo request = secure(threadRequest());
-  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   for (const UntrustedCase& c : cases) {
     writeFileBytes(dat, "n<>m<>d<>stored body<>stored title\n");
-    std::unique_ptr<TrustedTestAuthority> trusted;
-    if (c.authorityTrusted) trusted = std::make_unique<TrustedTestAuthority>();
+    const TrustedTestAuthority trusted;
+    const BBS::BbsMgrSettings settings =
+        c.authorityTrusted ? trusting(trusted) : BBS::BbsMgrSettings();
     startService(&(testCertificates().*c.identity));
     ui.messages.clear();
 
     // The stored copy is shown in its place.
-    EXPECT_EQ(utf8(Mgr2ch().getThread(request, false).first), "stored title") << c.name;
+    EXPECT_EQ(utf8(Mgr2ch(settings).getThread(request, false).first), "stored title") << c.name;
     EXPECT_EQ(readFileBytes(dat), "n<>m<>d<>stored body<>stored title\n") << c.name;
     ASSERT_EQ(ui.messages.size(), 1u) << c.name;
     EXPECT_EQ(ui.messages[0].text, communicationError) << c.name;
@@ -779,7 +819,7 @@ TEST_F(Mgr2chTest, AStoppedDownloadShowsNoNoticeAndKeepsTheStoredFiles) {
   const auto threads = Mgr2ch().getThreadList(boardRequest(), false);
   const auto thread = Mgr2ch().getThread(threadRequest(), false);
   const RequestInfo request = threadRequest();
-  const std::string dat = wxToStd(BBS::LogFolder::datPath(request.boardKey, request.threadKey));
+  const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   const std::string stored = readFileBytes(dat);
   // A service that never answers within the test: only the stop ends the wait.
   service->delay("/" + board().key + "/dat/" + firstThreadKey() + ".dat", std::chrono::minutes(5));

@@ -19,7 +19,6 @@
 #include <string>
 #include <thread>
 
-#include "app/Settings.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -71,9 +70,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   serverPort = ntohs(address.sin_port);
   setenv("KESTRUNE_HTTP_PORT", std::to_string(serverPort).c_str(), 1);
-  // The server always closes, so no wait should come near these.
-  Settings::overrideDownloadTimesForTests(
-      Settings::DownloadTimes{std::chrono::seconds(2), std::chrono::seconds(5)});
   std::thread(serve, listener).detach();
   return 0;
 }
@@ -86,8 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const char* const stored = "Log/2ch.net/news/1234/1234567890.dat";
   std::filesystem::remove(stored);
+  // The server always closes, so no wait should come near these.
+  BBS::TCP_IP::TransferPolicy policy;
+  policy.timeout = std::chrono::seconds(2);
+  policy.deadline = std::chrono::seconds(5);
   const int status =
-      BBS::TCP_IP::Connect2ch({"127.0.0.1", "news", "1234567890"}).downloadThread().status;
+      BBS::TCP_IP::Connect2ch({"127.0.0.1", "news", "1234567890"}, BBS::LogFolder(), policy)
+          .downloadThread()
+          .status;
   if (status < 0 || status > 999) std::abort();
   if ((status == 200) != std::filesystem::exists(stored)) std::abort();
   return 0;

@@ -1,9 +1,5 @@
 #include "support/TrustedTestAuthority.h"
 
-#include <wx/string.h>
-
-#include "app/Settings.h"
-
 const SampleService::SampleCertificates& testCertificates() {
   static const SampleService::SampleCertificates made = SampleService::makeSampleCertificates();
   return made;
@@ -12,7 +8,5 @@ const SampleService::SampleCertificates& testCertificates() {
 TrustedTestAuthority::TrustedTestAuthority() {
   const std::string file = folder.file("authority.pem");
   writeFileBytes(file, testCertificates().authorityPem);
-  Settings::trustCertificateFileForTests(wxString::FromUTF8(file));
+  path = wxString::FromUTF8(file);
 }
-
-TrustedTestAuthority::~TrustedTestAuthority() { Settings::trustCertificateFileForTests(""); }

@@ -1,7 +1,11 @@
 #pragma once
-// The sample service's certificates for one test program, made once, and
-// the client's trust in their authority for the lifetime of the object.
+// The sample service's certificates for one test program, made once, and a
+// file of their authority that a transfer policy can trust, for the lifetime
+// of the object.
 
+#include <wx/string.h>
+
+#include "bbs/tcp_ip/TransferPolicy.h"
 #include "support/TempDir.h"
 #include "tools/sample_service/SampleCertificates.h"
 
@@ -11,10 +15,19 @@ const SampleService::SampleCertificates& testCertificates();
 class TrustedTestAuthority {
  public:
   TrustedTestAuthority();
-  ~TrustedTestAuthority();
   TrustedTestAuthority(const TrustedTestAuthority&) = delete;
   TrustedTestAuthority& operator=(const TrustedTestAuthority&) = delete;
 
+  // The authority's certificate, a PEM file.
+  const wxString& file() const { return path; }
+  // policy, trusting the authority besides the system's.
+  BBS::TCP_IP::TransferPolicy trustedBy(
+      BBS::TCP_IP::TransferPolicy policy = BBS::TCP_IP::TransferPolicy()) const {
+    policy.extraTrustedCertificates = path;
+    return policy;
+  }
+
  private:
   TempDir folder;
+  wxString path;
 };

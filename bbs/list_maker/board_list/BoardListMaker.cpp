@@ -113,7 +113,9 @@ bool BoardListMaker::makeList(const wxString& path) {
       unreadable.endLine();
     });
   }
-  if (std::optional<Problem> notShown = unreadable.finish()) found.push_back(std::move(*notShown));
+  if (std::optional<Problem> notShown = unreadable.finish()) {
+    problemsFound.push_back(std::move(*notShown));
+  }
   // A page that names no board (a maintenance page, an empty body) is no
   // board list: the stored one stays.
   const bool madeList = boardId > 0;

@@ -20,7 +20,7 @@ class BoardListMaker {
   // a problem counts the rest) and skipped.
   bool makeList(const wxString& path);
   // What this maker found that the reader is to be told after it.
-  const Problems& problems() const { return found; }
+  const Problems& problems() const { return problemsFound; }
   // Appends the categories of the file at path to this maker's list and
   // returns the whole list. A missing or broken file adds nothing. A maker
   // about to be dropped hands its list over instead of copying it.
@@ -36,7 +36,7 @@ class BoardListMaker {
   bool started = false;
   bool finished = false;
   BoardList boardList;
-  Problems found;
+  Problems problemsFound;
 };
 
 }  // namespace BBS::ListMaker

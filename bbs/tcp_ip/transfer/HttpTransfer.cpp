@@ -9,7 +9,6 @@
 
 #include <strings.h>
 
-#include "app/Settings.h"
 #include "bbs/tcp_ip/transfer/CookieJars.h"
 #include "bbs/tcp_ip/transfer/ResponseHeadParser.h"
 
@@ -50,6 +49,9 @@ bool names(const std::string& line, const char* name) {
 
 struct HttpTransfer::Exchange {
   Request request;
+  // Copied by its characters: the transfer runs on a worker thread.
+  std::string proxy;
+  std::string trustedCertificates;
   std::shared_ptr<const std::atomic<bool>> stop;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
@@ -78,12 +80,15 @@ struct HttpTransfer::Exchange {
   bool finished = false;
   CURLcode result = CURLE_OK;
 
-  Exchange(Request request, std::shared_ptr<const std::atomic<bool>> stop)
-      : request(std::move(request)), stop(std::move(stop)) {
-    const Settings::DownloadTimes times = Settings::downloadTimes();
-    timeout = times.timeout;
+  Exchange(Request request, const TransferPolicy& policy,
+           std::shared_ptr<const std::atomic<bool>> stop)
+      : request(std::move(request)),
+        proxy(policy.proxy.utf8_str()),
+        trustedCertificates(policy.extraTrustedCertificates.fn_str()),
+        stop(std::move(stop)),
+        timeout(policy.timeout) {
     lastActivity = Clock::now();
-    end = lastActivity + times.deadline;
+    end = lastActivity + policy.deadline;
   }
 
   ~Exchange() {
@@ -187,8 +192,6 @@ bool HttpTransfer::Exchange::configure() {
     headers = longer;
   }
 
-  const std::string proxy(Settings::proxyAddress().utf8_str());
-  const std::string trusted(Settings::trustedCertificateFileForTests().fn_str());
   const long timeoutMs = static_cast<long>(timeout.count());
   const long deadlineMs = static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(end - lastActivity).count());
@@ -226,8 +229,8 @@ bool HttpTransfer::Exchange::configure() {
   ok = ok && curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferBytes) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-  if (ok && !trusted.empty())
-    ok = curl_easy_setopt(easy, CURLOPT_CAINFO, trusted.c_str()) == CURLE_OK;
+  if (ok && !trustedCertificates.empty())
+    ok = curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates.c_str()) == CURLE_OK;
   if (ok && !proxy.empty()) ok = curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK;
   if (ok && request.post) {
     ok = curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
@@ -286,8 +289,9 @@ void HttpTransfer::Exchange::step() {
   finish();
 }
 
-HttpTransfer::HttpTransfer(Request request, std::shared_ptr<const std::atomic<bool>> stop)
-    : exchange(std::make_unique<Exchange>(std::move(request), std::move(stop))) {}
+HttpTransfer::HttpTransfer(Request request, const TransferPolicy& policy,
+                           std::shared_ptr<const std::atomic<bool>> stop)
+    : exchange(std::make_unique<Exchange>(std::move(request), policy, std::move(stop))) {}
 
 HttpTransfer::~HttpTransfer() = default;
 

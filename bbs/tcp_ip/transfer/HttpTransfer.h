@@ -7,11 +7,11 @@
 // What the library would do on its own is switched off: no redirect is
 // followed, no content or transfer coding is undone, no header is added
 // that the request does not name, and only http and https are spoken.
-// Certificates and host names are always checked. Proxies come from the
-// settings or, when none is set there, from the usual environment.
+// Certificates and host names are always checked. The proxy is the policy's
+// or, when it names none, the one of the usual environment.
 //
-// Bounds: no byte for the timeout (name resolution and connecting
-// included), the whole exchange past the deadline, a body over its limit,
+// Bounds: no byte for the policy's timeout (name resolution and connecting
+// included), the whole exchange past its deadline, a body over its limit,
 // and the stop signal each end the transfer. Made and used on one thread;
 // transfers share nothing but the cookie jars of posting.
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/tcp_ip/TransferPolicy.h"
 #include "bbs/tcp_ip/transfer/ResponseHead.h"
 
 namespace BBS {
@@ -47,7 +48,8 @@ class HttpTransfer {
   enum class Outcome { running, complete, failed, stopped };
 
   // Starts nothing until the first wait. stop may be null.
-  HttpTransfer(Request request, std::shared_ptr<const std::atomic<bool>> stop);
+  HttpTransfer(Request request, const TransferPolicy& policy,
+               std::shared_ptr<const std::atomic<bool>> stop);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;

@@ -19,7 +19,6 @@
 #include "app/Settings.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
 #include "bbs/tcp_ip/transfer/ResponseHeadParser.h"
-#include "config/SettingsInEffect.h"
 #include "support/GoneProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -33,6 +32,7 @@ using BBS::TCP_IP::Connect2ch;
 using BBS::TCP_IP::Header4Channel2;
 using BBS::TCP_IP::PostResult;
 using BBS::TCP_IP::ResponseInfo;
+using BBS::TCP_IP::TransferPolicy;
 
 enum class Kind { BoardList, ThreadList, Thread };
 
@@ -48,8 +48,9 @@ std::string kindName(Kind kind) {
   return "";
 }
 
-ResponseInfo download(Kind kind, const RequestInfo& request) {
-  Connect2ch connection(request);
+ResponseInfo download(Kind kind, const RequestInfo& request,
+                      const TransferPolicy& policy = TransferPolicy()) {
+  Connect2ch connection(request, BBS::LogFolder(), policy);
   switch (kind) {
     case Kind::BoardList:
       return connection.downloadBoardList();
@@ -800,14 +801,13 @@ TEST_P(Connect2chKindTest, FailsWithoutWritingBelowTheRootWhenTheWorkingDirector
   EXPECT_EQ(rootEntries(), before);
 }
 
-// The bounds of a download, shortened for the test's lifetime.
-class ShortDownloadTimes {
- public:
-  ShortDownloadTimes(std::chrono::milliseconds timeout, std::chrono::milliseconds deadline) {
-    Settings::overrideDownloadTimesForTests(Settings::DownloadTimes{timeout, deadline});
-  }
-  ~ShortDownloadTimes() { Settings::overrideDownloadTimesForTests(std::nullopt); }
-};
+// Bounds short enough for a test of a stalled server to end in seconds.
+TransferPolicy shortBounds() {
+  TransferPolicy policy;
+  policy.timeout = std::chrono::milliseconds(300);
+  policy.deadline = std::chrono::milliseconds(1500);
+  return policy;
+}
 
 struct StallCase {
   const char* name;
@@ -836,10 +836,7 @@ std::vector<StallCase> stallCases() {
 
 void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
 
-class Connect2chStallTest : public Connect2chTest, public testing::WithParamInterface<StallCase> {
- protected:
-  ShortDownloadTimes times{std::chrono::milliseconds(300), std::chrono::milliseconds(1500)};
-};
+class Connect2chStallTest : public Connect2chTest, public testing::WithParamInterface<StallCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Servers, Connect2chStallTest, testing::ValuesIn(stallCases()),
                          [](const testing::TestParamInfo<StallCase>& info) {
@@ -857,8 +854,9 @@ TEST_P(Connect2chStallTest, GivesUpWithStatusZeroAndKeepsTheStoredFile) {
         "KESTRUNE_HTTP_PORT", std::to_string(unaccepting->port()));
   }
 
-  auto downloading = std::async(std::launch::async,
-                                [] { return download(Kind::Thread, requestFor(Kind::Thread)); });
+  auto downloading = std::async(std::launch::async, [] {
+    return download(Kind::Thread, requestFor(Kind::Thread), shortBounds());
+  });
   // Far beyond the shortened bounds, far below what the system would wait.
   ASSERT_EQ(downloading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   const ResponseInfo result = downloading.get();
@@ -960,18 +958,14 @@ TEST_F(Connect2chProxyTest, GoesThroughTheProxyThatTheEnvironmentNames) {
   expectTheRequestWentThroughTheProxy();
 }
 
-TEST_F(Connect2chProxyTest, GoesThroughTheProxyOfTheSettingsBeforeTheEnvironments) {
+TEST_F(Connect2chProxyTest, GoesThroughTheProxyOfItsPolicyBeforeTheEnvironments) {
   RefusingPort nowhere;
   ScopedEnvironmentVariable httpProxy{"http_proxy",
                                       "http://127.0.0.1:" + std::to_string(nowhere.port())};
-  const auto before = Config::current();
-  Config::Preferences withProxy = *before;
-  withProxy.proxy.host = wxString::FromUTF8(proxyAddress.substr(0, proxyAddress.rfind(':')));
-  withProxy.proxy.port = std::stoi(proxyAddress.substr(proxyAddress.rfind(':') + 1));
-  Config::apply(withProxy);
+  TransferPolicy withProxy;
+  withProxy.proxy = wxString::FromUTF8(proxyAddress);
 
-  const int status = download(Kind::Thread, requestFor(Kind::Thread)).status;
-  Config::apply(*before);
+  const int status = download(Kind::Thread, requestFor(Kind::Thread), withProxy).status;
 
   EXPECT_EQ(status, 200);
   expectTheRequestWentThroughTheProxy();
@@ -998,13 +992,12 @@ TEST_F(Connect2chTest, ResolvesHostNamesThroughTheSystem) {
 }
 
 TEST_F(Connect2chTest, GivesUpOnANameServerThatNeverAnswersWithinTheTimeout) {
-  ShortDownloadTimes times{std::chrono::milliseconds(300), std::chrono::milliseconds(1500)};
   const TestHostNames::SilentResolver silent;
   const int lookupsBefore = TestHostNames::SilentResolver::lookupsBegun();
   writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored dat");
 
   auto downloading = std::async(std::launch::async, [] {
-    return download(Kind::Thread, {TestHostNames::silent, "news", "1234567890"});
+    return download(Kind::Thread, {TestHostNames::silent, "news", "1234567890"}, shortBounds());
   });
   // Far beyond the shortened bounds; the lookup itself would wait a minute.
   ASSERT_EQ(downloading.wait_for(std::chrono::seconds(20)), std::future_status::ready);

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <fstream>
 
-#include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
@@ -117,6 +116,10 @@ TEST_F(ksGuiMgrTest, StoredBoardWithAPortGivesItsHostAndKey) {
 
 TEST_F(ksGuiMgrTest, BoardWhoseAddressIsHttpsIsFetchedOverHttps) {
   const TrustedTestAuthority trusted;
+  manager.makeBoardManager = [&trusted](BBS::BbsMgrSettings settings) {
+    settings.transfer = trusted.trustedBy(settings.transfer);
+    return std::make_unique<BBS::Mgr2ch>(std::move(settings));
+  };
   const std::wstring key(firstBoard().key.begin(), firstBoard().key.end());
   const std::wstring host(firstBoard().host.begin(), firstBoard().host.end());
   BBS::ListMaker::BoardListText text;
@@ -322,7 +325,9 @@ TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
   const std::uint32_t board = firstBoardId();
   const auto threads = manager.GetThreadList(board, false);
   ASSERT_FALSE(threads.empty());
-  manager.makeBoardManager = [] { return std::make_unique<FailingIndexMgr>(); };
+  manager.makeBoardManager = [](BBS::BbsMgrSettings) {
+    return std::make_unique<FailingIndexMgr>();
+  };
   EXPECT_TRUE(manager.GetThreadList(board, false).empty());
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0].cause, "SQLMgr::insertThreadList() : database is locked");
@@ -337,7 +342,9 @@ TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
   EXPECT_EQ(ui.errors[1].className, "ksGuiMgr::GetThreadFromBbs");
 
   // The program goes on with working board managers.
-  manager.makeBoardManager = [] { return std::make_unique<BBS::Mgr2ch>(); };
+  manager.makeBoardManager = [](BBS::BbsMgrSettings settings) {
+    return std::make_unique<BBS::Mgr2ch>(std::move(settings));
+  };
   EXPECT_FALSE(manager.GetThreadList(board, false).empty());
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -347,15 +354,17 @@ TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
 TEST_F(ksGuiMgrTest, TheProblemsOfAJobAreShownWhenItHasEnded) {
   const std::uint32_t board = firstBoardId();
   // The board's index cannot be opened: its name is taken by a folder.
-  ASSERT_TRUE(wxFileName::Mkdir(BBS::LogFolder::indexPath(wxString::FromUTF8(firstBoard().key)),
-                                wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+  ASSERT_TRUE(
+      wxFileName::Mkdir(ksGuiMgr::logFolder().indexPath(wxString::FromUTF8(firstBoard().key)),
+                        wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
 
   EXPECT_FALSE(manager.GetThreadList(board, false).empty());
 
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0].className, "Mgr2ch");
   EXPECT_EQ(ui.errors[0].operation, "getThreadList");
-  EXPECT_EQ(ui.errors[0].message, "ダウンロードは保存しましたが、log_idx.db に記録できませんでした。");
+  EXPECT_EQ(ui.errors[0].message,
+            "ダウンロードは保存しましたが、log_idx.db に記録できませんでした。");
   EXPECT_NE(ui.errors[0].cause.find("unable to open database file"), std::string::npos)
       << ui.errors[0].cause;
   EXPECT_TRUE(ui.messages.empty());

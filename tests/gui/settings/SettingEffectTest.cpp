@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/Settings.h"
+#include "bbs/Mgr2ch.h"
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/settings/Setting.h"
@@ -110,9 +110,12 @@ class SettingEffects : public SampleServiceFixture {
 };
 
 TEST_F(SettingEffects, TheStoredTimeOutBoundsAServiceThatNeverAnswers) {
-  // Each second of the setting lasts 20 ms here: 60 s become 1.2 s.
-  Settings::scaleTimeoutSecondForTests(20ms);
   ksGuiMgr manager;
+  // Each second of the setting lasts 20 ms here: 60 s become 1.2 s.
+  manager.makeBoardManager = [](BBS::BbsMgrSettings settings) {
+    settings.transfer.timeout = settings.transfer.timeout / 1000 * 20;
+    return std::make_unique<BBS::Mgr2ch>(std::move(settings));
+  };
   const auto categories = manager.GetBoardList(false);
   ASSERT_GT(categories.size(), 0u);
   const std::uint32_t boardId = categories.at(0).at(1).boardId;
@@ -123,7 +126,6 @@ TEST_F(SettingEffects, TheStoredTimeOutBoundsAServiceThatNeverAnswers) {
   const auto longer = timeOf([&] { manager.GetThreadList(boardId, false); });
   ASSERT_TRUE(applyInSettings(manager, [](Setting& w) { setSpin(w, "ID_SPINCTRL2", 30); }));
   const auto shorter = timeOf([&] { manager.GetThreadList(boardId, false); });
-  Settings::scaleTimeoutSecondForTests(std::nullopt);
 
   EXPECT_GE(longer, 1150ms);
   EXPECT_LT(longer, 5s);
