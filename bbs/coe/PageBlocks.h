@@ -1,0 +1,32 @@
+#pragma once
+// A translated page taken apart into the blocks a view lays out one by one:
+// the part before the first message (the title's heading), each message, and
+// the line before the first new message. Each block starts with its link
+// target, as the translator writes it, so a block is a fragment the toolkit
+// lays out alone and a link to it still names it. A block longer than a
+// piece (see MarkupPieces) is laid out in pieces by the view.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace BBS::Coe {
+
+struct PageBlock {
+  // The fragment, without the page's head or body tags.
+  wxString markup;
+  // The link target the block starts with ("12", "new"); empty for the part
+  // before the first message.
+  wxString anchor;
+  // The number of the message the block is, or, for a block that is no
+  // message, of the message before it (0 before the first).
+  std::size_t message = 0;
+  bool isMessage = false;
+};
+
+// The blocks of page in order. A page without a body is one block; blocks
+// holding nothing but white space are left out.
+std::vector<PageBlock> splitPage(const wxString& page);
+
+}  // namespace BBS::Coe

@@ -1,0 +1,60 @@
+#include "gui/thread_view/page/ThreadFind.h"
+
+#include <algorithm>
+
+#include "bbs/text/TextFold.h"
+
+void ThreadFind::clear() {
+  folded.clear();
+  rowStarts.clear();
+  searchedRows = 0;
+  forgetMatches();
+}
+
+void ThreadFind::appendRow(const std::wstring& shownText) {
+  rowStarts.push_back(folded.size());
+  folded += BBS::TextFold::fold(shownText);
+  // No find text holds a NUL, so no match runs into the next row.
+  folded += L'\0';
+}
+
+std::size_t ThreadFind::find(const wxString& what) {
+  forgetMatches();
+  needle = BBS::TextFold::fold(std::wstring_view(what.wx_str(), what.length()));
+  findFrom(0);
+  return matches.size();
+}
+
+void ThreadFind::findInNewRows() { findFrom(searchedRows); }
+
+void ThreadFind::forgetMatches() {
+  needle.clear();
+  matches.clear();
+  overflow = false;
+  searchedRows = 0;
+}
+
+void ThreadFind::findFrom(std::size_t firstRow) {
+  searchedRows = rowStarts.size();
+  if (needle.empty() || firstRow >= rowStarts.size() || overflow) return;
+  std::size_t row = firstRow;
+  for (std::size_t at = folded.find(needle, rowStarts[firstRow]); at != std::wstring::npos;
+       at = folded.find(needle, at + needle.size())) {
+    if (matches.size() == maxMatches) {
+      overflow = true;
+      return;
+    }
+    while (row + 1 < rowStarts.size() && rowStarts[row + 1] <= at) ++row;
+    const std::size_t start = at - rowStarts[row];
+    matches.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(start),
+                       static_cast<std::uint32_t>(start + needle.size())});
+  }
+}
+
+std::pair<std::size_t, std::size_t> ThreadFind::matchesOf(std::size_t row) const {
+  const auto byRow = [](const Match& match, std::size_t r) { return match.row < r; };
+  const auto first = std::lower_bound(matches.begin(), matches.end(), row, byRow);
+  const auto last = std::lower_bound(first, matches.end(), row + 1, byRow);
+  return {static_cast<std::size_t>(first - matches.begin()),
+          static_cast<std::size_t>(last - matches.begin())};
+}

@@ -1,0 +1,265 @@
+#pragma once
+// The view of a thread tab that lays out only what the reader can see. The
+// page the translator made is taken apart into blocks (the title, each
+// message, the new-message line; see BBS::Coe::PageBlocks), a block too long
+// for one slice into pieces (BBS::Coe::MarkupPieces): the rows of the view.
+// Each row is parsed and laid out by the toolkit on its own, when it comes
+// on screen or near it, on the GUI thread in slices of a few milliseconds
+// while the events wait; a row not laid out yet has a height estimated from
+// its text, corrected as rows are laid out. The view keeps its place as a
+// row and an offset in it, so scrolling to a message lands on it exactly
+// whatever the rows above it measure. Rows far from the screen give their
+// cells back. Finding and copying work on the rows' text without laying
+// them out (see ThreadFind, MessageText); marks and the selection are drawn
+// on the rows on screen.
+//
+// Like the HTML view it replaces, it loads nothing a page names and follows
+// no link itself: a click sends the toolkit's link event, and the window
+// decides what becomes of it.
+
+#include <wx/html/winpars.h>
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bbs/coe/MarkupPieces.h"
+#include "bbs/coe/PageBlocks.h"
+#include "gui/thread_view/page/RowHeights.h"
+#include "gui/thread_view/page/ThreadFind.h"
+
+class LaidOutRow;
+class wxDC;
+class wxHtmlCell;
+class wxHtmlRenderingInfo;
+
+class ksMessageView : public wxWindow {
+ public:
+  // How long one slice of laying out may take before the events waiting
+  // are handled; a row takes at most a few milliseconds more.
+  static constexpr int sliceMs = 12;
+  // The longest row, in characters of markup: a block longer than this is
+  // laid out in pieces.
+  static constexpr std::size_t maxRowCharacters = 1024;
+
+  ksMessageView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                long style, const wxString& name);
+  ~ksMessageView() override;
+
+  // Shows page at its top, in place of anything shown. Nothing is laid out
+  // yet: the rows on screen are, in the slices that follow.
+  void showPage(const wxString& page);
+  // The same with the page already taken apart (a worker may do that).
+  void showBlocks(std::vector<BBS::Coe::PageBlock> blocks);
+  // Shows page in place of the one shown and scrolls to the link target
+  // anchor, or, when anchor is empty or the page has none, to the message
+  // that was at the top, at the same offset.
+  void replacePage(const wxString& page, const wxString& anchor);
+  // Adds the blocks after the ones shown; the rows shown stay as they are,
+  // laid out, and so do the place, the selection and the marks.
+  void appendBlocks(std::vector<BBS::Coe::PageBlock> blocks);
+  // The blocks of page after the last message shown.
+  void appendPage(const wxString& page);
+
+  // The markup of the messages numbered numbers, in that order, as a page of
+  // their own (for a pop-up); empty when there is none of them.
+  wxString messagesPage(const std::vector<std::size_t>& numbers) const;
+
+  // Lays the rows out again in the reader's thread font as it is in effect
+  // (the toolkit's face and size where the reader chose none), the message
+  // at the top staying there.
+  void useReadersFont();
+  // The space left and right of the rows, and above the first.
+  void SetBorders(int pixels);
+
+  // The target of the link at a point of the client area; empty when there
+  // is none.
+  wxString linkAt(const wxPoint& point);
+  // The number of the message at a point of the client area: the last one
+  // that starts at or above it; 0 above the first.
+  std::size_t messageAt(const wxPoint& point) const;
+  // Scrolls so that the block with the link target anchor ("12", "new")
+  // starts at the top; false when the page has none.
+  bool scrollToMessage(const wxString& anchor);
+  // The number of the message at the top of the view; 0 above the first.
+  int messageAtTop() const;
+
+  // Finds what (case and width folded) in every message, marks the matches
+  // on screen and returns how many there are (at most ThreadFind::
+  // maxMatches; see findCapped); an empty what clears the marks.
+  std::size_t findText(const wxString& what);
+  // Makes match index the current one and scrolls it into view.
+  void showMatch(std::size_t index);
+  std::size_t matchCount() const { return finder.count(); }
+  // Whether the last find had more matches than are marked.
+  bool findCapped() const { return finder.capped(); }
+  void clearFind();
+
+  // The selected text: the lines of each message, a blank line between
+  // messages.
+  wxString SelectionToText() const;
+  // Puts the selected text on the clipboard (not the X primary selection);
+  // false when nothing is selected.
+  bool copySelectionToClipboard();
+  void selectAll();
+  void clearSelection();
+  // The text of every row, as copying the whole view would give it.
+  wxString ToText() const;
+
+  // What is known of the rows, for tests and measures.
+  std::size_t rowCount() const { return rows.size(); }
+  std::size_t laidOutRows() const;
+  // Whether rows near the screen wait to be laid out.
+  bool layoutPending() const;
+  // Whether every row in the client area is laid out at the current width.
+  bool screenLaidOut() const;
+  std::int64_t virtualHeight() const;
+  std::int64_t scrollPosition() const;
+  // Scrolls by pixels (positive: down), as the scroll bar's line and page
+  // steps do.
+  void scrollBy(std::int64_t pixels);
+  // Where the marks on screen are, in client coordinates; current marks
+  // first when any is current.
+  std::vector<wxRect> marksOnScreen();
+  // The top of message number's first row in client coordinates; false when
+  // it is not on screen.
+  bool messageTop(std::size_t number, int& y) const;
+
+  // The thread the view shows, as the GUI manager knows it (0: none).
+  std::uint32_t threadId = 0;
+  // When the reader last had the view in front, in milliseconds since 1970
+  // (UTC); 0: never.
+  std::int64_t lastViewed = 0;
+  // A message to bring to the top once the view comes to the front; 0: none.
+  int messageToShow = 0;
+
+  // Called with the link target under the pointer each time it changes
+  // (empty when the pointer leaves a link), with the pointer's place in
+  // screen coordinates.
+  std::function<void(ksMessageView& view, const wxString& target, const wxPoint& screenPoint)>
+      onHoveredLinkChanged;
+  // Called after the view took a page (marks are gone then).
+  std::function<void(ksMessageView& view)> onPageSet;
+
+ private:
+  struct Row;
+  struct Block {
+    wxString anchor;
+    std::size_t message;
+    bool isMessage;
+    std::size_t firstRow;
+    std::size_t rowCount;
+  };
+  // A place in the rows' text.
+  struct TextPoint {
+    std::size_t row = 0;
+    std::size_t place = 0;
+    bool operator<(const TextPoint& other) const {
+      return row != other.row ? row < other.row : place < other.place;
+    }
+    bool operator==(const TextPoint& other) const {
+      return row == other.row && place == other.place;
+    }
+  };
+  // A cell of a laid-out row under a point.
+  struct CellHit {
+    std::size_t row;
+    wxHtmlCell* cell;
+    wxPoint inCell;  // the point relative to the cell
+  };
+
+  void resetRows();
+  void addBlocks(std::vector<BBS::Coe::PageBlock> blocks);
+  void measureFont();
+  int estimateOf(const Row& row) const;
+  void reestimate();
+
+  int contentWidth() const;
+  std::int64_t rowTop(std::size_t row) const;
+  std::int64_t maxScroll() const;
+  void setScrollPosition(std::int64_t position);
+  void anchorAt(std::size_t row, std::int64_t offset);
+  void keepInRange();
+  void updateScrollBar();
+  // The row that covers client y.
+  std::size_t rowAtY(int y) const;
+  int rowScreenY(std::size_t row) const;
+
+  bool rowReady(std::size_t row) const;
+  void layOutRow(std::size_t row);
+  void dropRow(std::size_t row);
+  void dropFarRows();
+  // The next row that should be laid out; false when none waits.
+  bool nextRowToLayOut(std::size_t& row) const;
+  void layOutSlice();
+  void scheduleSlice();
+  void indexSlice(std::chrono::steady_clock::time_point until);
+
+  const std::wstring& rowText(std::size_t row) const;
+  LaidOutRow& laidOut(std::size_t row);
+  bool hitCell(const wxPoint& point, CellHit& hit);
+  TextPoint textPointAt(const wxPoint& point);
+  void applyFontsUpTo(wxDC& dc, const wxHtmlCell* stop, const LaidOutRow& row) const;
+
+  void prepareMarks(wxDC& dc, std::size_t row);
+  void forgetMarks();
+  void drawRow(wxDC& dc, std::size_t row, int y, wxHtmlRenderingInfo& info);
+
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  void OnScroll(wxScrollWinEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void hoverAt(const wxPoint& point);
+
+  wxHtmlWinParser parser;
+  std::vector<Row> rows;
+  std::vector<Block> blocks;
+  std::unordered_map<std::wstring, std::size_t> blockOfAnchor;
+  RowHeights heights;
+  std::size_t laidOutCount = 0;
+  std::uint64_t useClock = 0;
+
+  // Estimates: a line's height and the width of a half-width character,
+  // and how far laid-out rows were from their estimates.
+  int lineHeight = 16;
+  double unitWidth = 7.0;
+  double exactSum = 0;
+  double estimatedSum = 0;
+  double calibration = 1.0;
+
+  int borders = 10;
+  // The place: row anchorRow starts anchorOffset pixels above the client
+  // area's top (below it when negative, as above the first row).
+  std::size_t anchorRow = 0;
+  std::int64_t anchorOffset = 0;
+
+  bool sliceScheduled = false;
+
+  ThreadFind finder;
+  std::size_t currentMatch = 0;
+  bool matchChosen = false;
+  std::uint64_t marksVersion = 1;
+
+  bool selecting = false;
+  bool hasSelection = false;
+  TextPoint selectionAnchor;
+  TextPoint selectionEnd;
+  wxPoint pressPoint;
+
+  wxString hoveredLink;
+  bool readersFont = false;
+};
