@@ -36,9 +36,32 @@ struct Cut {
 
 }  // namespace
 
-std::vector<MarkupPiece> cutMarkup(const wxString& markup, std::size_t maxCharacters) {
-  if (markup.length() <= maxCharacters || maxCharacters == 0) return {{markup, MarkupPiece::Join::none}};
-  const std::wstring_view text(markup.wx_str(), markup.length());
+void measurePiece(MarkupPiece& piece) {
+  piece.lineBreaks = 0;
+  piece.textUnits = 0;
+  const std::wstring_view text(piece.markup);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t tag = text.find(L'<', at);
+    const std::size_t end = tag == none ? text.size() : tag;
+    for (std::size_t i = at; i < end; ++i) piece.textUnits += text[i] >= 0x1100 ? 2 : 1;
+    if (tag == none) break;
+    const std::size_t tagEnd = text.find(L'>', tag);
+    if (tagEnd == none) break;
+    const std::wstring name = tagName(text.substr(tag, tagEnd + 1 - tag));
+    if (name == L"br" || name == L"hr") ++piece.lineBreaks;
+    at = tagEnd + 1;
+  }
+}
+
+std::vector<MarkupPiece> cutMarkup(std::wstring_view markup, std::size_t maxCharacters) {
+  if (markup.size() <= maxCharacters || maxCharacters == 0) {
+    std::vector<MarkupPiece> whole(1);
+    whole[0].markup = markup;
+    measurePiece(whole[0]);
+    return whole;
+  }
+  const std::wstring_view text = markup;
 
   std::vector<MarkupPiece> pieces;
   std::vector<OpenTag> open;
@@ -53,8 +76,9 @@ std::vector<MarkupPiece> cutMarkup(const wxString& markup, std::size_t maxCharac
     for (const OpenTag& tag : openAtStart) piece.markup.append(tag.text.data(), tag.text.size());
     piece.markup.append(text.data() + pieceStart, cut.at - pieceStart);
     for (auto tag = cut.open.rbegin(); tag != cut.open.rend(); ++tag) {
-      piece.markup << L"</" << tag->name << L">";
+      piece.markup += L"</" + tag->name + L">";
     }
+    measurePiece(piece);
     pieces.push_back(std::move(piece));
     pieceStart = cut.at;
     openAtStart = cut.open;

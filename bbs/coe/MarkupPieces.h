@@ -11,6 +11,8 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace BBS::Coe {
@@ -18,13 +20,20 @@ namespace BBS::Coe {
 struct MarkupPiece {
   // How the piece's text follows the text of the piece before it.
   enum class Join { none, space, lineBreak };
-  wxString markup;
+  std::wstring markup;
   Join join = Join::none;
+  // Its line breaks and the width of its text in half-width characters
+  // (a wide character counts two), from which a height is estimated.
+  int lineBreaks = 0;
+  std::size_t textUnits = 0;
 };
+
+// Measures piece's markup into its lineBreaks and textUnits.
+void measurePiece(MarkupPiece& piece);
 
 // markup cut into pieces of at most about maxCharacters characters (a tag or
 // a character reference is never cut, and the tags opened again add a few);
 // one piece, the markup itself, when it is not longer.
-std::vector<MarkupPiece> cutMarkup(const wxString& markup, std::size_t maxCharacters);
+std::vector<MarkupPiece> cutMarkup(std::wstring_view markup, std::size_t maxCharacters);
 
 }  // namespace BBS::Coe

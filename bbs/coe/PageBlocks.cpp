@@ -28,7 +28,7 @@ std::size_t numberOf(std::wstring_view anchor) {
 
 }  // namespace
 
-std::vector<PageBlock> splitPage(const wxString& page) {
+std::vector<PageBlock> splitPage(const wxString& page, std::size_t maxPieceCharacters) {
   const std::wstring_view text(page.wx_str(), page.length());
   const std::wstring_view messageStart = Translator::messageStart;
   std::size_t begin = 0;
@@ -46,13 +46,21 @@ std::vector<PageBlock> splitPage(const wxString& page) {
     const std::wstring_view markup = text.substr(from, to - from);
     if (blank(markup)) return;
     PageBlock block;
-    block.markup.assign(markup.data(), markup.size());
-    block.anchor.assign(anchor.data(), anchor.size());
+    block.markup.assign(markup);
+    block.anchor.assign(anchor);
     if (const std::size_t number = numberOf(anchor); number > 0) {
       lastMessage = number;
       block.isMessage = true;
     }
     block.message = lastMessage;
+    if (maxPieceCharacters > 0 && block.markup.length() > maxPieceCharacters) {
+      block.pieces = cutMarkup(block.markup, maxPieceCharacters);
+      block.markup.clear();
+    } else if (maxPieceCharacters > 0) {
+      block.pieces.resize(1);
+      block.pieces[0].markup = std::move(block.markup);
+      measurePiece(block.pieces[0]);
+    }
     blocks.push_back(std::move(block));
   };
 

@@ -9,24 +9,33 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
+
+#include "bbs/coe/MarkupPieces.h"
 
 namespace BBS::Coe {
 
 struct PageBlock {
-  // The fragment, without the page's head or body tags.
-  wxString markup;
+  // The fragment, without the page's head or body tags; empty once it is
+  // cut into pieces.
+  std::wstring markup;
   // The link target the block starts with ("12", "new"); empty for the part
   // before the first message.
-  wxString anchor;
+  std::wstring anchor;
   // The number of the message the block is, or, for a block that is no
   // message, of the message before it (0 before the first).
   std::size_t message = 0;
   bool isMessage = false;
+  // The markup again, cut into pieces when splitPage was given a length
+  // (one piece otherwise), each measured.
+  std::vector<MarkupPiece> pieces;
 };
 
 // The blocks of page in order. A page without a body is one block; blocks
-// holding nothing but white space are left out.
-std::vector<PageBlock> splitPage(const wxString& page);
+// holding nothing but white space are left out. With maxPieceCharacters,
+// each block is also cut into pieces no longer than that (see cutMarkup);
+// the work grows with the page, so a worker does it, not the GUI thread.
+std::vector<PageBlock> splitPage(const wxString& page, std::size_t maxPieceCharacters = 0);
 
 }  // namespace BBS::Coe

@@ -55,9 +55,9 @@ class TextBuilder {
 
 }  // namespace
 
-std::wstring shownText(const wxString& markup) {
+std::wstring shownText(std::wstring_view markup) {
   static const wxHtmlEntitiesParser entities;
-  const std::wstring_view text(markup.wx_str(), markup.length());
+  const std::wstring_view text = markup;
   TextBuilder builder;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -9,9 +9,10 @@
 #include <wx/string.h>
 
 #include <string>
+#include <string_view>
 
 // The text markup shows.
-std::wstring shownText(const wxString& markup);
+std::wstring shownText(std::wstring_view markup);
 
 // Whether the toolkit's layout shows c as blank.
 inline bool isBlank(wchar_t c) {

@@ -20,6 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
 // Around the screen, rows laid out ahead of the reader: a screen above and
 // two below, where reading goes.
 constexpr double marginAbove = 1.0;
@@ -38,34 +40,6 @@ const wxColour currentMatchColour(255, 150, 50);
 const wchar_t* const excerptHead = L"<html><body>\n";
 const wchar_t* const excerptTail = L"</body></html>\n";
 
-bool isWide(wchar_t c) { return c >= 0x1100; }
-
-// The line breaks of markup and the width of its text in half-width
-// characters, from which a row's height is estimated.
-void measureMarkup(const wxString& markup, int& breaks, double& units) {
-  breaks = 0;
-  units = 0;
-  bool inTag = false;
-  const wxChar* text = markup.wx_str();
-  const std::size_t length = markup.length();
-  for (std::size_t i = 0; i < length; ++i) {
-    const wxChar c = text[i];
-    if (inTag) {
-      if (c == L'>') inTag = false;
-      continue;
-    }
-    if (c == L'<') {
-      inTag = true;
-      if (i + 3 < length && (text[i + 1] == L'b' || text[i + 1] == L'h') && text[i + 2] == L'r' &&
-          (text[i + 3] == L'>' || text[i + 3] == L' ')) {
-        ++breaks;
-      }
-      continue;
-    }
-    units += isWide(c) ? 2.0 : 1.0;
-  }
-}
-
 // The text of a word cell from character from to to, measured in the
 // device context's font.
 int extentOf(wxDC& dc, const wxString& word, std::size_t from, std::size_t to) {
@@ -79,7 +53,7 @@ int extentOf(wxDC& dc, const wxString& word, std::size_t from, std::size_t to) {
 }  // namespace
 
 struct ksMessageView::Row {
-  wxString markup;
+  std::wstring markup;
   std::size_t block = 0;
   BBS::Coe::MarkupPiece::Join join = BBS::Coe::MarkupPiece::Join::none;
   int breaks = 0;
@@ -132,6 +106,7 @@ void ksMessageView::resetRows() {
   rows.clear();
   blocks.clear();
   blockOfAnchor.clear();
+  blockOfMessage.clear();
   heights.clear();
   laidOutCount = 0;
   exactSum = 0;
@@ -149,26 +124,48 @@ void ksMessageView::resetRows() {
 }
 
 void ksMessageView::addBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
+  std::size_t pieces = 0;
+  for (const BBS::Coe::PageBlock& block : newBlocks) pieces += std::max<std::size_t>(1, block.pieces.size());
+  rows.reserve(rows.size() + pieces);
+  blocks.reserve(blocks.size() + newBlocks.size());
   for (BBS::Coe::PageBlock& pageBlock : newBlocks) {
     Block block{std::move(pageBlock.anchor), pageBlock.message, pageBlock.isMessage, rows.size(),
                 0};
-    for (BBS::Coe::MarkupPiece& piece : BBS::Coe::cutMarkup(pageBlock.markup, maxRowCharacters)) {
+    if (pageBlock.pieces.empty()) pageBlock.pieces = BBS::Coe::cutMarkup(pageBlock.markup, maxRowCharacters);
+    for (BBS::Coe::MarkupPiece& piece : pageBlock.pieces) {
       Row row;
       row.markup = std::move(piece.markup);
       row.join = piece.join;
       row.block = blocks.size();
-      measureMarkup(row.markup, row.breaks, row.units);
+      row.breaks = piece.lineBreaks;
+      row.units = static_cast<double>(piece.textUnits);
       row.estimate = estimateOf(row);
       heights.append(static_cast<int>(std::lround(row.estimate * calibration)));
       rows.push_back(std::move(row));
       ++block.rowCount;
     }
-    if (!block.anchor.empty()) blockOfAnchor.emplace(block.anchor.ToStdWstring(), blocks.size());
+    if (block.isMessage) {
+      if (blockOfMessage.size() <= block.message) blockOfMessage.resize(block.message + 1, none);
+      blockOfMessage[block.message] = blocks.size();
+    } else if (!block.anchor.empty()) {
+      blockOfAnchor.emplace(block.anchor, blocks.size());
+    }
     blocks.push_back(std::move(block));
   }
 }
 
-void ksMessageView::showPage(const wxString& page) { showBlocks(BBS::Coe::splitPage(page)); }
+void ksMessageView::showPage(const wxString& page) {
+  showBlocks(BBS::Coe::splitPage(page, maxRowCharacters));
+}
+
+std::size_t ksMessageView::blockOf(const wxString& anchor) const {
+  unsigned long number = 0;
+  if (anchor.ToULong(&number) && anchor.find_first_not_of("0123456789") == wxString::npos) {
+    return number < blockOfMessage.size() ? blockOfMessage[number] : none;
+  }
+  const auto found = blockOfAnchor.find(anchor.ToStdWstring());
+  return found == blockOfAnchor.end() ? none : found->second;
+}
 
 void ksMessageView::showBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
   resetRows();
@@ -213,9 +210,10 @@ void ksMessageView::appendPage(const wxString& page) {
   std::size_t last = 0;
   for (const Block& block : blocks) last = std::max(last, block.message);
   std::vector<BBS::Coe::PageBlock> newBlocks;
-  for (BBS::Coe::PageBlock& block : BBS::Coe::splitPage(page)) {
-    if (block.message > last || (block.message == last && !block.isMessage && last > 0 &&
-                                 !block.anchor.empty() && blockOfAnchor.count(block.anchor.ToStdWstring()) == 0)) {
+  for (BBS::Coe::PageBlock& block : BBS::Coe::splitPage(page, maxRowCharacters)) {
+    if (block.message > last ||
+        (block.message == last && !block.isMessage && !block.anchor.empty() &&
+         blockOf(wxString(block.anchor)) == none)) {
       newBlocks.push_back(std::move(block));
     }
   }
@@ -225,11 +223,11 @@ void ksMessageView::appendPage(const wxString& page) {
 wxString ksMessageView::messagesPage(const std::vector<std::size_t>& numbers) const {
   wxString messages;
   for (const std::size_t number : numbers) {
-    const auto found = blockOfAnchor.find(std::to_wstring(number));
-    if (found == blockOfAnchor.end()) continue;
-    const Block& block = blocks[found->second];
+    const std::size_t found = number < blockOfMessage.size() ? blockOfMessage[number] : none;
+    if (found == none) continue;
+    const Block& block = blocks[found];
     for (std::size_t row = block.firstRow; row < block.firstRow + block.rowCount; ++row) {
-      messages += rows[row].markup;
+      messages += wxString(rows[row].markup);
     }
   }
   if (messages.empty()) return {};
@@ -392,9 +390,9 @@ int ksMessageView::rowScreenY(std::size_t row) const {
 }
 
 bool ksMessageView::scrollToMessage(const wxString& anchor) {
-  const auto found = blockOfAnchor.find(anchor.ToStdWstring());
-  if (found == blockOfAnchor.end()) return false;
-  anchorAt(blocks[found->second].firstRow, 0);
+  const std::size_t found = blockOf(anchor);
+  if (found == none) return false;
+  anchorAt(blocks[found].firstRow, 0);
   keepInRange();
   updateScrollBar();
   scheduleSlice();
@@ -420,9 +418,9 @@ std::size_t ksMessageView::messageAt(const wxPoint& point) const {
 }
 
 bool ksMessageView::messageTop(std::size_t number, int& y) const {
-  const auto found = blockOfAnchor.find(std::to_wstring(number));
-  if (found == blockOfAnchor.end()) return false;
-  y = rowScreenY(blocks[found->second].firstRow);
+  const std::size_t found = number < blockOfMessage.size() ? blockOfMessage[number] : none;
+  if (found == none) return false;
+  y = rowScreenY(blocks[found].firstRow);
   return y >= 0 && y < GetClientSize().GetHeight();
 }
 
@@ -448,14 +446,15 @@ void ksMessageView::layOutRow(std::size_t index) {
     wxMemoryDC dc;
     parser.SetDC(&dc);
     std::unique_ptr<wxHtmlContainerCell> root(
-        static_cast<wxHtmlContainerCell*>(parser.Parse(row.markup)));
+        static_cast<wxHtmlContainerCell*>(parser.Parse(wxString(row.markup))));
     parser.SetDC(nullptr);
     row.layout = std::make_unique<LaidOutRow>(std::move(root), rowText(index));
     ++laidOutCount;
+    ++parseCount;
   }
   row.layout->layOut(width);
   row.used = ++useClock;
-  ++row.marksVersion;  // measured again when drawn
+  // Measured again when drawn.
   row.marks.clear();
   row.marksVersion = 0;
   const int height = row.layout->height();
@@ -539,6 +538,10 @@ bool ksMessageView::layoutPending() const {
   return nextRowToLayOut(row);
 }
 
+bool ksMessageView::busy() const {
+  return layoutPending() || finder.indexedRows() < rows.size();
+}
+
 bool ksMessageView::screenLaidOut() const {
   if (rows.empty()) return true;
   const int screen = GetClientSize().GetHeight();
@@ -549,6 +552,8 @@ bool ksMessageView::screenLaidOut() const {
 }
 
 std::size_t ksMessageView::laidOutRows() const { return laidOutCount; }
+
+std::size_t ksMessageView::rowCount() const { return rows.size(); }
 
 void ksMessageView::layOutSlice() {
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(sliceMs);

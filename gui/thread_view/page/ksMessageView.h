@@ -54,9 +54,12 @@ class ksMessageView : public wxWindow {
   ~ksMessageView() override;
 
   // Shows page at its top, in place of anything shown. Nothing is laid out
-  // yet: the rows on screen are, in the slices that follow.
+  // yet: the rows on screen are, in the slices that follow. Taking the page
+  // apart grows with the page; for a long one a worker should do it
+  // (splitPage with maxRowCharacters) and hand showBlocks the blocks.
   void showPage(const wxString& page);
-  // The same with the page already taken apart (a worker may do that).
+  // The same with the page already taken apart; the work left here grows
+  // with the number of rows only.
   void showBlocks(std::vector<BBS::Coe::PageBlock> blocks);
   // Shows page in place of the one shown and scrolls to the link target
   // anchor, or, when anchor is empty or the page has none, to the message
@@ -114,10 +117,15 @@ class ksMessageView : public wxWindow {
   wxString ToText() const;
 
   // What is known of the rows, for tests and measures.
-  std::size_t rowCount() const { return rows.size(); }
+  std::size_t rowCount() const;
   std::size_t laidOutRows() const;
+  // How many times a row was parsed since the view was made.
+  std::size_t parsedRows() const { return parseCount; }
   // Whether rows near the screen wait to be laid out.
   bool layoutPending() const;
+  // Whether any work waits for the slices: rows near the screen, or rows
+  // the find's index does not hold yet.
+  bool busy() const;
   // Whether every row in the client area is laid out at the current width.
   bool screenLaidOut() const;
   std::int64_t virtualHeight() const;
@@ -151,7 +159,7 @@ class ksMessageView : public wxWindow {
  private:
   struct Row;
   struct Block {
-    wxString anchor;
+    std::wstring anchor;
     std::size_t message;
     bool isMessage;
     std::size_t firstRow;
@@ -176,6 +184,8 @@ class ksMessageView : public wxWindow {
   };
 
   void resetRows();
+  // The block that starts with link target anchor; none when there is none.
+  std::size_t blockOf(const wxString& anchor) const;
   void addBlocks(std::vector<BBS::Coe::PageBlock> blocks);
   void measureFont();
   int estimateOf(const Row& row) const;
@@ -228,9 +238,13 @@ class ksMessageView : public wxWindow {
   wxHtmlWinParser parser;
   std::vector<Row> rows;
   std::vector<Block> blocks;
+  // The block of each message number (none: no such message), and of each
+  // other link target.
+  std::vector<std::size_t> blockOfMessage;
   std::unordered_map<std::wstring, std::size_t> blockOfAnchor;
   RowHeights heights;
   std::size_t laidOutCount = 0;
+  std::size_t parseCount = 0;
   std::uint64_t useClock = 0;
 
   // Estimates: a line's height and the width of a half-width character,

@@ -11,3 +11,11 @@ struct TranslatedThread {
 
 // The thread's messages repeats times over, translated.
 TranslatedThread sampleThreadPage(int repeats = 1);
+
+// A stranger's thread within the service's limits: 1,000 messages, each of
+// 1,365 one-letter words (2.8 MB), translated.
+TranslatedThread strangersThreadPage();
+
+// The sample thread's messages over and over, as many as fit in the largest
+// dat file a download keeps (16 MiB), translated.
+TranslatedThread largestThreadPage();
