@@ -28,6 +28,15 @@ std::size_t numberOf(std::wstring_view anchor) {
 
 }  // namespace
 
+void measureBlock(PageBlock& block) {
+  block.lineBreaks = 0;
+  block.textUnits = 0;
+  for (const MarkupPiece& piece : block.pieces) {
+    block.lineBreaks += piece.lineBreaks;
+    block.textUnits += piece.textUnits;
+  }
+}
+
 std::vector<PageBlock> splitPage(const wxString& page, std::size_t maxPieceCharacters) {
   const std::wstring_view text(page.wx_str(), page.length());
   const std::wstring_view messageStart = Translator::messageStart;
@@ -61,6 +70,7 @@ std::vector<PageBlock> splitPage(const wxString& page, std::size_t maxPieceChara
       block.pieces[0].markup = std::move(block.markup);
       measurePiece(block.pieces[0]);
     }
+    measureBlock(block);
     blocks.push_back(std::move(block));
   };
 

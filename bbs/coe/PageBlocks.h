@@ -30,7 +30,14 @@ struct PageBlock {
   // The markup again, cut into pieces when splitPage was given a length
   // (one piece otherwise), each measured.
   std::vector<MarkupPiece> pieces;
+  // The pieces' measures added up, from which the block's height is
+  // estimated before it is looked at.
+  int lineBreaks = 0;
+  std::size_t textUnits = 0;
 };
+
+// Adds up block's pieces' measures into its own.
+void measureBlock(PageBlock& block);
 
 // The blocks of page in order. A page without a body is one block; blocks
 // holding nothing but white space are left out. With maxPieceCharacters,

@@ -88,6 +88,8 @@ TEST(PageBlocks, LongBlocksComeInMeasuredPieces) {
     lineBreaks += piece.lineBreaks;
   }
   EXPECT_EQ(lineBreaks, 300);
+  EXPECT_EQ(blocks[0].lineBreaks, 300);
+  EXPECT_EQ(blocks[0].textUnits, 300u * 5u);
 
   // A short block is one piece, measured.
   const std::vector<PageBlock> one = splitPage(L"<a name=\"1\"></a>ab<br>\x3042", 256);
