@@ -14,6 +14,20 @@ void RowHeights::append(int height) {
   tree.push_back(top(i - 1) - top(from) + height);
 }
 
+void RowHeights::reserve(std::size_t rows) {
+  heights.reserve(rows);
+  tree.reserve(rows);
+}
+
+void RowHeights::assign(std::vector<int> all) {
+  heights = std::move(all);
+  tree.assign(heights.begin(), heights.end());
+  for (std::size_t i = 1; i <= tree.size(); ++i) {
+    const std::size_t parent = i + (i & (~i + 1));
+    if (parent <= tree.size()) tree[parent - 1] += tree[i - 1];
+  }
+}
+
 void RowHeights::set(std::size_t row, int height) {
   const std::int64_t change = static_cast<std::int64_t>(height) - heights[row];
   if (change == 0) return;

@@ -12,6 +12,9 @@ class RowHeights {
   std::size_t size() const { return heights.size(); }
   void clear();
   void append(int height);
+  void reserve(std::size_t rows);
+  // Every row's height at once, in time linear in their number.
+  void assign(std::vector<int> all);
   void set(std::size_t row, int height);
   int height(std::size_t row) const { return heights[row]; }
   // Where row starts: the heights of the rows before it.

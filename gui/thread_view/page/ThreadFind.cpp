@@ -11,6 +11,11 @@ void ThreadFind::clear() {
   forgetMatches();
 }
 
+void ThreadFind::reserve(std::size_t rows, std::size_t characters) {
+  folded.reserve(folded.size() + characters + rows);
+  rowStarts.reserve(rowStarts.size() + rows);
+}
+
 void ThreadFind::appendRow(const std::wstring& shownText) {
   rowStarts.push_back(folded.size());
   folded += BBS::TextFold::fold(shownText);

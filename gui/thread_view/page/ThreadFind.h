@@ -25,6 +25,9 @@ class ThreadFind {
 
   // The index.
   void clear();
+  // Room for rows more rows of characters more characters, so that the
+  // index is not copied while it grows.
+  void reserve(std::size_t rows, std::size_t characters);
   // Adds the next row, given its shown text.
   void appendRow(const std::wstring& shownText);
   std::size_t indexedRows() const { return rowStarts.size(); }

@@ -4,7 +4,6 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
 
@@ -13,8 +12,8 @@
 
 #include "bbs/text/TextFold.h"
 #include "config/SettingsInEffect.h"
-#include "gui/thread_view/page/LaidOutRow.h"
-#include "gui/thread_view/page/MessageText.h"
+#include "bbs/coe/RichText.h"
+#include "gui/thread_view/page/RowLayout.h"
 
 namespace {
 
@@ -40,33 +39,17 @@ const wxColour currentMatchColour(255, 150, 50);
 const wchar_t* const excerptHead = L"<html><body>\n";
 const wchar_t* const excerptTail = L"</body></html>\n";
 
-// The text of a word cell from character from to to, measured in the
-// device context's font.
-int extentOf(wxDC& dc, const wxString& word, std::size_t from, std::size_t to) {
-  if (to <= from) return 0;
-  wxCoord width = 0;
-  wxCoord height = 0;
-  dc.GetTextExtent(word.Mid(from, to - from), &width, &height);
-  return width;
-}
-
 }  // namespace
 
 struct ksMessageView::Row {
   std::wstring markup;
-  std::size_t block = 0;
+  std::unique_ptr<RowLayout> layout;
+  std::uint32_t block = 0;
+  std::int32_t estimate = 0;  // the raw estimate its exact height is compared with
+  std::uint32_t units = 0;
+  std::int32_t breaks = 0;
   BBS::Coe::MarkupPiece::Join join = BBS::Coe::MarkupPiece::Join::none;
-  int breaks = 0;
-  double units = 0;
   bool exact = false;  // its height is its laid-out height
-  int estimate = 0;    // the raw estimate its exact height is compared with
-  std::unique_ptr<LaidOutRow> layout;
-  std::uint64_t used = 0;
-  mutable std::wstring text;
-  mutable bool textReady = false;
-  // The marks of the find, relative to the row, with the match each shows.
-  std::vector<std::pair<wxRect, std::size_t>> marks;
-  std::uint64_t marksVersion = 0;
 };
 
 ksMessageView::ksMessageView(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -107,6 +90,12 @@ void ksMessageView::resetRows() {
   blocks.clear();
   blockOfAnchor.clear();
   blockOfMessage.clear();
+  pending.clear();
+  pendingNext = 0;
+  pendingLineBreaks = 0;
+  pendingUnits = 0;
+  estimateCursor = 0;
+  scrollTarget = none;
   heights.clear();
   laidOutCount = 0;
   exactSum = 0;
@@ -117,33 +106,79 @@ void ksMessageView::resetRows() {
   finder.clear();
   currentMatch = 0;
   matchChosen = false;
-  ++marksVersion;
+  forgetMarks();
   selecting = false;
   hasSelection = false;
   hoveredLink.clear();
 }
 
-void ksMessageView::addBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
+int ksMessageView::estimateOf(int breaks, std::size_t units, int width) const {
+  const double lines = breaks + static_cast<double>(units) * unitWidth / std::max(1, width);
+  return std::max(1, static_cast<int>(std::lround(std::max(1.0, lines) * lineHeight)));
+}
+
+int ksMessageView::estimateOf(const Row& row, int width) const {
+  return estimateOf(row.breaks, row.units, width);
+}
+
+void ksMessageView::queueBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
   std::size_t pieces = 0;
-  for (const BBS::Coe::PageBlock& block : newBlocks) pieces += std::max<std::size_t>(1, block.pieces.size());
+  std::size_t units = 0;
+  for (BBS::Coe::PageBlock& block : newBlocks) {
+    if (block.pieces.empty()) {
+      block.pieces = BBS::Coe::cutMarkup(block.markup, maxRowCharacters);
+      block.markup.clear();
+      BBS::Coe::measureBlock(block);
+    }
+    pendingLineBreaks += block.lineBreaks;
+    pendingUnits += block.textUnits;
+    units += block.textUnits;
+    pieces += block.pieces.size();
+  }
+  // Room for every row at once: memory is touched as rows are made, in the
+  // slices, and never copied as the vectors grow.
   rows.reserve(rows.size() + pieces);
+  heights.reserve(heights.size() + pieces);
   blocks.reserve(blocks.size() + newBlocks.size());
-  for (BBS::Coe::PageBlock& pageBlock : newBlocks) {
+  if (!newBlocks.empty()) blockOfMessage.reserve(newBlocks.back().message + 1);
+  finder.reserve(pieces, units);
+  if (pending.empty()) {
+    pending = std::move(newBlocks);
+    pendingNext = 0;
+  } else {
+    pending.insert(pending.end(), std::make_move_iterator(newBlocks.begin()),
+                   std::make_move_iterator(newBlocks.end()));
+  }
+}
+
+bool ksMessageView::makeRows(Clock::time_point until) {
+  if (pendingNext >= pending.size()) return false;
+  const int width = contentWidth();
+  const std::size_t firstNew = rows.size();
+  std::size_t made = 0;
+  while (pendingNext < pending.size()) {
+    // The clock is read now and then: a block takes well under a microsecond.
+    if (made % 8 == 7 && Clock::now() >= until) break;
+    ++made;
+    BBS::Coe::PageBlock& pageBlock = pending[pendingNext++];
     Block block{std::move(pageBlock.anchor), pageBlock.message, pageBlock.isMessage, rows.size(),
                 0};
-    if (pageBlock.pieces.empty()) pageBlock.pieces = BBS::Coe::cutMarkup(pageBlock.markup, maxRowCharacters);
     for (BBS::Coe::MarkupPiece& piece : pageBlock.pieces) {
       Row row;
       row.markup = std::move(piece.markup);
       row.join = piece.join;
-      row.block = blocks.size();
+      row.block = static_cast<std::uint32_t>(blocks.size());
       row.breaks = piece.lineBreaks;
-      row.units = static_cast<double>(piece.textUnits);
-      row.estimate = estimateOf(row);
+      row.units = static_cast<std::uint32_t>(std::min<std::size_t>(piece.textUnits, UINT32_MAX));
+      row.estimate = estimateOf(row, width);
       heights.append(static_cast<int>(std::lround(row.estimate * calibration)));
       rows.push_back(std::move(row));
       ++block.rowCount;
     }
+    // Its memory goes back now, a little each slice.
+    std::vector<BBS::Coe::MarkupPiece>().swap(pageBlock.pieces);
+    pendingLineBreaks -= pageBlock.lineBreaks;
+    pendingUnits -= pageBlock.textUnits;
     if (block.isMessage) {
       if (blockOfMessage.size() <= block.message) blockOfMessage.resize(block.message + 1, none);
       blockOfMessage[block.message] = blocks.size();
@@ -152,6 +187,21 @@ void ksMessageView::addBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
     }
     blocks.push_back(std::move(block));
   }
+  if (pendingNext >= pending.size()) {
+    std::vector<BBS::Coe::PageBlock>().swap(pending);
+    pendingNext = 0;
+    pendingLineBreaks = 0;
+    pendingUnits = 0;
+  }
+  // The place scrolled to before its block was made.
+  if (scrollTarget != none && scrollTarget < blocks.size()) {
+    anchorAt(blocks[scrollTarget].firstRow, 0);
+    scrollTarget = none;
+  } else {
+    anchorAt(anchorRow, anchorOffset);
+  }
+  if (finder.indexedRows() == firstNew) indexSlice(until);
+  return true;
 }
 
 void ksMessageView::showPage(const wxString& page) {
@@ -160,16 +210,41 @@ void ksMessageView::showPage(const wxString& page) {
 
 std::size_t ksMessageView::blockOf(const wxString& anchor) const {
   unsigned long number = 0;
-  if (anchor.ToULong(&number) && anchor.find_first_not_of("0123456789") == wxString::npos) {
-    return number < blockOfMessage.size() ? blockOfMessage[number] : none;
+  const bool isNumber =
+      anchor.ToULong(&number) && anchor.find_first_not_of("0123456789") == wxString::npos;
+  if (isNumber && number < blockOfMessage.size() && blockOfMessage[number] != none) {
+    return blockOfMessage[number];
   }
-  const auto found = blockOfAnchor.find(anchor.ToStdWstring());
-  return found == blockOfAnchor.end() ? none : found->second;
+  if (!isNumber) {
+    const auto found = blockOfAnchor.find(anchor.ToStdWstring());
+    if (found != blockOfAnchor.end()) return found->second;
+  }
+  // A block not made yet: the messages come in order of their numbers.
+  const auto first = pending.begin() + static_cast<std::ptrdiff_t>(pendingNext);
+  if (isNumber) {
+    auto at = std::lower_bound(first, pending.end(), number,
+                               [](const BBS::Coe::PageBlock& block, unsigned long n) {
+                                 return block.message < n;
+                               });
+    for (; at != pending.end() && at->message == number; ++at) {
+      if (at->isMessage) return blocks.size() + static_cast<std::size_t>(at - first);
+    }
+    return none;
+  }
+  const std::wstring wanted = anchor.ToStdWstring();
+  for (auto at = first; at != pending.end(); ++at) {
+    if (!at->isMessage && at->anchor == wanted) {
+      return blocks.size() + static_cast<std::size_t>(at - first);
+    }
+  }
+  return none;
 }
 
 void ksMessageView::showBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
   resetRows();
-  addBlocks(std::move(newBlocks));
+  queueBlocks(std::move(newBlocks));
+  // Rows enough for the first screen at once; the rest in the slices.
+  makeRows(Clock::now() + std::chrono::milliseconds(sliceMs / 2));
   updateScrollBar();
   scheduleSlice();
   Refresh();
@@ -181,12 +256,13 @@ void ksMessageView::replacePage(const wxString& page, const wxString& anchor) {
   std::int64_t offset = anchorOffset;
   if (!rows.empty() && blocks[rows[anchorRow].block].message != topMessage) offset = 0;
   const bool withinFirstRow =
-      !rows.empty() && rows[anchorRow].block < blocks.size() &&
+      !rows.empty() && scrollTarget == none && rows[anchorRow].block < blocks.size() &&
       blocks[rows[anchorRow].block].firstRow == anchorRow;
   showPage(page);
   if (!anchor.empty() && scrollToMessage(anchor)) return;
   if (topMessage == 0) return;
-  if (scrollToMessage(wxString::Format("%zu", topMessage)) && withinFirstRow) {
+  if (scrollToMessage(wxString::Format("%zu", topMessage)) && withinFirstRow &&
+      scrollTarget == none) {
     anchorAt(anchorRow, offset);
     keepInRange();
     updateScrollBar();
@@ -194,13 +270,8 @@ void ksMessageView::replacePage(const wxString& page, const wxString& anchor) {
 }
 
 void ksMessageView::appendBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
-  const bool indexWhole = finder.indexedRows() == rows.size();
-  const std::size_t firstNew = rows.size();
-  addBlocks(std::move(newBlocks));
-  if (indexWhole) {
-    for (std::size_t row = firstNew; row < rows.size(); ++row) finder.appendRow(rowText(row));
-    if (finder.active()) finder.findInNewRows();
-  }
+  queueBlocks(std::move(newBlocks));
+  makeRows(Clock::now() + std::chrono::milliseconds(sliceMs / 2));
   updateScrollBar();
   scheduleSlice();
   Refresh();
@@ -209,6 +280,7 @@ void ksMessageView::appendBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
 void ksMessageView::appendPage(const wxString& page) {
   std::size_t last = 0;
   for (const Block& block : blocks) last = std::max(last, block.message);
+  if (!pending.empty()) last = std::max(last, pending.back().message);
   std::vector<BBS::Coe::PageBlock> newBlocks;
   for (BBS::Coe::PageBlock& block : BBS::Coe::splitPage(page, maxRowCharacters)) {
     if (block.message > last ||
@@ -223,11 +295,17 @@ void ksMessageView::appendPage(const wxString& page) {
 wxString ksMessageView::messagesPage(const std::vector<std::size_t>& numbers) const {
   wxString messages;
   for (const std::size_t number : numbers) {
-    const std::size_t found = number < blockOfMessage.size() ? blockOfMessage[number] : none;
+    const std::size_t found = blockOf(wxString::Format("%zu", number));
     if (found == none) continue;
-    const Block& block = blocks[found];
-    for (std::size_t row = block.firstRow; row < block.firstRow + block.rowCount; ++row) {
-      messages += wxString(rows[row].markup);
+    if (found < blocks.size()) {
+      const Block& block = blocks[found];
+      for (std::size_t row = block.firstRow; row < block.firstRow + block.rowCount; ++row) {
+        messages += wxString(rows[row].markup);
+      }
+    } else {
+      for (const BBS::Coe::MarkupPiece& piece : pending[pendingNext + found - blocks.size()].pieces) {
+        messages += wxString(piece.markup);
+      }
     }
   }
   if (messages.empty()) return {};
@@ -241,15 +319,10 @@ void ksMessageView::useReadersFont() {
   const Config::DisplayPreferences& display = settings->display;
   const bool chosen = !display.threadFontFace.empty() || display.threadFontSize > 0;
   if (!chosen && !readersFont) return;
-  if (chosen) {
-    parser.SetStandardFonts(display.threadFontSize > 0 ? display.threadFontSize : -1,
-                            display.threadFontFace, wxString());
-  } else {
-    parser.SetFonts(wxString(), wxString(), nullptr);
-  }
+  fonts.use(display.threadFontFace, display.threadFontSize);
   readersFont = chosen;
   if (rows.empty()) return;
-  // Every row is parsed again in the new font; the row at the top stays
+  // Every row is measured again in the new font; the row at the top stays
   // there, at the same share of its height.
   const int oldLineHeight = lineHeight;
   measureFont();
@@ -266,37 +339,34 @@ void ksMessageView::useReadersFont() {
 }
 
 void ksMessageView::measureFont() {
-  wxMemoryDC dc;
-  parser.SetDC(&dc);
-  const std::unique_ptr<wxHtmlContainerCell> sample(static_cast<wxHtmlContainerCell*>(
-      parser.Parse(L"x<br>x<br>\x3042\x3042\x3042\x3042\x3042\x3042\x3042\x3042\x3042\x3042")));
-  sample->Layout(1 << 20);
-  lineHeight = std::max(1, sample->GetHeight() / 3);
-  unitWidth = std::max(1.0, sample->GetMaxTotalWidth() / 20.0);
+  lineHeight = std::max(1, fonts.lineHeight());
+  unitWidth = fonts.unitWidth();
 }
 
-int ksMessageView::estimateOf(const Row& row) const {
-  const double width = std::max(1, contentWidth());
-  const double lines = row.breaks + row.units * unitWidth / width;
-  return std::max(1, static_cast<int>(std::lround(std::max(1.0, lines) * lineHeight)));
+std::int64_t ksMessageView::estimatedHeight(std::int64_t lineBreaks, std::size_t units) const {
+  const double lines =
+      static_cast<double>(lineBreaks) + static_cast<double>(units) * unitWidth / contentWidth();
+  return std::llround(lines * lineHeight * calibration);
 }
 
 void ksMessageView::reestimate() {
   exactSum = 0;
   estimatedSum = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    Row& row = rows[i];
-    row.estimate = estimateOf(row);
-    if (row.exact && row.layout) {
-      exactSum += row.layout->height();
-      estimatedSum += row.estimate;
-    }
+  for (Row& row : rows) row.exact = false;
+  estimateCursor = 0;
+}
+
+void ksMessageView::estimateSlice(Clock::time_point until) {
+  const int width = contentWidth();
+  for (std::size_t done = 0; estimateCursor < rows.size(); ++estimateCursor, ++done) {
+    if (done % 256 == 255 && Clock::now() >= until) break;
+    Row& row = rows[estimateCursor];
+    if (row.exact) continue;
+    row.estimate = estimateOf(row, width);
+    heights.set(estimateCursor, static_cast<int>(std::lround(row.estimate * calibration)));
   }
-  if (estimatedSum > 0) calibration = exactSum / estimatedSum;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
-    if (!row.exact) heights.set(i, static_cast<int>(std::lround(row.estimate * calibration)));
-  }
+  // The place stays with its row.
+  anchorAt(anchorRow, anchorOffset);
 }
 
 // --- Place and scrolling ----------------------------------------------------
@@ -315,7 +385,9 @@ int ksMessageView::contentWidth() const {
 
 std::int64_t ksMessageView::rowTop(std::size_t row) const { return borders + heights.top(row); }
 
-std::int64_t ksMessageView::virtualHeight() const { return heights.total() + 2 * borders; }
+std::int64_t ksMessageView::virtualHeight() const {
+  return heights.total() + estimatedHeight(pendingLineBreaks, pendingUnits) + 2 * borders;
+}
 
 std::int64_t ksMessageView::maxScroll() const {
   return std::max<std::int64_t>(0, virtualHeight() - GetClientSize().GetHeight());
@@ -363,6 +435,7 @@ void ksMessageView::keepInRange() {
 
 void ksMessageView::scrollBy(std::int64_t pixels) {
   if (rows.empty() || pixels == 0) return;
+  scrollTarget = none;
   anchorAt(anchorRow, anchorOffset + pixels);
   keepInRange();
   updateScrollBar();
@@ -392,8 +465,22 @@ int ksMessageView::rowScreenY(std::size_t row) const {
 bool ksMessageView::scrollToMessage(const wxString& anchor) {
   const std::size_t found = blockOf(anchor);
   if (found == none) return false;
-  anchorAt(blocks[found].firstRow, 0);
-  keepInRange();
+  if (found < blocks.size()) {
+    scrollTarget = none;
+    anchorAt(blocks[found].firstRow, 0);
+    keepInRange();
+  } else {
+    // Landed on exactly once its rows are made, in the next slices; until
+    // then the view stands where the estimates put it.
+    scrollTarget = found;
+    std::int64_t lineBreaks = 0;
+    std::size_t units = 0;
+    for (std::size_t i = pendingNext; i < pendingNext + found - blocks.size(); ++i) {
+      lineBreaks += pending[i].lineBreaks;
+      units += pending[i].textUnits;
+    }
+    anchorAt(rows.size() - 1, heights.height(rows.size() - 1) + estimatedHeight(lineBreaks, units));
+  }
   updateScrollBar();
   scheduleSlice();
   Refresh();
@@ -401,6 +488,9 @@ bool ksMessageView::scrollToMessage(const wxString& anchor) {
 }
 
 int ksMessageView::messageAtTop() const {
+  if (scrollTarget != none) {
+    return static_cast<int>(pending[pendingNext + scrollTarget - blocks.size()].message);
+  }
   if (rows.empty()) return 0;
   // A place above the first row (the top border) is above every message.
   if (anchorRow == 0 && anchorOffset < 0) {
@@ -430,33 +520,21 @@ bool ksMessageView::rowReady(std::size_t row) const {
   return rows[row].layout && rows[row].exact && rows[row].layout->width() == contentWidth();
 }
 
-const std::wstring& ksMessageView::rowText(std::size_t row) const {
+std::wstring ksMessageView::rowText(std::size_t row) const {
   const Row& r = rows[row];
-  if (!r.textReady) {
-    r.text = shownText(r.markup);
-    r.textReady = true;
-  }
-  return r.text;
+  if (r.layout) return r.layout->text().text;
+  return BBS::Coe::shownText(r.markup);
 }
 
 void ksMessageView::layOutRow(std::size_t index) {
   Row& row = rows[index];
   const int width = contentWidth();
   if (!row.layout) {
-    wxMemoryDC dc;
-    parser.SetDC(&dc);
-    std::unique_ptr<wxHtmlContainerCell> root(
-        static_cast<wxHtmlContainerCell*>(parser.Parse(wxString(row.markup))));
-    parser.SetDC(nullptr);
-    row.layout = std::make_unique<LaidOutRow>(std::move(root), rowText(index));
+    row.layout = std::make_unique<RowLayout>(BBS::Coe::readRichText(row.markup));
     ++laidOutCount;
     ++parseCount;
   }
-  row.layout->layOut(width);
-  row.used = ++useClock;
-  // Measured again when drawn.
-  row.marks.clear();
-  row.marksVersion = 0;
+  row.layout->layOut(width, fonts);
   const int height = row.layout->height();
   if (!row.exact) {
     row.exact = true;
@@ -473,14 +551,6 @@ void ksMessageView::dropRow(std::size_t index) {
     --laidOutCount;
   }
   row.exact = false;
-  row.marks.clear();
-  row.marksVersion = 0;
-  if (!hasSelection || index < std::min(selectionAnchor, selectionEnd).row ||
-      index > std::max(selectionAnchor, selectionEnd).row) {
-    row.text.clear();
-    row.text.shrink_to_fit();
-    row.textReady = false;
-  }
 }
 
 void ksMessageView::dropFarRows() {
@@ -505,8 +575,6 @@ void ksMessageView::dropFarRows() {
     const bool wasExact = rows[row].exact;
     rows[row].layout.reset();
     --laidOutCount;
-    rows[row].marks.clear();
-    rows[row].marksVersion = 0;
     if (wasExact) heights.set(row, height);
   }
 }
@@ -539,7 +607,7 @@ bool ksMessageView::layoutPending() const {
 }
 
 bool ksMessageView::busy() const {
-  return layoutPending() || finder.indexedRows() < rows.size();
+  return layoutPending() || finder.indexedRows() < rows.size() || pendingNext < pending.size();
 }
 
 bool ksMessageView::screenLaidOut() const {
@@ -560,33 +628,45 @@ void ksMessageView::layOutSlice() {
   bool changed = false;
   std::size_t row = 0;
   while (Clock::now() < until && nextRowToLayOut(row)) {
-    const std::int64_t before = scrollPosition();
     layOutRow(row);
     changed = true;
     // A row above the place changes where the place is, not what shows.
-    (void)before;
     anchorAt(anchorRow, anchorOffset);
   }
+  // Rows still to make come next: the screen may wait for them.
+  if (Clock::now() < until && makeRows(until)) changed = true;
   if (changed) {
-    if (estimatedSum > 0 && std::abs(exactSum / estimatedSum - calibration) > recalibrateBy * calibration)
-      reestimate();
+    if (estimatedSum > 0 && std::abs(exactSum / estimatedSum - calibration) > recalibrateBy * calibration) {
+      calibration = exactSum / estimatedSum;
+      estimateCursor = 0;
+    }
     keepInRange();
     dropFarRows();
     updateScrollBar();
     Refresh();
   }
-  // The find's index is made while nothing on screen waits.
+  // Then the estimates of the rows not laid out, and the find's index,
+  // while nothing on screen waits.
+  if (Clock::now() < until && estimateCursor < rows.size()) {
+    estimateSlice(until);
+    keepInRange();
+    updateScrollBar();
+  }
   if (Clock::now() < until && !nextRowToLayOut(row)) indexSlice(until);
 }
 
 void ksMessageView::indexSlice(Clock::time_point until) {
-  while (finder.indexedRows() < rows.size() && Clock::now() < until) {
-    const std::size_t row = finder.indexedRows();
-    if (rows[row].textReady) {
-      finder.appendRow(rows[row].text);
-    } else {
-      finder.appendRow(shownText(rows[row].markup));
-    }
+  if (finder.indexedRows() >= rows.size()) return;
+  std::size_t indexed = 0;
+  while (finder.indexedRows() < rows.size()) {
+    if (indexed++ % 16 == 15 && Clock::now() >= until) break;
+    finder.appendRow(rowText(finder.indexedRows()));
+  }
+  // Rows added after a find are searched as they are indexed.
+  if (finder.active()) {
+    const std::size_t before = finder.count();
+    finder.findInNewRows();
+    if (finder.count() != before) forgetMarks();
   }
 }
 
@@ -597,7 +677,8 @@ void ksMessageView::OnIdle(wxIdleEvent& event) {
   if (!sliceScheduled || !IsShownOnScreen()) return;
   layOutSlice();
   std::size_t row = 0;
-  sliceScheduled = nextRowToLayOut(row) || finder.indexedRows() < rows.size();
+  sliceScheduled = nextRowToLayOut(row) || finder.indexedRows() < rows.size() ||
+                   pendingNext < pending.size() || estimateCursor < rows.size();
   if (sliceScheduled) event.RequestMore();
 }
 
@@ -621,90 +702,52 @@ void ksMessageView::OnSize(wxSizeEvent& event) {
 
 // --- Painting ---------------------------------------------------------------
 
-void ksMessageView::applyFontsUpTo(wxDC& dc, const wxHtmlCell* stop, const LaidOutRow& row) const {
-  wxHtmlRenderingInfo info;
-  std::vector<const wxHtmlCell*> stack{row.root().GetFirstChild()};
-  while (!stack.empty()) {
-    const wxHtmlCell* cell = stack.back();
-    if (cell == nullptr) {
-      stack.pop_back();
-      continue;
-    }
-    if (cell == stop) return;
-    stack.back() = cell->GetNext();
-    if (const wxHtmlCell* child = cell->GetFirstChild()) {
-      stack.push_back(child);
-    } else if (dynamic_cast<const wxHtmlFontCell*>(cell) != nullptr) {
-      const_cast<wxHtmlCell*>(cell)->DrawInvisible(dc, 0, 0, info);
-    }
-  }
-}
 
-void ksMessageView::prepareMarks(wxDC& dc, std::size_t index) {
-  Row& row = rows[index];
-  if (row.marksVersion == marksVersion) return;
-  row.marksVersion = marksVersion;
-  row.marks.clear();
+
+const std::vector<ksMessageView::Mark>& ksMessageView::marksOf(std::size_t index) {
+  const auto known = marks.find(index);
+  if (known != marks.end()) return known->second;
+  std::vector<Mark>& found = marks[index];
   const auto [first, last] = finder.matchesOf(index);
-  if (first == last) return;
+  if (first == last) return found;
   // Where the matches, found in the folded text, stand in the row's text.
   std::vector<std::size_t> origins;
   BBS::TextFold::fold(rowText(index), origins);
-  const LaidOutRow& layout = *row.layout;
-  const wxFont font = dc.GetFont();
   for (std::size_t m = first; m < last; ++m) {
     const ThreadFind::Match& match = finder.match(m);
     const std::size_t start = origins[std::min<std::size_t>(match.start, origins.size() - 1)];
     const std::size_t end = origins[std::min<std::size_t>(match.end, origins.size() - 1)];
-    for (const LaidOutRow::WordPart& part : layout.partsOf(start, end)) {
-      const wxString& word = LaidOutRow::wordOf(*part.cell);
-      const wxPoint at = part.cell->GetAbsPos();
-      int x = at.x;
-      int width = part.cell->GetWidth();
-      if (part.from > 0 || part.to < word.length()) {
-        applyFontsUpTo(dc, part.cell, layout);
-        x += extentOf(dc, word, 0, part.from);
-        width = extentOf(dc, word, part.from, part.to);
-      }
-      row.marks.push_back({wxRect(x, at.y, width, part.cell->GetHeight()), m});
-    }
+    found.push_back({start, end, m});
   }
-  dc.SetFont(font);
+  return found;
 }
 
-void ksMessageView::forgetMarks() { ++marksVersion; }
+void ksMessageView::forgetMarks() { marks.clear(); }
 
-void ksMessageView::drawRow(wxDC& dc, std::size_t index, int y, wxHtmlRenderingInfo& info) {
+void ksMessageView::drawRow(wxDC& dc, std::size_t index, int y) {
   Row& row = rows[index];
-  LaidOutRow& layout = *row.layout;
+  const RowLayout& layout = *row.layout;
+  std::vector<RowLayout::Highlight> highlights;
   if (finder.count() > 0) {
-    prepareMarks(dc, index);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    for (const auto& [rect, match] : row.marks) {
-      dc.SetBrush(wxBrush(matchChosen && match == currentMatch ? currentMatchColour : matchColour));
-      dc.DrawRectangle(rect.x + borders, rect.y + y, rect.width, rect.height);
+    for (const Mark& mark : marksOf(index)) {
+      highlights.push_back({mark.start, mark.end,
+                            matchChosen && mark.match == currentMatch ? currentMatchColour
+                                                                      : matchColour,
+                            wxNullColour});
     }
   }
-  wxHtmlSelection selection;
-  info.SetSelection(nullptr);
-  info.GetState().SetSelectionState(wxHTML_SEL_OUT);
   if (hasSelection && !(selectionAnchor == selectionEnd)) {
     const TextPoint from = std::min(selectionAnchor, selectionEnd);
     const TextPoint to = std::max(selectionAnchor, selectionEnd);
     if (index >= from.row && index <= to.row) {
       const std::size_t start = index == from.row ? from.place : 0;
       const std::size_t end = index == to.row ? to.place : rowText(index).size() + 1;
-      const std::vector<LaidOutRow::WordPart> parts = layout.partsOf(start, end);
-      if (!parts.empty()) {
-        selection.Set(parts.front().cell, parts.back().cell);
-        selection.SetFromCharacterPos(static_cast<wxCoord>(parts.front().from));
-        selection.SetToCharacterPos(static_cast<wxCoord>(parts.back().to));
-        info.SetSelection(&selection);
-      }
+      highlights.push_back({start, end, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT),
+                            wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)});
     }
   }
-  layout.root().Draw(dc, borders, y, 0, GetClientSize().GetHeight(), info);
-  info.SetSelection(nullptr);
+  const int screen = GetClientSize().GetHeight();
+  layout.draw(dc, borders, y, -y, screen - y, fonts, highlights);
 }
 
 void ksMessageView::OnPaint(wxPaintEvent&) {
@@ -712,12 +755,7 @@ void ksMessageView::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
   if (rows.empty()) return;
-  dc.SetMapMode(wxMM_TEXT);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.SetLayoutDirection(GetLayoutDirection());
-  wxDefaultHtmlRenderingStyle style(this);
-  wxHtmlRenderingInfo info;
-  info.SetStyle(&style);
   const int screen = GetClientSize().GetHeight();
   bool missing = false;
   for (std::size_t row = anchorRow; row < rows.size(); ++row) {
@@ -727,7 +765,7 @@ void ksMessageView::OnPaint(wxPaintEvent&) {
       missing = true;
       continue;
     }
-    drawRow(dc, row, y, info);
+    drawRow(dc, row, y);
   }
   if (missing) scheduleSlice();
 }
@@ -735,17 +773,17 @@ void ksMessageView::OnPaint(wxPaintEvent&) {
 std::vector<wxRect> ksMessageView::marksOnScreen() {
   std::vector<wxRect> current;
   std::vector<wxRect> others;
-  wxClientDC dc(this);
   const int screen = GetClientSize().GetHeight();
   for (std::size_t row = anchorRow; row < rows.size(); ++row) {
     const int y = rowScreenY(row);
     if (y >= screen) break;
     if (!rows[row].layout || finder.count() == 0) continue;
-    prepareMarks(dc, row);
-    for (const auto& [rect, match] : rows[row].marks) {
-      const wxRect shown(rect.x + borders, rect.y + y, rect.width, rect.height);
-      if (shown.GetBottom() < 0) continue;
-      (matchChosen && match == currentMatch ? current : others).push_back(shown);
+    for (const Mark& mark : marksOf(row)) {
+      for (const wxRect& box : rows[row].layout->boxesOf(mark.start, mark.end)) {
+        const wxRect shown(box.x + borders, box.y + y, box.width, box.height);
+        if (shown.GetBottom() < 0 || shown.y >= screen) continue;
+        (matchChosen && mark.match == currentMatch ? current : others).push_back(shown);
+      }
     }
   }
   current.insert(current.end(), others.begin(), others.end());
@@ -756,8 +794,10 @@ std::vector<wxRect> ksMessageView::marksOnScreen() {
 
 std::size_t ksMessageView::findText(const wxString& what) {
   clearSelection();
-  // What is not indexed yet is, now: the count is wanted at once.
+  // What is not made or indexed yet is, now: the count is wanted at once.
+  makeRows(Clock::time_point::max());
   indexSlice(Clock::time_point::max());
+  updateScrollBar();
   finder.find(what);
   currentMatch = 0;
   matchChosen = false;
@@ -773,16 +813,16 @@ void ksMessageView::showMatch(std::size_t index) {
   forgetMarks();
   const std::size_t row = finder.match(index).row;
   if (!rowReady(row)) layOutRow(row);
-  wxClientDC dc(this);
-  prepareMarks(dc, row);
   int markY = 0;
   int markHeight = lineHeight;
-  for (const auto& [rect, match] : rows[row].marks) {
-    if (match == index) {
-      markY = rect.y;
-      markHeight = rect.height;
-      break;
+  for (const Mark& mark : marksOf(row)) {
+    if (mark.match != index) continue;
+    const std::vector<wxRect> boxes = rows[row].layout->boxesOf(mark.start, mark.end);
+    if (!boxes.empty()) {
+      markY = boxes.front().y;
+      markHeight = boxes.front().height;
     }
+    break;
   }
   const int screen = GetClientSize().GetHeight();
   const int y = rowScreenY(row) + markY;
@@ -807,72 +847,27 @@ void ksMessageView::clearFind() {
 
 // --- Selection and copying --------------------------------------------------
 
-LaidOutRow& ksMessageView::laidOut(std::size_t row) {
+RowLayout& ksMessageView::laidOut(std::size_t row) {
   if (!rowReady(row)) layOutRow(row);
   return *rows[row].layout;
 }
 
-bool ksMessageView::hitCell(const wxPoint& point, CellHit& hit) {
-  if (rows.empty()) return false;
-  const std::size_t row = rowAtY(point.y);
-  LaidOutRow& layout = laidOut(row);
-  const int y = point.y - rowScreenY(row);
-  const int x = point.x - borders;
-  wxHtmlCell* cell = layout.root().FindCellByPos(x, y);
-  if (cell == nullptr) return false;
-  const wxPoint at = cell->GetAbsPos();
-  hit = {row, cell, wxPoint(x - at.x, y - at.y)};
-  return true;
-}
+
 
 wxString ksMessageView::linkAt(const wxPoint& point) {
-  CellHit hit{};
-  if (!hitCell(point, hit)) return {};
-  const wxHtmlLinkInfo* link = hit.cell->GetLink(hit.inCell.x, hit.inCell.y);
-  return link != nullptr ? link->GetHref() : wxString();
+  if (rows.empty()) return {};
+  const std::size_t row = rowAtY(point.y);
+  const RowLayout& layout = laidOut(row);
+  const int link = layout.linkAt(wxPoint(point.x - borders, point.y - rowScreenY(row)));
+  return link < 0 ? wxString() : wxString(layout.text().links[static_cast<std::size_t>(link)]);
 }
 
 ksMessageView::TextPoint ksMessageView::textPointAt(const wxPoint& point) {
   if (rows.empty()) return {};
   if (point.y < 0 && anchorRow == 0 && scrollPosition() <= 0) return {0, 0};
   const std::size_t row = rowAtY(std::max(0, point.y));
-  LaidOutRow& layout = laidOut(row);
-  const int y = point.y - rowScreenY(row);
-  const int x = point.x - borders;
-  if (y >= layout.height()) return {row, rowText(row).size()};
-  const wxHtmlCell* cell = layout.root().FindCellByPos(x, y, wxHTML_FIND_NEAREST_BEFORE);
-  if (cell == nullptr) {
-    cell = layout.root().FindCellByPos(x, y, wxHTML_FIND_NEAREST_AFTER);
-    if (cell == nullptr) return {row, 0};
-    return {row, layout.textPlace(cell, 0)};
-  }
-  const auto* word = dynamic_cast<const wxHtmlWordCell*>(cell);
-  if (word == nullptr) return {row, layout.textPlace(cell, 0)};
-  const wxString& text = LaidOutRow::wordOf(*word);
-  const int inCell = x - cell->GetAbsPos().x;
-  const int top = cell->GetAbsPos().y;
-  // A point below the word's line (the nearest cell before it) takes the
-  // whole word.
-  std::size_t index = text.length();
-  if (y < top + cell->GetHeight() && inCell < cell->GetWidth()) {
-    wxClientDC dc(this);
-    applyFontsUpTo(dc, cell, layout);
-    // The first character whose middle lies right of the point.
-    std::size_t low = 0;
-    std::size_t high = text.length();
-    while (low < high) {
-      const std::size_t middle = (low + high) / 2;
-      const int left = extentOf(dc, text, 0, middle);
-      const int right = extentOf(dc, text, 0, middle + 1);
-      if ((left + right) / 2 < inCell) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    index = low;
-  }
-  return {row, layout.textPlace(cell, index)};
+  const RowLayout& layout = laidOut(row);
+  return {row, layout.placeAt(wxPoint(point.x - borders, point.y - rowScreenY(row)))};
 }
 
 wxString ksMessageView::SelectionToText() const {
@@ -881,7 +876,7 @@ wxString ksMessageView::SelectionToText() const {
   const TextPoint to = std::max(selectionAnchor, selectionEnd);
   std::wstring text;
   for (std::size_t row = from.row; row <= to.row; ++row) {
-    const std::wstring& shown = rowText(row);
+    const std::wstring shown = rowText(row);
     const std::size_t start = row == from.row ? std::min(from.place, shown.size()) : 0;
     const std::size_t end = row == to.row ? std::min(to.place, shown.size()) : shown.size();
     if (row > from.row) {
@@ -894,10 +889,6 @@ wxString ksMessageView::SelectionToText() const {
       }
     }
     if (end > start) text.append(shown, start, end - start);
-    if (!rows[row].layout && !(row == from.row || row == to.row)) {
-      rows[row].text.clear();
-      rows[row].textReady = false;
-    }
   }
   // Blank lines where the selection began or ended between messages are no
   // part of it.
@@ -1061,13 +1052,10 @@ void ksMessageView::OnLeftUp(wxMouseEvent& event) {
   const bool moved = std::abs(point.x - pressPoint.x) > 2 || std::abs(point.y - pressPoint.y) > 2;
   if (moved && !(selectionAnchor == selectionEnd)) return;
   clearSelection();
-  CellHit hit{};
-  if (!hitCell(point, hit)) return;
-  const wxHtmlLinkInfo* target = hit.cell->GetLink(hit.inCell.x, hit.inCell.y);
-  if (target == nullptr) return;
-  wxHtmlLinkInfo link(*target);
+  const wxString target = linkAt(point);
+  if (target.empty()) return;
+  wxHtmlLinkInfo link(target);
   link.SetEvent(&event);
-  link.SetHtmlCell(hit.cell);
   wxHtmlLinkEvent linkEvent(GetId(), link);
   linkEvent.SetEventObject(this);
   HandleWindowEvent(linkEvent);

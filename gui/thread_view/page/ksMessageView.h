@@ -3,21 +3,21 @@
 // page the translator made is taken apart into blocks (the title, each
 // message, the new-message line; see BBS::Coe::PageBlocks), a block too long
 // for one slice into pieces (BBS::Coe::MarkupPieces): the rows of the view.
-// Each row is parsed and laid out by the toolkit on its own, when it comes
-// on screen or near it, on the GUI thread in slices of a few milliseconds
-// while the events wait; a row not laid out yet has a height estimated from
-// its text, corrected as rows are laid out. The view keeps its place as a
+// Each row is read (BBS::Coe::RichText) and laid out on its own (RowLayout),
+// when it comes on screen or near it, on the GUI thread in slices of a few
+// milliseconds while the events wait; a row not laid out yet has a height
+// estimated from its text, corrected as rows are laid out. A page given
+// whole becomes rows in slices too, the top first. The view keeps its place as a
 // row and an offset in it, so scrolling to a message lands on it exactly
 // whatever the rows above it measure. Rows far from the screen give their
-// cells back. Finding and copying work on the rows' text without laying
-// them out (see ThreadFind, MessageText); marks and the selection are drawn
-// on the rows on screen.
+// layouts back. Finding and copying work on the rows' text without laying
+// them out (see ThreadFind); marks and the selection are drawn on the rows
+// on screen.
 //
 // Like the HTML view it replaces, it loads nothing a page names and follows
 // no link itself: a click sends the toolkit's link event, and the window
 // decides what becomes of it.
 
-#include <wx/html/winpars.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -32,13 +32,12 @@
 
 #include "bbs/coe/MarkupPieces.h"
 #include "bbs/coe/PageBlocks.h"
+#include "gui/thread_view/page/RowFonts.h"
 #include "gui/thread_view/page/RowHeights.h"
 #include "gui/thread_view/page/ThreadFind.h"
 
-class LaidOutRow;
+class RowLayout;
 class wxDC;
-class wxHtmlCell;
-class wxHtmlRenderingInfo;
 
 class ksMessageView : public wxWindow {
  public:
@@ -176,20 +175,24 @@ class ksMessageView : public wxWindow {
       return row == other.row && place == other.place;
     }
   };
-  // A cell of a laid-out row under a point.
-  struct CellHit {
-    std::size_t row;
-    wxHtmlCell* cell;
-    wxPoint inCell;  // the point relative to the cell
-  };
 
   void resetRows();
   // The block that starts with link target anchor; none when there is none.
   std::size_t blockOf(const wxString& anchor) const;
-  void addBlocks(std::vector<BBS::Coe::PageBlock> blocks);
+  // Keeps blocks to be made into rows after those there are.
+  void queueBlocks(std::vector<BBS::Coe::PageBlock> blocks);
+  // Makes rows of the blocks kept until the time is up; false when none
+  // were kept.
+  bool makeRows(std::chrono::steady_clock::time_point until);
   void measureFont();
-  int estimateOf(const Row& row) const;
+  int estimateOf(int lineBreaks, std::size_t textUnits, int contentWidth) const;
+  int estimateOf(const Row& row, int contentWidth) const;
+  // The estimated height of text of these measures.
+  std::int64_t estimatedHeight(std::int64_t lineBreaks, std::size_t textUnits) const;
+  // Makes every row's height an estimate again, row by row in the slices
+  // (see estimateSlice).
   void reestimate();
+  void estimateSlice(std::chrono::steady_clock::time_point until);
 
   int contentWidth() const;
   std::int64_t rowTop(std::size_t row) const;
@@ -212,15 +215,19 @@ class ksMessageView : public wxWindow {
   void scheduleSlice();
   void indexSlice(std::chrono::steady_clock::time_point until);
 
-  const std::wstring& rowText(std::size_t row) const;
-  LaidOutRow& laidOut(std::size_t row);
-  bool hitCell(const wxPoint& point, CellHit& hit);
+  std::wstring rowText(std::size_t row) const;
+  RowLayout& laidOut(std::size_t row);
   TextPoint textPointAt(const wxPoint& point);
-  void applyFontsUpTo(wxDC& dc, const wxHtmlCell* stop, const LaidOutRow& row) const;
 
-  void prepareMarks(wxDC& dc, std::size_t row);
+  // The find's marks in row, as places in its text.
+  struct Mark {
+    std::size_t start;
+    std::size_t end;
+    std::size_t match;
+  };
+  const std::vector<Mark>& marksOf(std::size_t row);
   void forgetMarks();
-  void drawRow(wxDC& dc, std::size_t row, int y, wxHtmlRenderingInfo& info);
+  void drawRow(wxDC& dc, std::size_t row, int y);
 
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
@@ -235,7 +242,7 @@ class ksMessageView : public wxWindow {
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void hoverAt(const wxPoint& point);
 
-  wxHtmlWinParser parser;
+  RowFonts fonts;
   std::vector<Row> rows;
   std::vector<Block> blocks;
   // The block of each message number (none: no such message), and of each
@@ -243,9 +250,19 @@ class ksMessageView : public wxWindow {
   std::vector<std::size_t> blockOfMessage;
   std::unordered_map<std::wstring, std::size_t> blockOfAnchor;
   RowHeights heights;
+  // Blocks given and not made into rows yet, from pendingNext on, and
+  // their measures added up.
+  std::vector<BBS::Coe::PageBlock> pending;
+  std::size_t pendingNext = 0;
+  std::int64_t pendingLineBreaks = 0;
+  std::size_t pendingUnits = 0;
+  // The rows before this one have their estimates at the current width and
+  // calibration.
+  std::size_t estimateCursor = 0;
+  // The block scrolled to before it was made (none: no such block).
+  std::size_t scrollTarget = static_cast<std::size_t>(-1);
   std::size_t laidOutCount = 0;
   std::size_t parseCount = 0;
-  std::uint64_t useClock = 0;
 
   // Estimates: a line's height and the width of a half-width character,
   // and how far laid-out rows were from their estimates.
@@ -266,7 +283,8 @@ class ksMessageView : public wxWindow {
   ThreadFind finder;
   std::size_t currentMatch = 0;
   bool matchChosen = false;
-  std::uint64_t marksVersion = 1;
+  // The marks of rows drawn since the last find.
+  std::unordered_map<std::size_t, std::vector<Mark>> marks;
 
   bool selecting = false;
   bool hasSelection = false;

@@ -299,17 +299,11 @@ TEST(ksMessageViewBound, NoEventWaitsLongWithTenThousandMessages) {
   expectNoLongWait(sampleThreadPage(10));
 }
 
-// Taking in the 75,000 blocks of a 16 MiB thread still costs the GUI thread
-// some 250 ms (one row each, kept in a vector): the rows need making in
-// slices too before this holds.
-TEST(ksMessageViewBound, DISABLED_NoEventWaitsLongWithTheLargestThread) {
+TEST(ksMessageViewBound, NoEventWaitsLongWithTheLargestThread) {
   expectNoLongWait(largestThreadPage());
 }
 
-// Painting a screen of some 3,000 one-letter words takes the toolkit about
-// 100 ms under Xvfb, one text drawing per word: the rows on screen need
-// drawing ahead into images, in slices, before this holds.
-TEST(ksMessageViewBound, DISABLED_NoEventWaitsLongWithTheStrangersThread) {
+TEST(ksMessageViewBound, NoEventWaitsLongWithTheStrangersThread) {
   expectNoLongWait(strangersThreadPage());
 }
 
