@@ -45,8 +45,9 @@ class ksMessageView : public wxWindow {
   // are handled; a row takes at most a few milliseconds more.
   static constexpr int sliceMs = 12;
   // The longest row, in characters of markup: a block longer than this is
-  // laid out in pieces.
-  static constexpr std::size_t maxRowCharacters = 1024;
+  // laid out in pieces, each starting on a line of its own. A row this long
+  // takes a millisecond or two to lay out, and few messages are longer.
+  static constexpr std::size_t maxRowCharacters = 4096;
 
   ksMessageView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                 long style, const wxString& name);
