@@ -264,6 +264,25 @@ TEST_P(ksMessageViewAtSize, AFontChangeKeepsTheTopMessage) {
   EXPECT_GT(shown.view->virtualHeight(), before);
 }
 
+// Rows are made from the blocks in slices, after the first screen's: a
+// message scrolled to before its rows are made is landed on once they are,
+// and what it says is at hand all the while.
+TEST(ksMessageViewRows, AMessageScrolledToBeforeItsRowsAreMadeIsLandedOnExactly) {
+  ViewInFrame shown(wxSize(864, 568));
+  shown.view->showBlocks(
+      BBS::Coe::splitPage(sampleThreadPage(10).page, ksMessageView::maxRowCharacters));
+  ASSERT_TRUE(shown.view->scrollToMessage("9500"));
+  EXPECT_EQ(shown.view->messageAtTop(), 9500);
+  EXPECT_FALSE(shown.view->messagesPage({9999}).empty());
+  EXPECT_FALSE(shown.view->scrollToMessage("10001"));
+  shown.settle();
+  EXPECT_EQ(shown.view->messageAtTop(), 9500);
+  int y = -1;
+  ASSERT_TRUE(shown.view->messageTop(9500, y));
+  EXPECT_EQ(y, 0);
+  EXPECT_GE(shown.view->rowCount(), 10000u);
+}
+
 // A timer on the GUI thread never waits long while a large thread is opened,
 // scrolled through and searched.
 void expectNoLongWait(const TranslatedThread& thread) {
