@@ -133,4 +133,33 @@ void append(std::string& out, std::wstring_view text) {
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
+std::wstring decode(std::string_view bytes) {
+  std::wstring text;
+  text.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      text += static_cast<wchar_t>(lead);
+      ++at;
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    std::uint32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    bool whole = length > 0 && at + length <= bytes.size();
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      const auto next = static_cast<unsigned char>(bytes[at + i]);
+      whole = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!whole) {
+      text += L'\xFFFD';
+      ++at;
+      continue;
+    }
+    text += static_cast<wchar_t>(c);
+    at += length;
+  }
+  return text;
+}
+
 }  // namespace BBS::Utf8

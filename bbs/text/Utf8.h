@@ -1,5 +1,5 @@
 #pragma once
-// Encodes wide characters as UTF-8, quickly: the debug log writes every line
+// Encodes wide characters as UTF-8, and back, quickly: the debug log writes every line
 // it is given this way, and the toolkit's converter, which measures the text
 // and checks each character on the way, costs more than the write itself. A
 // character UTF-8 cannot hold (a lone surrogate, anything past U+10FFFF)
@@ -19,5 +19,8 @@ inline constexpr std::size_t maxBytesPerCharacter = 4;
 char* encode(std::wstring_view text, char* out);
 // Appends the UTF-8 bytes of text to out.
 void append(std::string& out, std::wstring_view text);
+// The characters of UTF-8 bytes; a byte that starts no character, or a
+// character cut short, becomes U+FFFD.
+std::wstring decode(std::string_view bytes);
 
 }  // namespace BBS::Utf8

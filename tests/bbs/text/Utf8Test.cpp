@@ -31,6 +31,24 @@ TEST(Utf8, EncodesEveryLengthAndReplacesWhatUtf8CannotHold) {
   }
 }
 
+TEST(Utf8, DecodesWhatItEncodesAndReplacesBrokenBytes) {
+  const std::wstring text =
+      L"ascii \x80\xe9\x7ff\x800\x3042\xd7ff\xe000\xffff" + std::wstring(1, wchar_t(0x1F600));
+  std::string bytes;
+  BBS::Utf8::append(bytes, text);
+  EXPECT_EQ(BBS::Utf8::decode(bytes), text);
+  const struct {
+    std::string bytes;
+    std::wstring text;
+  } broken[] = {
+      {"\x80" "a", L"\xfffd" L"a"},
+      {"\xe3\x81", L"\xfffd\xfffd"},
+      {"\xe3" "a\x82", L"\xfffd" L"a\xfffd"},
+      {"\xff", L"\xfffd"},
+  };
+  for (const auto& c : broken) EXPECT_EQ(BBS::Utf8::decode(c.bytes), c.text);
+}
+
 // The plain rule, one character at a time.
 std::string referenceUtf8(const std::wstring& text) {
   std::string out;
