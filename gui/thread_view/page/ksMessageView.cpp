@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "bbs/text/TextFold.h"
+#include "bbs/text/Utf8.h"
 #include "config/SettingsInEffect.h"
 #include "bbs/coe/RichText.h"
 #include "gui/thread_view/page/RowLayout.h"
@@ -39,10 +40,27 @@ const wxColour currentMatchColour(255, 150, 50);
 const wchar_t* const excerptHead = L"<html><body>\n";
 const wchar_t* const excerptTail = L"</body></html>\n";
 
+// Frees items of the vectors retired, the last first, until the time is up;
+// true when all are freed.
+template <typename Item>
+bool freeSome(std::vector<std::vector<Item>>& retired, Clock::time_point until) {
+  for (std::size_t freed = 0; !retired.empty(); ++freed) {
+    if (freed % 64 == 63 && Clock::now() >= until) return false;
+    if (retired.back().empty()) {
+      retired.pop_back();
+    } else {
+      retired.back().pop_back();
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 struct ksMessageView::Row {
-  std::wstring markup;
+  // In UTF-8, a quarter of the room of wide characters for the markup's
+  // ASCII, which most of it is.
+  std::string markup;
   std::unique_ptr<RowLayout> layout;
   std::uint32_t block = 0;
   std::int32_t estimate = 0;  // the raw estimate its exact height is compared with
@@ -86,11 +104,16 @@ ksMessageView::~ksMessageView() = default;
 // --- Pages and rows ---------------------------------------------------------
 
 void ksMessageView::resetRows() {
+  // Freeing tens of thousands of rows takes longer than a slice: they go
+  // in the slices after.
+  if (!rows.empty()) retiredRows.push_back(std::move(rows));
+  if (!blocks.empty()) retiredBlocks.push_back(std::move(blocks));
+  if (!pending.empty()) retiredPending.push_back(std::move(pending));
   rows.clear();
   blocks.clear();
+  pending.clear();
   blockOfAnchor.clear();
   blockOfMessage.clear();
-  pending.clear();
   pendingNext = 0;
   pendingLineBreaks = 0;
   pendingUnits = 0;
@@ -165,7 +188,7 @@ bool ksMessageView::makeRows(Clock::time_point until) {
                 0};
     for (BBS::Coe::MarkupPiece& piece : pageBlock.pieces) {
       Row row;
-      row.markup = std::move(piece.markup);
+      BBS::Utf8::append(row.markup, piece.markup);
       row.join = piece.join;
       row.block = static_cast<std::uint32_t>(blocks.size());
       row.breaks = piece.lineBreaks;
@@ -300,7 +323,7 @@ wxString ksMessageView::messagesPage(const std::vector<std::size_t>& numbers) co
     if (found < blocks.size()) {
       const Block& block = blocks[found];
       for (std::size_t row = block.firstRow; row < block.firstRow + block.rowCount; ++row) {
-        messages += wxString(rows[row].markup);
+        messages += wxString::FromUTF8(rows[row].markup.data(), rows[row].markup.size());
       }
     } else {
       for (const BBS::Coe::MarkupPiece& piece : pending[pendingNext + found - blocks.size()].pieces) {
@@ -523,14 +546,14 @@ bool ksMessageView::rowReady(std::size_t row) const {
 std::wstring ksMessageView::rowText(std::size_t row) const {
   const Row& r = rows[row];
   if (r.layout) return r.layout->text().text;
-  return BBS::Coe::shownText(r.markup);
+  return BBS::Coe::shownText(BBS::Utf8::decode(r.markup));
 }
 
 void ksMessageView::layOutRow(std::size_t index) {
   Row& row = rows[index];
   const int width = contentWidth();
   if (!row.layout) {
-    row.layout = std::make_unique<RowLayout>(BBS::Coe::readRichText(row.markup));
+    row.layout = std::make_unique<RowLayout>(BBS::Coe::readRichText(BBS::Utf8::decode(row.markup)));
     ++laidOutCount;
     ++parseCount;
   }
@@ -607,7 +630,8 @@ bool ksMessageView::layoutPending() const {
 }
 
 bool ksMessageView::busy() const {
-  return layoutPending() || finder.indexedRows() < rows.size() || pendingNext < pending.size();
+  return layoutPending() || finder.indexedRows() < rows.size() || pendingNext < pending.size() ||
+         !retiredRows.empty() || !retiredPending.empty() || !retiredBlocks.empty();
 }
 
 bool ksMessageView::screenLaidOut() const {
@@ -653,6 +677,12 @@ void ksMessageView::layOutSlice() {
     updateScrollBar();
   }
   if (Clock::now() < until && !nextRowToLayOut(row)) indexSlice(until);
+  if (Clock::now() < until) retireSlice(until);
+}
+
+void ksMessageView::retireSlice(Clock::time_point until) {
+  freeSome(retiredRows, until) && freeSome(retiredPending, until) &&
+      freeSome(retiredBlocks, until);
 }
 
 void ksMessageView::indexSlice(Clock::time_point until) {
@@ -678,7 +708,8 @@ void ksMessageView::OnIdle(wxIdleEvent& event) {
   layOutSlice();
   std::size_t row = 0;
   sliceScheduled = nextRowToLayOut(row) || finder.indexedRows() < rows.size() ||
-                   pendingNext < pending.size() || estimateCursor < rows.size();
+                   pendingNext < pending.size() || estimateCursor < rows.size() ||
+                   !retiredRows.empty() || !retiredPending.empty() || !retiredBlocks.empty();
   if (sliceScheduled) event.RequestMore();
 }
 

@@ -215,6 +215,8 @@ class ksMessageView : public wxWindow {
   void layOutSlice();
   void scheduleSlice();
   void indexSlice(std::chrono::steady_clock::time_point until);
+  // Frees some of what the pages shown before held.
+  void retireSlice(std::chrono::steady_clock::time_point until);
 
   std::wstring rowText(std::size_t row) const;
   RowLayout& laidOut(std::size_t row);
@@ -251,6 +253,10 @@ class ksMessageView : public wxWindow {
   std::vector<std::size_t> blockOfMessage;
   std::unordered_map<std::wstring, std::size_t> blockOfAnchor;
   RowHeights heights;
+  // What pages shown before held, freed in the slices.
+  std::vector<std::vector<Row>> retiredRows;
+  std::vector<std::vector<Block>> retiredBlocks;
+  std::vector<std::vector<BBS::Coe::PageBlock>> retiredPending;
   // Blocks given and not made into rows yet, from pendingNext on, and
   // their measures added up.
   std::vector<BBS::Coe::PageBlock> pending;

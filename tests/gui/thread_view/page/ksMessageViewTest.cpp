@@ -290,13 +290,20 @@ void expectNoLongWait(const TranslatedThread& thread) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double longest = 0;
+  const char* doing = "";
+  const char* longestDoing = "";
   Ticker ticker([&] {
     const Clock::time_point now = Clock::now();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    const double waited = std::chrono::duration<double, std::milli>(now - last).count();
+    if (waited > longest) {
+      longest = waited;
+      longestDoing = doing;
+    }
     last = now;
   });
   ticker.Start(5);
-  const auto step = [&](auto action) {
+  const auto step = [&](const char* what, auto action) {
+    doing = what;
     last = Clock::now();
     action();
     shown.settle();
@@ -304,13 +311,15 @@ void expectNoLongWait(const TranslatedThread& thread) {
   // Taken apart as the worker that translates it would.
   std::vector<BBS::Coe::PageBlock> blocks =
       BBS::Coe::splitPage(thread.page, ksMessageView::maxRowCharacters);
-  step([&] { shown.view->showBlocks(std::move(blocks)); });
-  step([&] { shown.view->scrollBy(shown.view->virtualHeight() / 2); });
-  for (int i = 0; i < 5; ++i) step([&] { shown.view->scrollBy(shown.view->GetClientSize().y); });
-  step([&] { shown.view->findText("a"); });
-  step([&] { shown.view->showMatch(shown.view->matchCount() - 1); });
+  step("open", [&] { shown.view->showBlocks(std::move(blocks)); });
+  step("to the middle", [&] { shown.view->scrollBy(shown.view->virtualHeight() / 2); });
+  for (int i = 0; i < 5; ++i) {
+    step("page down", [&] { shown.view->scrollBy(shown.view->GetClientSize().y); });
+  }
+  step("find", [&] { shown.view->findText("a"); });
+  step("show the last match", [&] { shown.view->showMatch(shown.view->matchCount() - 1); });
   ticker.Stop();
-  EXPECT_LT(longest, 100.0);
+  EXPECT_LT(longest, 100.0) << longestDoing;
   EXPECT_GT(shown.view->matchCount(), 0u);
 }
 
