@@ -1,19 +1,28 @@
 // The message view beside the toolkit's SetPage of the whole page in a plain
-// HTML view of the same size, in the same run: opening a thread until the
-// first screen is laid out and painted; paging down screen by screen; one
-// keystroke of a find until the count and the marks on screen. For the
-// sample thread of 1,000 messages, one of 10,000, and a stranger's thread of
-// 1,000 messages of 1,365 one-letter words.
+// HTML view of the same size, in the same run, for the sample thread of
+// 1,000 messages, one of 10,000, a stranger's thread of 1,000 messages of
+// 1,365 one-letter words, and the largest thread a download keeps (16 MiB):
+// - opening: SetPage (not for the largest thread, which takes the HTML
+//   view minutes); the view's first screen laid out and painted, from
+//   the page (taken apart on the GUI thread) and from the blocks a worker
+//   took apart; the longest the GUI thread was held from then until idle;
+// - paging down screen by screen, each until laid out and painted;
+// - one keystroke of a find, until the count and the marks on screen;
+// - memory: the heap the open view holds, and the growth of the resident
+//   size, for the message view and for an HTML view given the whole page.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/html/htmlwin.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
+#include "gui/thread_view/page/ksHtmlView.h"
 #include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
@@ -25,14 +34,70 @@ double msSince(Clock::time_point start) {
 }
 
 TranslatedThread threadFor(int which) {
-  if (which == 2) return strangersThreadPage();
-  return sampleThreadPage(which == 0 ? 1 : 10);
+  switch (which) {
+    case 2:
+      return strangersThreadPage();
+    case 3:
+      return largestThreadPage();
+    default:
+      return sampleThreadPage(which == 0 ? 1 : 10);
+  }
 }
 
 const wxSize viewSize(864, 568);
 
-void settleScreen(ksMessageView& view) {
-  while (!view.screenLaidOut()) wxTheApp->Yield(true), wxTheApp->ProcessIdle();
+// Handles the events waiting until the screen is laid out (or, whole, until
+// the view has nothing left to do), and returns the longest one round took.
+double settle(ksMessageView& view, bool whole) {
+  double longest = 0;
+  while (whole ? view.busy() || !view.screenLaidOut() : !view.screenLaidOut()) {
+    const Clock::time_point start = Clock::now();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    longest = std::max(longest, msSince(start));
+  }
+  return longest;
+}
+
+// Bytes the heap holds, as the allocator counts them.
+double heapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double residentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+  }
+  return 0;
+}
+
+struct Memory {
+  double heap;
+  double resident;
+};
+
+Memory memoryNow() {
+  malloc_trim(0);
+  return {heapBytes(), residentBytes()};
+}
+
+// What opening the page costs in memory, while the view stays open: the
+// view is made by open, its page shown until idle.
+template <typename Open>
+Memory memoryOf(Open open) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "memory");
+  frame->SetClientSize(viewSize);
+  frame->Show();
+  ThreadViewProbe::processEvents();
+  const Memory before = memoryNow();
+  open(frame);
+  const Memory after = memoryNow();
+  frame->Destroy();
+  ThreadViewProbe::processEvents();
+  return {after.heap - before.heap, after.resident - before.resident};
 }
 
 void BM_MessageViewBesideSetPage(benchmark::State& state) {
@@ -40,29 +105,53 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
   const TranslatedThread thread = threadFor(which);
   const wxString word = which == 2 ? wxString("a") : wxString::FromUTF8("ワロタ");
 
-  auto* plainFrame = new wxFrame(nullptr, wxID_ANY, "SetPage");
-  auto* plain = new wxHtmlWindow(plainFrame, wxID_ANY, wxDefaultPosition, viewSize);
-  plainFrame->SetClientSize(viewSize);
-  plainFrame->Show();
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "view");
-  auto* view = new ksMessageView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "messageView");
-  frame->SetClientSize(viewSize);
-  frame->Show();
-  ThreadViewProbe::processEvents();
-
-  double setPageMs = 0, firstScreenMs = 0, pageDownAvg = 0, pageDownWorst = 0, findMs = 0;
-  std::size_t matches = 0;
+  double setPageMs = 0, fromPageMs = 0, fromBlocksMs = 0, longestWait = 0;
+  double pageDownAvg = 0, pageDownWorst = 0, findMs = 0;
+  Memory viewMemory{}, htmlMemory{};
+  std::size_t matches = 0, rowsLaidOut = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
-    plain->SetPage(thread.page);
-    setPageMs = msSince(start);
+    // The message view first, so that it gains nothing from memory the
+    // HTML view gave back.
+    viewMemory = memoryOf([&](wxFrame* frame) {
+      auto* view = new ksMessageView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "view");
+      ThreadViewProbe::processEvents();
+      view->showBlocks(BBS::Coe::splitPage(thread.page, ksMessageView::maxRowCharacters));
+      settle(*view, true);
+    });
+    // The HTML view takes a minute or more and gigabytes for the largest
+    // thread: that one is measured without it.
+    if (which != 3) {
+      htmlMemory = memoryOf([&](wxFrame* frame) {
+        auto* html = new ksHtmlView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "html");
+        ThreadViewProbe::processEvents();
+        const Clock::time_point start = Clock::now();
+        html->SetPage(thread.page);
+        setPageMs = msSince(start);
+        ThreadViewProbe::processEvents();
+      });
+    }
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "view");
+    auto* view = new ksMessageView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "view");
+    frame->SetClientSize(viewSize);
+    frame->Show();
     ThreadViewProbe::processEvents();
 
-    start = Clock::now();
+    auto start = Clock::now();
     view->showPage(thread.page);
-    settleScreen(*view);
+    settle(*view, false);
     view->Update();
-    firstScreenMs = msSince(start);
+    fromPageMs = msSince(start);
+
+    std::vector<BBS::Coe::PageBlock> blocks =
+        BBS::Coe::splitPage(thread.page, ksMessageView::maxRowCharacters);
+    start = Clock::now();
+    view->showBlocks(std::move(blocks));
+    longestWait = msSince(start);
+    longestWait = std::max(longestWait, settle(*view, false));
+    view->Update();
+    fromBlocksMs = msSince(start);
+    longestWait = std::max(longestWait, settle(*view, true));
 
     // Paging down: each screen until it is laid out and painted.
     const int screens = 200;
@@ -71,7 +160,7 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
     for (int i = 0; i < screens; ++i) {
       start = Clock::now();
       view->scrollBy(view->GetClientSize().y - 16);
-      settleScreen(*view);
+      settle(*view, false);
       view->Update();
       const double ms = msSince(start);
       sum += ms;
@@ -79,30 +168,41 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
     }
     pageDownAvg = sum / screens;
 
-    while (view->busy()) wxTheApp->Yield(true), wxTheApp->ProcessIdle();
+    settle(*view, true);
     start = Clock::now();
     matches = view->findText(word);
+    view->marksOnScreen();
     view->Update();
     findMs = msSince(start);
     view->clearFind();
+    rowsLaidOut = view->laidOutRows();
+    frame->Destroy();
+    ThreadViewProbe::processEvents();
   }
   state.counters["setPage_ms"] = setPageMs;
-  state.counters["firstScreen_ms"] = firstScreenMs;
-  state.counters["xSetPage_first"] = firstScreenMs / setPageMs;
+  state.counters["firstScreen_page_ms"] = fromPageMs;
+  state.counters["firstScreen_blocks_ms"] = fromBlocksMs;
+  state.counters["xSetPage_page"] = fromPageMs / setPageMs;
+  state.counters["xSetPage_blocks"] = fromBlocksMs / setPageMs;
+  state.counters["longestWait_ms"] = longestWait;
   state.counters["pageDown_avg_ms"] = pageDownAvg;
   state.counters["pageDown_worst_ms"] = pageDownWorst;
   state.counters["find_ms"] = findMs;
   state.counters["matches"] = static_cast<double>(matches);
-  state.counters["rows_laid_out"] = static_cast<double>(view->laidOutRows());
-  frame->Destroy();
-  plainFrame->Destroy();
-  ThreadViewProbe::processEvents();
+  state.counters["rows_laid_out"] = static_cast<double>(rowsLaidOut);
+  state.counters["heap_view_MB"] = viewMemory.heap / 1e6;
+  state.counters["heap_html_MB"] = htmlMemory.heap / 1e6;
+  state.counters["xHtml_heap"] = viewMemory.heap / htmlMemory.heap;
+  state.counters["rss_view_MB"] = viewMemory.resident / 1e6;
+  state.counters["rss_html_MB"] = htmlMemory.resident / 1e6;
+  state.counters["xHtml_rss"] = viewMemory.resident / htmlMemory.resident;
 }
 BENCHMARK(BM_MessageViewBesideSetPage)
-    ->ArgName("thread")  // 0: 1,000 messages, 1: 10,000, 2: the stranger's
+    ->ArgName("thread")  // 0: 1,000 messages, 1: 10,000, 2: the stranger's, 3: 16 MiB
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
