@@ -109,6 +109,21 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
   double pageDownAvg = 0, pageDownWorst = 0, findMs = 0;
   Memory viewMemory{}, htmlMemory{};
   std::size_t matches = 0, rowsLaidOut = 0;
+  // The fonts' caches of glyphs are filled before anything is measured:
+  // they are the toolkit's, for whichever view draws first.
+  memoryOf([&](wxFrame* frame) {
+    auto* view = new ksMessageView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "view");
+    auto* html = new ksHtmlView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "html");
+    view->showPage(sampleThreadPage(1).page);
+    settle(*view, true);
+    for (int i = 0; i < 20; ++i) {
+      view->scrollBy(viewSize.y);
+      settle(*view, false);
+      view->Update();
+    }
+    html->SetPage(thread.page.Left(64 * 1024));
+    ThreadViewProbe::processEvents();
+  });
   for (auto _ : state) {
     // The message view first, so that it gains nothing from memory the
     // HTML view gave back.

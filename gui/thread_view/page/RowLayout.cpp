@@ -79,7 +79,7 @@ void RowLayout::layOut(int width, RowFonts& fonts) {
     x = 0;
     lineStart = static_cast<std::uint32_t>(segments.size());
   };
-  const auto place_ = [&](std::uint32_t from, std::uint32_t to, const RichText::Item& item) {
+  const auto placeRun = [&](std::uint32_t from, std::uint32_t to, const RichText::Item& item) {
     segments.push_back({from, to, item.start, item.style, x});
     x += span(from, to, item.start);
     place = to;
@@ -116,7 +116,7 @@ void RowLayout::layOut(int width, RowFonts& fonts) {
         fit = low;
       }
       if (fit == item.end) {
-        place_(from, fit, item);
+        placeRun(from, fit, item);
         break;
       }
       // The last place to break at within what fits; a space that does not
@@ -128,7 +128,7 @@ void RowLayout::layOut(int width, RowFonts& fonts) {
         while (cut > from && !breaksBefore(rich.text, cut)) --cut;
       }
       if (cut > from) {
-        place_(from, cut, item);
+        placeRun(from, cut, item);
         finishLine(false);
         from = cut;
         while (from < item.end && rich.text[from] == L' ' && lineStart == segments.size()) {
@@ -143,7 +143,7 @@ void RowLayout::layOut(int width, RowFonts& fonts) {
       // A word wider than the line: as much of it as fits, a character at
       // least.
       cut = std::max(fit, from + 1);
-      place_(from, cut, item);
+      placeRun(from, cut, item);
       finishLine(false);
       from = cut;
     }

@@ -3,17 +3,16 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "bbs/coe/RichText.h"
 #include "bbs/text/TextFold.h"
 #include "bbs/text/Utf8.h"
 #include "config/SettingsInEffect.h"
-#include "bbs/coe/RichText.h"
 #include "gui/thread_view/page/RowLayout.h"
 
 namespace {
@@ -26,12 +25,12 @@ constexpr std::size_t none = static_cast<std::size_t>(-1);
 // two below, where reading goes.
 constexpr double marginAbove = 1.0;
 constexpr double marginBelow = 2.0;
-// Rows laid out beyond which those far from the screen give their cells
+// Rows laid out beyond which those far from the screen give their layouts
 // back, and how far "far" is, in screens.
 constexpr std::size_t keptRows = 300;
 constexpr double keptScreens = 4.0;
-// Re-estimating every row is worth it once laid-out rows say the estimates
-// are off by more than this.
+// Estimating every row again is worth it once laid-out rows say the
+// estimates are off by more than this.
 constexpr double recalibrateBy = 0.03;
 
 const wxColour matchColour(255, 235, 90);
@@ -179,6 +178,7 @@ bool ksMessageView::makeRows(Clock::time_point until) {
   const int width = contentWidth();
   const std::size_t firstNew = rows.size();
   std::size_t made = 0;
+  std::string utf8;
   while (pendingNext < pending.size()) {
     // The clock is read now and then: a block takes well under a microsecond.
     if (made % 8 == 7 && Clock::now() >= until) break;
@@ -188,7 +188,11 @@ bool ksMessageView::makeRows(Clock::time_point until) {
                 0};
     for (BBS::Coe::MarkupPiece& piece : pageBlock.pieces) {
       Row row;
-      BBS::Utf8::append(row.markup, piece.markup);
+      // Encoded aside, then copied at its size: the encoder leaves room for
+      // four bytes a character.
+      utf8.clear();
+      BBS::Utf8::append(utf8, piece.markup);
+      row.markup.assign(utf8);
       row.join = piece.join;
       row.block = static_cast<std::uint32_t>(blocks.size());
       row.breaks = piece.lineBreaks;
@@ -502,7 +506,9 @@ bool ksMessageView::scrollToMessage(const wxString& anchor) {
       lineBreaks += pending[i].lineBreaks;
       units += pending[i].textUnits;
     }
-    anchorAt(rows.size() - 1, heights.height(rows.size() - 1) + estimatedHeight(lineBreaks, units));
+    if (!rows.empty()) {
+      anchorAt(rows.size() - 1, heights.height(rows.size() - 1) + estimatedHeight(lineBreaks, units));
+    }
   }
   updateScrollBar();
   scheduleSlice();
@@ -930,8 +936,10 @@ wxString ksMessageView::SelectionToText() const {
 }
 
 wxString ksMessageView::ToText() const {
-  if (rows.empty()) return {};
   ksMessageView& self = const_cast<ksMessageView&>(*this);
+  self.makeRows(Clock::time_point::max());
+  self.updateScrollBar();
+  if (rows.empty()) return {};
   const bool had = hasSelection;
   const TextPoint anchor = selectionAnchor;
   const TextPoint end = selectionEnd;
@@ -958,6 +966,9 @@ bool ksMessageView::copySelectionToClipboard() {
 }
 
 void ksMessageView::selectAll() {
+  // Everything is every row, those not made yet too.
+  makeRows(Clock::time_point::max());
+  updateScrollBar();
   if (rows.empty()) return;
   hasSelection = true;
   selectionAnchor = {0, 0};
