@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -31,6 +32,14 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The GUI thread's processor time in milliseconds: what the work costs,
+// whatever else the machine runs meanwhile.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 TranslatedThread threadFor(int which) {
@@ -106,7 +115,8 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
   const wxString word = which == 2 ? wxString("a") : wxString::FromUTF8("ワロタ");
 
   double setPageMs = 0, fromPageMs = 0, fromBlocksMs = 0, longestWait = 0;
-  double pageDownAvg = 0, pageDownWorst = 0, findMs = 0;
+  double pageDownAvg = 0, pageDownWorst = 0, pageDownCpuAvg = 0, pageDownCpuWorst = 0;
+  double findMs = 0, findCpuMs = 0;
   Memory viewMemory{}, htmlMemory{};
   std::size_t matches = 0, rowsLaidOut = 0;
   // The fonts' caches of glyphs are filled before anything is measured:
@@ -171,24 +181,33 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
     // Paging down: each screen until it is laid out and painted.
     const int screens = 200;
     double sum = 0;
+    double cpuSum = 0;
     pageDownWorst = 0;
+    pageDownCpuWorst = 0;
     for (int i = 0; i < screens; ++i) {
       start = Clock::now();
+      const double cpuStart = threadCpuMs();
       view->scrollBy(view->GetClientSize().y - 16);
       settle(*view, false);
       view->Update();
       const double ms = msSince(start);
+      const double cpu = threadCpuMs() - cpuStart;
       sum += ms;
+      cpuSum += cpu;
       pageDownWorst = std::max(pageDownWorst, ms);
+      pageDownCpuWorst = std::max(pageDownCpuWorst, cpu);
     }
     pageDownAvg = sum / screens;
+    pageDownCpuAvg = cpuSum / screens;
 
     settle(*view, true);
     start = Clock::now();
+    const double findCpuStart = threadCpuMs();
     matches = view->findText(word);
     view->marksOnScreen();
     view->Update();
     findMs = msSince(start);
+    findCpuMs = threadCpuMs() - findCpuStart;
     view->clearFind();
     rowsLaidOut = view->laidOutRows();
     frame->Destroy();
@@ -202,7 +221,10 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
   state.counters["longestWait_ms"] = longestWait;
   state.counters["pageDown_avg_ms"] = pageDownAvg;
   state.counters["pageDown_worst_ms"] = pageDownWorst;
+  state.counters["pageDown_cpu_avg_ms"] = pageDownCpuAvg;
+  state.counters["pageDown_cpu_worst_ms"] = pageDownCpuWorst;
   state.counters["find_ms"] = findMs;
+  state.counters["find_cpu_ms"] = findCpuMs;
   state.counters["matches"] = static_cast<double>(matches);
   state.counters["rows_laid_out"] = static_cast<double>(rowsLaidOut);
   state.counters["heap_view_MB"] = viewMemory.heap / 1e6;

@@ -655,32 +655,49 @@ std::size_t ksMessageView::rowCount() const { return rows.size(); }
 
 void ksMessageView::layOutSlice() {
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(sliceMs);
+  const int screen = GetClientSize().GetHeight();
+  // Rows laid out off screen change nothing shown, as long as the place
+  // stays with its row: the screen is painted again only when needed.
+  const auto onScreen = [&](std::size_t row) {
+    const int y = rowScreenY(row);
+    return y < screen && y + heights.height(row) > 0;
+  };
   bool changed = false;
+  bool shownChanged = false;
   std::size_t row = 0;
   while (Clock::now() < until && nextRowToLayOut(row)) {
     layOutRow(row);
     changed = true;
     // A row above the place changes where the place is, not what shows.
     anchorAt(anchorRow, anchorOffset);
+    shownChanged = shownChanged || onScreen(row);
   }
   // Rows still to make come next: the screen may wait for them.
-  if (Clock::now() < until && makeRows(until)) changed = true;
+  const std::size_t made = rows.size();
+  if (Clock::now() < until && makeRows(until)) {
+    changed = true;
+    shownChanged = shownChanged || (made < rows.size() && rowScreenY(made) < screen);
+  }
   if (changed) {
     if (estimatedSum > 0 && std::abs(exactSum / estimatedSum - calibration) > recalibrateBy * calibration) {
       calibration = exactSum / estimatedSum;
       estimateCursor = 0;
     }
-    keepInRange();
-    dropFarRows();
-    updateScrollBar();
-    Refresh();
   }
   // Then the estimates of the rows not laid out, and the find's index,
   // while nothing on screen waits.
   if (Clock::now() < until && estimateCursor < rows.size()) {
     estimateSlice(until);
+    changed = true;
+  }
+  if (changed) {
+    const std::size_t placeRow = anchorRow;
+    const std::int64_t placeOffset = anchorOffset;
     keepInRange();
+    shownChanged = shownChanged || placeRow != anchorRow || placeOffset != anchorOffset;
+    dropFarRows();
     updateScrollBar();
+    if (shownChanged) Refresh();
   }
   if (Clock::now() < until && !nextRowToLayOut(row)) indexSlice(until);
   if (Clock::now() < until) retireSlice(until);
@@ -702,7 +719,10 @@ void ksMessageView::indexSlice(Clock::time_point until) {
   if (finder.active()) {
     const std::size_t before = finder.count();
     finder.findInNewRows();
-    if (finder.count() != before) forgetMarks();
+    if (finder.count() != before) {
+      forgetMarks();
+      Refresh();
+    }
   }
 }
 
