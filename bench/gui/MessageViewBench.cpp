@@ -55,15 +55,26 @@ TranslatedThread threadFor(int which) {
 
 const wxSize viewSize(864, 568);
 
+// The longest the GUI thread was held, on the clock and in processor time.
+struct Wait {
+  double ms = 0;
+  double cpuMs = 0;
+  void add(double ms_, double cpuMs_) {
+    ms = std::max(ms, ms_);
+    cpuMs = std::max(cpuMs, cpuMs_);
+  }
+};
+
 // Handles the events waiting until the screen is laid out (or, whole, until
 // the view has nothing left to do), and returns the longest one round took.
-double settle(ksMessageView& view, bool whole) {
-  double longest = 0;
+Wait settle(ksMessageView& view, bool whole) {
+  Wait longest;
   while (whole ? view.busy() || !view.screenLaidOut() : !view.screenLaidOut()) {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCpuMs();
     wxTheApp->Yield(true);
     wxTheApp->ProcessIdle();
-    longest = std::max(longest, msSince(start));
+    longest.add(msSince(start), threadCpuMs() - cpuStart);
   }
   return longest;
 }
@@ -114,7 +125,8 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
   const TranslatedThread thread = threadFor(which);
   const wxString word = which == 2 ? wxString("a") : wxString::FromUTF8("ワロタ");
 
-  double setPageMs = 0, fromPageMs = 0, fromBlocksMs = 0, longestWait = 0;
+  double setPageMs = 0, fromPageMs = 0, fromBlocksMs = 0;
+  Wait longestWait;
   double pageDownAvg = 0, pageDownWorst = 0, pageDownCpuAvg = 0, pageDownCpuWorst = 0;
   double findMs = 0, findCpuMs = 0;
   Memory viewMemory{}, htmlMemory{};
@@ -171,12 +183,16 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
     std::vector<BBS::Coe::PageBlock> blocks =
         BBS::Coe::splitPage(thread.page, ksMessageView::maxRowCharacters);
     start = Clock::now();
+    const double cpuStart = threadCpuMs();
     view->showBlocks(std::move(blocks));
-    longestWait = msSince(start);
-    longestWait = std::max(longestWait, settle(*view, false));
+    longestWait = Wait();
+    longestWait.add(msSince(start), threadCpuMs() - cpuStart);
+    const Wait toScreen = settle(*view, false);
+    longestWait.add(toScreen.ms, toScreen.cpuMs);
     view->Update();
     fromBlocksMs = msSince(start);
-    longestWait = std::max(longestWait, settle(*view, true));
+    const Wait toIdle = settle(*view, true);
+    longestWait.add(toIdle.ms, toIdle.cpuMs);
 
     // Paging down: each screen until it is laid out and painted.
     const int screens = 200;
@@ -218,7 +234,8 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
   state.counters["firstScreen_blocks_ms"] = fromBlocksMs;
   state.counters["xSetPage_page"] = fromPageMs / setPageMs;
   state.counters["xSetPage_blocks"] = fromBlocksMs / setPageMs;
-  state.counters["longestWait_ms"] = longestWait;
+  state.counters["longestWait_ms"] = longestWait.ms;
+  state.counters["longestWait_cpu_ms"] = longestWait.cpuMs;
   state.counters["pageDown_avg_ms"] = pageDownAvg;
   state.counters["pageDown_worst_ms"] = pageDownWorst;
   state.counters["pageDown_cpu_avg_ms"] = pageDownCpuAvg;
