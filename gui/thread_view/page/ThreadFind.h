@@ -1,7 +1,7 @@
 #pragma once
 // Finding text in every row of a message view without laying any out: each
-// row's shown text, folded (see BBS::TextFold), is kept in one index, and a
-// find walks the index once. The matches are kept as places in the rows'
+// row's shown text, folded (see BBS::TextFold), is kept in one index, in
+// UTF-16 for half the room, and a find walks the index once. The matches are kept as places in the rows'
 // folded texts, in order, up to a cap: past it the rest are left unmarked,
 // and the view says so.
 
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,8 @@ class ThreadFind {
 
   struct Match {
     std::uint32_t row;
-    std::uint32_t start;  // in the row's folded text
+    // In UTF-16 units of the row's folded text (see characterOfUnits).
+    std::uint32_t start;
     std::uint32_t end;
   };
 
@@ -48,12 +50,16 @@ class ThreadFind {
   std::pair<std::size_t, std::size_t> matchesOf(std::size_t row) const;
   bool active() const { return !needle.empty(); }
 
+  // For each UTF-16 unit of folded (a row's folded text), the character it
+  // is part of, and one entry more, at the end, holding folded's length.
+  static std::vector<std::size_t> characterOfUnits(std::wstring_view folded);
+
  private:
   void findFrom(std::size_t row);
 
-  std::wstring folded;  // every row's folded text, each followed by a NUL
+  std::u16string folded;  // every row's folded text, each followed by a NUL
   std::vector<std::size_t> rowStarts;
-  std::wstring needle;
+  std::u16string needle;
   std::size_t searchedRows = 0;
   std::vector<Match> matches;
   bool overflow = false;

@@ -29,11 +29,14 @@ const std::vector<ksMessageView::Mark>& ksMessageView::marksOf(std::size_t index
   if (first == last) return found;
   // Where the matches, found in the folded text, stand in the row's text.
   std::vector<std::size_t> origins;
-  BBS::TextFold::fold(rowText(index), origins);
+  const std::wstring folded = BBS::TextFold::fold(rowText(index), origins);
+  const std::vector<std::size_t> characterOf = ThreadFind::characterOfUnits(folded);
   for (std::size_t m = first; m < last; ++m) {
     const ThreadFind::Match& match = finder.match(m);
-    const std::size_t start = origins[std::min<std::size_t>(match.start, origins.size() - 1)];
-    const std::size_t end = origins[std::min<std::size_t>(match.end, origins.size() - 1)];
+    const std::size_t startCharacter = characterOf[std::min<std::size_t>(match.start, characterOf.size() - 1)];
+    const std::size_t endCharacter = characterOf[std::min<std::size_t>(match.end, characterOf.size() - 1)];
+    const std::size_t start = origins[std::min<std::size_t>(startCharacter, origins.size() - 1)];
+    const std::size_t end = origins[std::min<std::size_t>(endCharacter, origins.size() - 1)];
     found.push_back({start, end, m});
   }
   return found;
