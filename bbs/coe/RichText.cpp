@@ -112,7 +112,7 @@ void appendResolved(std::wstring_view text, std::wstring& out) {
 
 class Reader {
  public:
-  explicit Reader(bool withRuns) : withRuns(withRuns) {}
+  explicit Reader(bool keepRuns) : withRuns(keepRuns) {}
 
   void read(std::wstring_view markup) {
     std::wstring resolved;

@@ -202,12 +202,12 @@ void BM_MessageViewBesideSetPage(benchmark::State& state) {
     pageDownCpuWorst = 0;
     for (int i = 0; i < screens; ++i) {
       start = Clock::now();
-      const double cpuStart = threadCpuMs();
+      const double screenCpuStart = threadCpuMs();
       view->scrollBy(view->GetClientSize().y - 16);
       settle(*view, false);
       view->Update();
       const double ms = msSince(start);
-      const double cpu = threadCpuMs() - cpuStart;
+      const double cpu = threadCpuMs() - screenCpuStart;
       sum += ms;
       cpuSum += cpu;
       pageDownWorst = std::max(pageDownWorst, ms);
