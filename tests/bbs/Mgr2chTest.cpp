@@ -736,6 +736,21 @@ TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardIsReadOverHttpsFromTheSampleService) {
   const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   EXPECT_EQ(readFileBytes(dat),
             site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
+  const std::string datPath = "/" + board().key + "/dat/" + firstThreadKey() + ".dat";
+  EXPECT_EQ(service->requestsFor(datPath), 1u);
+  EXPECT_EQ(service->tlsRequestsFor(datPath), 1u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ThreadOfAnHttpBoardIsReadOverPlainHttp) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+
+  Mgr2ch().getThread(threadRequest(), false);
+
+  const std::string datPath = "/" + board().key + "/dat/" + firstThreadKey() + ".dat";
+  EXPECT_EQ(service->requestsFor(datPath), 1u);
+  EXPECT_EQ(service->tlsRequestsFor(datPath), 0u);
   EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -338,6 +338,12 @@ std::size_t SampleHttpServer::requestsFor(const std::string& path) const {
   return found == served.end() ? 0 : found->second;
 }
 
+std::size_t SampleHttpServer::tlsRequestsFor(const std::string& path) const {
+  std::lock_guard<std::mutex> guard(lock);
+  const auto found = servedOverTls.find(path);
+  return found == servedOverTls.end() ? 0 : found->second;
+}
+
 bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head,
                               const std::string& body, bool bodyRead) {
   HttpRequest request;
@@ -365,6 +371,7 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
       replacement = found->second;
     if (!path.empty()) {
       const std::size_t times = ++served[path];
+      if (connection.overTls()) ++servedOverTls[path];
       // This request still gets what was there; the next ones the change.
       for (auto later = laterReplacements.begin(); later != laterReplacements.end();) {
         if (later->trigger == path && times >= later->times) {

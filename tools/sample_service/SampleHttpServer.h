@@ -58,8 +58,9 @@ class SampleHttpServer {
   // replace does): a thread that grows after the reader first fetched it.
   void replaceAfter(const std::string& trigger, std::size_t times, const std::string& path,
                     std::shared_ptr<const SampleDocument> document);
-  // How many requests named path.
+  // How many requests named path, and how many of them came over TLS.
   std::size_t requestsFor(const std::string& path) const;
+  std::size_t tlsRequestsFor(const std::string& path) const;
   // The cookie a post must bring: the confirmation sets it, and it is new
   // with each server.
   const std::string cookie;
@@ -89,6 +90,7 @@ class SampleHttpServer {
   std::map<std::string, std::chrono::milliseconds> delays;                // guarded by lock
   std::map<std::string, std::shared_ptr<const SampleDocument>> replaced;  // guarded by lock
   std::map<std::string, std::size_t> served;                              // guarded by lock
+  std::map<std::string, std::size_t> servedOverTls;                       // guarded by lock
   struct LaterReplacement {
     std::string trigger;
     std::size_t times;

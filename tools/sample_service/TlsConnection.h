@@ -44,6 +44,8 @@ class TlsConnection {
   bool sendAll(const std::string& bytes);
   // Ends the TLS session, if any, with its closing alert.
   void closeTls();
+  // Whether the client opened with TLS.
+  bool overTls() const { return session != nullptr; }
 
  private:
   int fd;
