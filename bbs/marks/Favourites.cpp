@@ -76,6 +76,12 @@ bool Favourites::remove(const BoardMark& board) {
   return true;
 }
 
+void Favourites::rekeyBoard(const BoardAddress& from, const BoardAddress& to) {
+  const bool boards = Marks::rekeyBoard(boardMarks, from, to);
+  const bool threads = Marks::rekeyBoard(threadMarks, from, to);
+  if (boards || threads) saveAndNotify();
+}
+
 void Favourites::saveAndNotify() {
   std::vector<wxXmlNode*> elements;
   for (const BoardMark& board : boardMarks) elements.push_back(MarksFile::boardElement(board));

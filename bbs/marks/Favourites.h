@@ -28,6 +28,8 @@ class Favourites {
   bool remove(const ThreadMark& thread);
   bool add(const BoardMark& board);
   bool remove(const BoardMark& board);
+  // The board at from lives at to now: its mark and its threads' follow it.
+  void rekeyBoard(const BoardAddress& from, const BoardAddress& to);
 
   MarkListeners& listeners() { return changed; }
   // What reading or writing the file found since the last call (a broken

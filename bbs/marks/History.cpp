@@ -24,6 +24,14 @@ void History::add(ThreadMark thread) {
                 threads.end());
   threads.insert(threads.begin(), thread);
   if (threads.size() > maxEntries) threads.resize(maxEntries);
+  saveAndNotify();
+}
+
+void History::rekeyBoard(const BoardAddress& from, const BoardAddress& to) {
+  if (Marks::rekeyBoard(threads, from, to)) saveAndNotify();
+}
+
+void History::saveAndNotify() {
   std::vector<wxXmlNode*> elements;
   for (const ThreadMark& t : threads) elements.push_back(MarksFile::threadElement(t));
   file.save(elements);

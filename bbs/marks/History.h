@@ -23,6 +23,8 @@ class History {
   const std::vector<ThreadMark>& entries() const { return threads; }
   // The thread was opened now: it goes first, an earlier entry of it goes.
   void add(ThreadMark thread);
+  // The board at from lives at to now: its threads' entries follow it.
+  void rekeyBoard(const BoardAddress& from, const BoardAddress& to);
 
   MarkListeners& listeners() { return changed; }
   // What reading or writing the file found since the last call (a broken
@@ -30,6 +32,8 @@ class History {
   Problems takeProblems() { return file.takeProblems(); }
 
  private:
+  void saveAndNotify();
+
   MarksFile file;
   std::vector<ThreadMark> threads;
   MarkListeners changed;

@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <optional>
 #include <string>
 
 #include "bbs/LogFolder.h"
@@ -19,8 +20,30 @@ wxString attribute(const wxXmlNode& node, const char* name) {
   return node.GetAttribute(name, wxString());
 }
 
-bool safeBoard(const wxString& host, const wxString& boardKey) {
-  return LogFolder::isSafeHostName(host) && LogFolder::isSafeBoardKey(boardKey);
+const char* const schemeAttribute = "scheme";
+
+// The board an element names with its host, the key in keyAttribute and its
+// scheme: "http" when it gives none, as files of the program before the
+// scheme was kept. Nothing for a scheme of another kind, or a host or key
+// that could not name a request or a folder.
+std::optional<BoardAddress> boardOf(const wxXmlNode& node, const char* keyAttribute) {
+  wxString scheme = "http";
+  node.GetAttribute(schemeAttribute, &scheme);
+  if (scheme != "http" && scheme != "https") return std::nullopt;
+  const wxString host = attribute(node, "host");
+  const wxString boardKey = attribute(node, keyAttribute);
+  if (!LogFolder::isSafeHostName(host) || !LogFolder::isSafeBoardKey(boardKey)) {
+    return std::nullopt;
+  }
+  return BoardAddress(scheme == "https" ? BoardAddress::Scheme::https : BoardAddress::Scheme::http,
+                      host, boardKey);
+}
+
+// An added attribute, so that an older program still reads the rest.
+void addBoardAttributes(wxXmlNode& node, const BoardAddress& board, const char* keyAttribute) {
+  node.AddAttribute(schemeAttribute, board.secure() ? "https" : "http");
+  node.AddAttribute("host", board.host());
+  node.AddAttribute(keyAttribute, board.boardKey());
 }
 
 }  // namespace
@@ -108,18 +131,16 @@ Problems MarksFile::takeProblems() {
 
 wxXmlNode* MarksFile::boardElement(const BoardMark& board) {
   auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "board");
-  node->AddAttribute("host", board.host);
-  node->AddAttribute("key", board.boardKey);
+  addBoardAttributes(*node, board.board, "key");
   node->AddAttribute("name", board.boardName);
   return node;
 }
 
 wxXmlNode* MarksFile::threadElement(const ThreadMark& thread) {
   auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "thread");
-  node->AddAttribute("host", thread.host);
-  node->AddAttribute("board", thread.boardKey);
+  addBoardAttributes(*node, thread.thread.board(), "board");
   node->AddAttribute("boardName", thread.boardName);
-  node->AddAttribute("key", thread.threadKey);
+  node->AddAttribute("key", thread.thread.threadKey());
   node->AddAttribute("title", thread.title);
   node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(thread.time)));
   return node;
@@ -127,22 +148,24 @@ wxXmlNode* MarksFile::threadElement(const ThreadMark& thread) {
 
 bool MarksFile::readBoard(const wxXmlNode& node, BoardMark& board) {
   if (node.GetName() != "board") return false;
-  board.host = attribute(node, "host");
-  board.boardKey = attribute(node, "key");
+  const std::optional<BoardAddress> address = boardOf(node, "key");
+  if (!address) return false;
+  board.board = *address;
   board.boardName = attribute(node, "name");
-  return safeBoard(board.host, board.boardKey);
+  return true;
 }
 
 bool MarksFile::readThread(const wxXmlNode& node, ThreadMark& thread) {
   if (node.GetName() != "thread") return false;
-  thread.host = attribute(node, "host");
-  thread.boardKey = attribute(node, "board");
+  const std::optional<BoardAddress> board = boardOf(node, "board");
+  const wxString threadKey = attribute(node, "key");
+  if (!board || !LogFolder::isSafeThreadKey(threadKey)) return false;
+  thread.thread = ThreadAddress(*board, threadKey);
   thread.boardName = attribute(node, "boardName");
-  thread.threadKey = attribute(node, "key");
   thread.title = attribute(node, "title");
   long long time = 0;
   thread.time = attribute(node, "time").ToLongLong(&time) ? time : 0;
-  return safeBoard(thread.host, thread.boardKey) && LogFolder::isSafeThreadKey(thread.threadKey);
+  return true;
 }
 
 }  // namespace BBS::Marks

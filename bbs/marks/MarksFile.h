@@ -38,7 +38,9 @@ class MarksFile {
   Problems takeProblems();
 
   // Elements of a board and a thread, and their readers: false for an
-  // element whose host or keys could not name a request or a folder.
+  // element whose host or keys could not name a request or a folder, or
+  // whose scheme is neither "http" nor "https". An element without a
+  // scheme, as older files have, names an "http" board.
   static wxXmlNode* boardElement(const BoardMark& board);
   static wxXmlNode* threadElement(const ThreadMark& thread);
   static bool readBoard(const wxXmlNode& node, BoardMark& board);

@@ -1,36 +1,38 @@
 #pragma once
 // A thread or a board the reader keeps (in the history or the favourites),
-// named by its board's address and its key, so that it can be opened again in
-// a later run, when the ids handed out for it are long gone.
+// named by its address, so that it can be opened again in a later run, over
+// the scheme it was read by, with the names it was shown under.
 
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "bbs/address/BoardAddress.h"
+#include "bbs/address/ThreadAddress.h"
 
 namespace BBS::Marks {
 
 struct BoardMark {
-  wxString host;
-  wxString boardKey;
+  BoardAddress board;
   wxString boardName;
 
-  bool sameBoard(const BoardMark& other) const {
-    return host == other.host && boardKey == other.boardKey;
-  }
+  bool sameBoard(const BoardMark& other) const { return board == other.board; }
 };
 
 struct ThreadMark {
-  wxString host;
-  wxString boardKey;
+  ThreadAddress thread;
   wxString boardName;
-  wxString threadKey;
   wxString title;
   // When it was added (Unix seconds).
   std::int64_t time = 0;
 
-  bool sameThread(const ThreadMark& other) const {
-    return threadKey == other.threadKey && boardKey == other.boardKey && host == other.host;
-  }
+  bool sameThread(const ThreadMark& other) const { return thread == other.thread; }
 };
+
+// The marks of the board at from name it at to instead; where that makes two
+// marks of one board or thread, the first stays. False when none named it.
+bool rekeyBoard(std::vector<BoardMark>& marks, const BoardAddress& from, const BoardAddress& to);
+bool rekeyBoard(std::vector<ThreadMark>& marks, const BoardAddress& from, const BoardAddress& to);
 
 }  // namespace BBS::Marks

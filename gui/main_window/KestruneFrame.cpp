@@ -155,7 +155,8 @@ wxEND_EVENT_TABLE()
     CallAfter([this, copy] { openThreadMark(copy); });
   };
   marks->openBoard = [this](const BBS::Marks::BoardMark& board) {
-    openBoardLater(this->manager->boardIdFor(board.host, board.boardKey, board.boardName));
+    openBoardLater(this->manager->boardIdFor(board.board.host(), board.board.boardKey(),
+                                             board.boardName, board.board.secure()));
   };
   threadListNotebook->Bind(wxEVT_MIDDLE_DOWN, &KestruneFrame::OnTabMouse, this);
   threadListNotebook->Bind(wxEVT_RIGHT_DOWN, &KestruneFrame::OnTabMouse, this);
@@ -289,8 +290,7 @@ void KestruneFrame::buildContextMenus() {
         if (!boardMenuItem.IsOk()) return;
         const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(boardMenuItem));
         if (data == nullptr || data->boardId == 0) return;
-        const BBS::RequestInfo board = manager->boardRequest(data->boardId);
-        const BBS::Marks::BoardMark mark{board.hostKey, board.boardKey,
+        const BBS::Marks::BoardMark mark{manager->boardAddress(data->boardId),
                                          manager->boardName(data->boardId)};
         BBS::Marks::Favourites& favourites = manager->favourites();
         if (!favourites.remove(mark)) favourites.add(mark);
@@ -398,10 +398,8 @@ void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId
   if (page.details.messageCount == 0) return;  // nothing was read
   const ksGuiMgr::ThreadAddress address = manager->threadAddress(threadId);
   if (!address.threadKey.empty()) {
-    BBS::Marks::ThreadMark read{address.host,
-                                address.boardKey,
+    BBS::Marks::ThreadMark read{address.value(),
                                 address.boardName.empty() ? boardName : address.boardName,
-                                address.threadKey,
                                 page.title.empty() ? title.Strip(wxString::both) : page.title,
                                 0};
     manager->history().add(read);
@@ -410,9 +408,11 @@ void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId
 }
 
 void KestruneFrame::openThreadMark(const BBS::Marks::ThreadMark& thread) {
-  const std::uint32_t boardId = manager->boardIdFor(thread.host, thread.boardKey, thread.boardName);
-  OpenThread(thread.boardName, manager->threadIdFor(boardId, thread.threadKey), thread.title,
-             false);
+  const BBS::BoardAddress& board = thread.thread.board();
+  const std::uint32_t boardId =
+      manager->boardIdFor(board.host(), board.boardKey(), thread.boardName, board.secure());
+  OpenThread(thread.boardName, manager->threadIdFor(boardId, thread.thread.threadKey()),
+             thread.title, false);
 }
 
 void KestruneFrame::OnShowThreadWindow(wxCommandEvent&) {
@@ -675,9 +675,8 @@ wxMenu& KestruneFrame::prepareBoardMenu(const wxTreeItemId& item) {
   boardMenu.Enable(ID_BOARD_FAVOURITE, board);
   bool kept = false;
   if (board) {
-    const BBS::RequestInfo address = manager->boardRequest(data->boardId);
     kept = manager->favourites().contains(
-        BBS::Marks::BoardMark{address.hostKey, address.boardKey, wxString()});
+        BBS::Marks::BoardMark{manager->boardAddress(data->boardId), wxString()});
   }
   boardMenu.SetLabel(ID_BOARD_FAVOURITE, kept ? tr("お気に入りから削除") : tr("お気に入りに追加"));
   return boardMenu;

@@ -20,6 +20,7 @@
 #include "bbs/LogFolder.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/post/PostFlow.h"
+#include "bbs/address/ThreadAddress.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_list/ThreadRow.h"
 #include "bbs/thread_state/ThreadDetails.h"
@@ -104,6 +105,12 @@ class ksGuiMgr {
       return host == other.host && boardKey == other.boardKey && threadKey == other.threadKey &&
              secure == other.secure;
     }
+    BBS::ThreadAddress value() const {
+      return BBS::ThreadAddress(
+          BBS::BoardAddress(secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
+                            host, boardKey),
+          threadKey);
+    }
   };
   ThreadAddress threadAddress(std::uint32_t threadId);
   // The latest board id of the board list with this key; 0 when the board
@@ -138,6 +145,7 @@ class ksGuiMgr {
   // A board's address as the remembered session keeps it:
   // "http://host/key/", or https for a board read over HTTPS.
   wxString boardUrl(std::uint32_t boardId);
+  BBS::BoardAddress boardAddress(std::uint32_t boardId);
   // The board at such an address, named name unless the board list names
   // it; 0 when the address names no board that can be read (another scheme,
   // or a host or key that may not name a request or a folder).

@@ -19,6 +19,13 @@ wxString ksGuiMgr::boardUrl(std::uint32_t boardId) {
   return (board.secure ? "https://" : "http://") + board.hostKey + "/" + board.boardKey + "/";
 }
 
+BBS::BoardAddress ksGuiMgr::boardAddress(std::uint32_t boardId) {
+  const BBS::RequestInfo board = boardRequest(boardId);
+  return BBS::BoardAddress(
+      board.secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
+      board.hostKey, board.boardKey);
+}
+
 std::uint32_t ksGuiMgr::boardIdForUrl(const wxString& url, const wxString& name) {
   // The store is a file the reader may edit: what it names is checked as a
   // board the reader defines is, before it names a request or a folder.

@@ -426,10 +426,8 @@ std::optional<BBS::Marks::ThreadMark> TVWindow::threadMarkOf(const ksHtmlView& v
   const ksGuiMgr::ThreadAddress address = manager->threadAddress(view.threadId);
   if (address.threadKey.empty() || address.boardKey.empty()) return std::nullopt;
   BBS::Marks::ThreadMark mark;
-  mark.host = address.host;
-  mark.boardKey = address.boardKey;
+  mark.thread = address.value();
   mark.boardName = address.boardName;
-  mark.threadKey = address.threadKey;
   mark.title = titleOf(view);
   mark.time = static_cast<std::int64_t>(std::time(nullptr));
   return mark;

@@ -40,24 +40,14 @@ BBS::Marks::ThreadMark ksThreadRowMenu::threadMarkOf(ksGuiMgr& manager, const ks
   if (thread == nullptr) return {};
   const ksGuiMgr::ThreadAddress address = manager.threadAddress(thread->threadId);
   wxString title = thread->title;
-  return {address.host,
-          address.boardKey,
-          page.boardName(),
-          address.threadKey,
-          title.Strip(wxString::both),
-          0};
-}
-
-wxString ksThreadRowMenu::readAddress(const BBS::Marks::ThreadMark& thread) {
-  return "http://" + thread.host + "/test/read.cgi/" + thread.boardKey + "/" + thread.threadKey +
-         "/";
+  return {address.value(), page.boardName(), title.Strip(wxString::both), 0};
 }
 
 void ksThreadRowMenu::prepareFor(ksBoardPage& shown, long shownRow) {
   page = &shown;
   row = shownRow;
   const BBS::Marks::ThreadMark thread = threadMarkOf(manager, shown, shownRow);
-  const bool known = !thread.threadKey.empty();
+  const bool known = !thread.thread.threadKey().empty();
   for (const long id : {ID_OPEN, ID_REFETCH}) Enable(id, shown.list().threadAt(row) != nullptr);
   Enable(ID_FAVOURITE, known);
   Enable(ID_BROWSER, known);
@@ -72,7 +62,7 @@ void ksThreadRowMenu::OnOpen(wxCommandEvent&) {
 void ksThreadRowMenu::OnFavourite(wxCommandEvent&) {
   if (!page) return;
   const BBS::Marks::ThreadMark thread = threadMarkOf(manager, *page, row);
-  if (thread.threadKey.empty()) return;
+  if (thread.thread.threadKey().empty()) return;
   BBS::Marks::Favourites& favourites = manager.favourites();
   if (!favourites.remove(thread)) favourites.add(thread);
 }
@@ -80,9 +70,9 @@ void ksThreadRowMenu::OnFavourite(wxCommandEvent&) {
 void ksThreadRowMenu::OnBrowser(wxCommandEvent&) {
   if (!page) return;
   const BBS::Marks::ThreadMark thread = threadMarkOf(manager, *page, row);
-  if (thread.threadKey.empty()) return;
+  if (thread.thread.threadKey().empty()) return;
   // The host and keys come from the service's lists: the address leaves the
   // program only in the form any link of a page must have.
-  const wxString address = readAddress(thread);
+  const wxString address = thread.thread.readCgiUrl();
   if (BBS::Links::isBrowsableAddress(address)) uiRequests().openInBrowser(address);
 }

@@ -25,8 +25,6 @@ class ksThreadRowMenu : public wxMenu {
   // The thread of a row as the history and favourites name it; its key is
   // empty when the row names no thread.
   static BBS::Marks::ThreadMark threadMarkOf(ksGuiMgr& manager, const ksBoardPage& page, long row);
-  // The address of the thread's page on the service.
-  static wxString readAddress(const BBS::Marks::ThreadMark& thread);
 
   static const long ID_OPEN;
   static const long ID_REFETCH;

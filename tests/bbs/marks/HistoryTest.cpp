@@ -9,23 +9,23 @@
 
 namespace {
 
+using BBS::BoardAddress;
+using BBS::ThreadAddress;
 using BBS::Marks::History;
 using BBS::Marks::ThreadMark;
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
 
-ThreadMark thread(int n) {
-  return {"127.0.0.1",
-          "news",
-          wxString::FromUTF8("ニュース"),
-          wxString::Format("%d", 1700000000 + n),
-          wxString::FromUTF8("スレ ") << n,
-          0};
+const BoardAddress news(BoardAddress::Scheme::http, "127.0.0.1", "news");
+
+ThreadMark thread(int n, const BoardAddress& board = news) {
+  return {ThreadAddress(board, wxString::Format("%d", 1700000000 + n)),
+          wxString::FromUTF8("ニュース"), wxString::FromUTF8("スレ ") << n, 0};
 }
 
 std::vector<std::string> keys(const History& history) {
   std::vector<std::string> result;
-  for (const ThreadMark& t : history.entries()) result.push_back(utf8(t.threadKey));
+  for (const ThreadMark& t : history.entries()) result.push_back(utf8(t.thread.threadKey()));
   return result;
 }
 
@@ -53,17 +53,83 @@ TEST_F(HistoryTest, KeepsOneEntryPerThreadMostRecentFirstAcrossRuns) {
   const ThreadMark& first = again.entries()[0];
   EXPECT_EQ(utf8(first.boardName), "ニュース");
   EXPECT_EQ(utf8(first.title), "スレ 1");
-  EXPECT_EQ(utf8(first.host), "127.0.0.1");
-  EXPECT_EQ(utf8(first.boardKey), "news");
+  EXPECT_EQ(first.thread, thread(1).thread);
   EXPECT_TRUE(again.takeProblems().empty());
+}
+
+// A thread read over HTTPS is reopened over HTTPS: the file keeps the
+// scheme, in an attribute of its own that an older program passes over.
+TEST_F(HistoryTest, KeepsTheSchemeOfEachThreadInAnAttributeOfItsOwn) {
+  const BoardAddress secure = news.withScheme(BoardAddress::Scheme::https);
+  {
+    History history(path());
+    history.add(thread(1, secure));
+    history.add(thread(2));
+  }
+  const History again(path());
+  ASSERT_EQ(again.entries().size(), 2u);
+  EXPECT_EQ(again.entries()[0].thread, thread(2).thread);
+  EXPECT_EQ(again.entries()[1].thread, thread(1, secure).thread);
+  const std::string file = readFileBytes(dir.file(".history.xml"));
+  EXPECT_NE(file.find("scheme=\"https\" host=\"127.0.0.1\" board=\"news\""), std::string::npos)
+      << file;
+  EXPECT_NE(file.find("key=\"1700000001\""), std::string::npos) << file;
+}
+
+// A file of the program before it kept the scheme has none: its threads are
+// read over HTTP, as they were then. A scheme of another kind names nothing
+// that can be read.
+TEST_F(HistoryTest, AnEntryWithoutASchemeIsReadOverHttp) {
+  writeFileBytes(dir.file(".history.xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<history>\n"
+                 "  <thread host=\"127.0.0.1\" board=\"news\" boardName=\"ニュース\" "
+                 "key=\"1700000001\" title=\"スレ 1\" time=\"1700000100\"/>\n"
+                 "  <thread scheme=\"ftp\" host=\"127.0.0.1\" board=\"news\" key=\"2\"/>\n"
+                 "  <thread scheme=\"https\" host=\"127.0.0.1\" board=\"news\" key=\"3\"/>\n"
+                 "</history>\n");
+  History history(path());
+  ASSERT_EQ(history.entries().size(), 2u);
+  const ThreadMark& old = history.entries()[0];
+  EXPECT_EQ(old.thread, thread(1).thread);
+  EXPECT_FALSE(old.thread.board().secure());
+  EXPECT_EQ(utf8(old.boardName), "ニュース");
+  EXPECT_EQ(utf8(old.title), "スレ 1");
+  EXPECT_EQ(old.time, 1700000100);
+  EXPECT_TRUE(history.entries()[1].thread.board().secure());
+  EXPECT_TRUE(history.takeProblems().empty());
+}
+
+// A board that moved takes its threads' entries along, kept across runs; an
+// entry that then names a thread already listed goes.
+TEST_F(HistoryTest, EntriesFollowABoardToItsNewAddress) {
+  const BoardAddress moved(BoardAddress::Scheme::https, "127.0.0.2", "news");
+  const BoardAddress other(BoardAddress::Scheme::http, "127.0.0.1", "other");
+  History history(path());
+  history.add(thread(1));
+  history.add(thread(2, other));
+  history.add(thread(1, moved));
+  history.add(thread(3));
+  int changes = 0;
+  history.listeners().subscribe([&] { ++changes; });
+  history.rekeyBoard(news, moved);
+  EXPECT_EQ(changes, 1);
+  const std::vector<ThreadAddress> expected = {thread(3, moved).thread, thread(1, moved).thread,
+                                               thread(2, other).thread};
+  const History reread(path());
+  for (const History* h : std::initializer_list<const History*>{&history, &reread}) {
+    ASSERT_EQ(h->entries().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(h->entries()[i].thread, expected[i]);
+  }
+  history.rekeyBoard(news, moved);  // nothing names it any more
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(HistoryTest, KeepsAtMostTwoHundredEntries) {
   History history(path());
   for (int n = 0; n < 205; ++n) history.add(thread(n));
   ASSERT_EQ(history.entries().size(), 200u);
-  EXPECT_EQ(utf8(history.entries().front().threadKey), "1700000204");
-  EXPECT_EQ(utf8(history.entries().back().threadKey), "1700000005");
+  EXPECT_EQ(utf8(history.entries().front().thread.threadKey()), "1700000204");
+  EXPECT_EQ(utf8(history.entries().back().thread.threadKey()), "1700000005");
   EXPECT_EQ(History(path()).entries().size(), 200u);
 }
 

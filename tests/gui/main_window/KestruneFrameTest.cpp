@@ -548,7 +548,7 @@ TEST_F(KestruneFrameTest, TheRowMenuOpensFetchesKeepsAndHandsTheAddressOn) {
 
   frame.prepareRowMenu(board, row).SendEvent(ksThreadRowMenu::ID_FAVOURITE);
   ASSERT_EQ(manager->favourites().threads().size(), 1u);
-  EXPECT_EQ(utf8(manager->favourites().threads()[0].threadKey), key);
+  EXPECT_EQ(utf8(manager->favourites().threads()[0].thread.threadKey()), key);
   EXPECT_EQ(utf8(manager->favourites().threads()[0].boardName), shown.name);
   EXPECT_EQ(utf8(frame.prepareRowMenu(board, row).GetLabel(ksThreadRowMenu::ID_FAVOURITE)),
             "お気に入りから削除");

@@ -43,9 +43,7 @@ TEST_F(TVWindowFavourite, ThePageMenuAddsAndRemovesTheThread) {
   ASSERT_EQ(manager.favourites().threads().size(), 1u);
   const BBS::Marks::ThreadMark& kept = manager.favourites().threads()[0];
   const ksGuiMgr::ThreadAddress address = manager.threadAddress(thread.threadId);
-  EXPECT_EQ(kept.threadKey, address.threadKey);
-  EXPECT_EQ(kept.boardKey, address.boardKey);
-  EXPECT_EQ(kept.host, address.host);
+  EXPECT_EQ(kept.thread, address.value());
   EXPECT_EQ(kept.boardName, board.name);
   EXPECT_EQ(kept.title, page.title);
 
