@@ -25,12 +25,12 @@ void clampPlace(std::optional<WindowPlace>& place) {
 }
 
 auto fields(const WindowPlace& p) { return std::tie(p.x, p.y, p.width, p.height, p.maximized); }
-auto fields(const BoardTab& t) { return std::tie(t.boardName, t.boardUrl); }
+auto fields(const BoardTab& t) { return std::tie(t.boardName, t.board); }
 auto fields(const ThreadTab& t) {
-  return std::tie(t.boardName, t.boardUrl, t.threadKey, t.title, t.scrollMessage, t.lastViewed);
+  return std::tie(t.boardName, t.thread, t.title, t.scrollMessage, t.lastViewed);
 }
 auto fields(const ThreadViewBoard& b) {
-  return std::tie(b.boardName, b.boardUrl, b.threads, b.frontThread);
+  return std::tie(b.boardName, b.board, b.threads, b.frontThread);
 }
 auto fields(const Session& s) {
   return std::tie(s.mainWindow, s.threadView, s.mainSashPosition, s.expandedCategories, s.boardTabs,
@@ -97,6 +97,18 @@ void keepMostRecentlyViewed(std::vector<ThreadViewBoard>& boards,
     }
     board.threads = std::move(threads);
     board.frontThread = front;
+  }
+}
+
+void rekeyBoard(Session& session, const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+  for (BoardTab& tab : session.boardTabs) {
+    if (tab.board == from) tab.board = to;
+  }
+  for (ThreadViewBoard& board : session.threadViewBoards) {
+    if (board.board == from) board.board = to;
+    for (ThreadTab& thread : board.threads) {
+      if (thread.thread.board() == from) thread.thread = thread.thread.onBoard(to);
+    }
   }
 }
 

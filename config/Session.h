@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "bbs/address/BoardAddress.h"
+#include "bbs/address/ThreadAddress.h"
+
 namespace Config {
 
 struct WindowPlace {
@@ -20,17 +23,18 @@ struct WindowPlace {
   bool maximized = false;
 };
 
-// A board's tab in the main window.
+// A board's tab in the main window. A board whose address could not be read
+// back has an empty one.
 struct BoardTab {
   wxString boardName;
-  wxString boardUrl;
+  BBS::BoardAddress board;
 };
 
-// A thread's tab in the thread view.
+// A thread's tab in the thread view. A thread whose address could not be
+// read back has an empty one.
 struct ThreadTab {
   wxString boardName;
-  wxString boardUrl;
-  wxString threadKey;
+  BBS::ThreadAddress thread;
   wxString title;
   int scrollMessage = 0;        // the message number shown at the top
   std::int64_t lastViewed = 0;  // seconds since 1970 (UTC)
@@ -39,7 +43,7 @@ struct ThreadTab {
 // A board's tab in the thread view, with its threads' tabs.
 struct ThreadViewBoard {
   wxString boardName;
-  wxString boardUrl;
+  BBS::BoardAddress board;
   std::vector<ThreadTab> threads;
   int frontThread = -1;  // an index into threads, -1 for none
 };
@@ -57,6 +61,8 @@ struct Session {
 
 // Places, positions and indexes clamped into what can name a place or a tab.
 Session clamped(Session session);
+// The tabs of the board at from name it at to instead.
+void rekeyBoard(Session& session, const BBS::BoardAddress& from, const BBS::BoardAddress& to);
 
 // Keeps in boards the limit threads with the latest stamps (stamps[b][t]
 // goes with boards[b].threads[t]); of equal stamps the earlier tab stays. A

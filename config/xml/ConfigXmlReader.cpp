@@ -5,6 +5,7 @@
 #include <climits>
 #include <type_traits>
 
+#include "bbs/LogFolder.h"
 #include "config/xml/ConfigXmlNames.h"
 #include "config/PreferenceFields.h"
 
@@ -95,11 +96,21 @@ WindowPlace readPlace(const wxXmlNode& element) {
   return place;
 }
 
+// The store is a file the reader may edit: what its addresses name is checked
+// as a board the reader defines is, before it may name a request or a folder.
+// An address that does not pass is an empty one.
+BBS::BoardAddress boardAttribute(const wxXmlNode& element, const char* name) {
+  return BBS::BoardAddress::fromUrl(element.GetAttribute(name)).value_or(BBS::BoardAddress());
+}
+
 ThreadTab readThreadTab(const wxXmlNode& element) {
   ThreadTab tab;
   tab.boardName = element.GetAttribute(Names::boardName);
-  tab.boardUrl = element.GetAttribute(Names::boardUrl);
-  tab.threadKey = element.GetAttribute(Names::key);
+  const BBS::BoardAddress board = boardAttribute(element, Names::boardUrl);
+  const wxString threadKey = element.GetAttribute(Names::key);
+  if (!board.empty() && BBS::LogFolder::isSafeThreadKey(threadKey)) {
+    tab.thread = BBS::ThreadAddress(board, threadKey);
+  }
   tab.title = element.GetAttribute(Names::title);
   tab.scrollMessage = numberAttribute(element, Names::scrollMessage, tab.scrollMessage);
   long long lastViewed = 0;
@@ -233,7 +244,7 @@ void ConfigXmlReader::readBoardTabs(const wxXmlNode& list, const wxString& path,
   forEachElement(list, [&](const wxXmlNode& element) {
     if (element.GetName() != Names::board) return keep(element, path);
     session.boardTabs.push_back(
-        {element.GetAttribute(Names::name), element.GetAttribute(Names::url)});
+        {element.GetAttribute(Names::name), boardAttribute(element, Names::url)});
   });
 }
 
@@ -244,7 +255,7 @@ void ConfigXmlReader::readThreadViewBoards(const wxXmlNode& list, const wxString
     if (element.GetName() != Names::board) return keep(element, path);
     ThreadViewBoard board;
     board.boardName = element.GetAttribute(Names::name);
-    board.boardUrl = element.GetAttribute(Names::url);
+    board.board = boardAttribute(element, Names::url);
     board.frontThread = numberAttribute(element, Names::front, board.frontThread);
     forEachElement(element, [&](const wxXmlNode& thread) {
       if (thread.GetName() == Names::thread) board.threads.push_back(readThreadTab(thread));

@@ -86,6 +86,9 @@ void writePlace(ElementWriter& session, const char* name, const std::optional<Wi
       .attribute(Names::maximized, place->maximized ? "true" : "false");
 }
 
+// An empty address is written as an empty text, which reads back as one.
+wxString urlOf(const BBS::BoardAddress& board) { return board.empty() ? wxString() : board.url(); }
+
 void writeSession(ElementWriter&& session, const Session& s) {
   writePlace(session, Names::mainWindow, s.mainWindow);
   writePlace(session, Names::threadView, s.threadView);
@@ -96,20 +99,20 @@ void writeSession(ElementWriter&& session, const Session& s) {
   for (const BoardTab& tab : s.boardTabs) {
     boardTabs.add(Names::board)
         .attribute(Names::name, tab.boardName)
-        .attribute(Names::url, tab.boardUrl);
+        .attribute(Names::url, urlOf(tab.board));
   }
   ElementWriter boards = session.add(Names::threadViewBoards);
   boards.attribute(Names::front, s.frontThreadViewBoard);
   for (const ThreadViewBoard& board : s.threadViewBoards) {
     ElementWriter element = boards.add(Names::board);
     element.attribute(Names::name, board.boardName)
-        .attribute(Names::url, board.boardUrl)
+        .attribute(Names::url, urlOf(board.board))
         .attribute(Names::front, board.frontThread);
     for (const ThreadTab& tab : board.threads) {
       element.add(Names::thread)
           .attribute(Names::boardName, tab.boardName)
-          .attribute(Names::boardUrl, tab.boardUrl)
-          .attribute(Names::key, tab.threadKey)
+          .attribute(Names::boardUrl, urlOf(tab.thread.board()))
+          .attribute(Names::key, tab.thread.threadKey())
           .attribute(Names::title, tab.title)
           .attribute(Names::scrollMessage, tab.scrollMessage)
           .attribute(Names::lastViewed, static_cast<long long>(tab.lastViewed));

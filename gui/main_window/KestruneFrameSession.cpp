@@ -41,7 +41,7 @@ void KestruneFrame::rememberIn(Config::Session& session, bool tabs) const {
     if (static_cast<int>(i) == selected) {
       session.frontBoardTab = static_cast<int>(session.boardTabs.size());
     }
-    session.boardTabs.push_back({page->boardName(), manager->boardUrl(boardId)});
+    session.boardTabs.push_back({page->boardName(), manager->boardAddress(boardId)});
   }
 }
 
@@ -68,9 +68,11 @@ void KestruneFrame::restoreView(const Config::Session& session, bool tabs) {
   wxWeakRef<ksBoardPage> front;
   for (size_t i = 0; i < session.boardTabs.size(); ++i) {
     const Config::BoardTab& tab = session.boardTabs[i];
-    const std::uint32_t boardId = manager->boardIdForUrl(tab.boardUrl, tab.boardName);
+    if (tab.board.empty()) continue;
+    const std::uint32_t boardId = manager->boardIdFor(tab.board.host(), tab.board.boardKey(),
+                                                      tab.boardName, tab.board.secure());
     // Nothing is fetched at start: a board without a stored list stays closed.
-    if (boardId == 0 || !manager->hasStoredThreadList(boardId)) continue;
+    if (!manager->hasStoredThreadList(boardId)) continue;
     ShowThreadList(boardId, true);
     const BBS::RequestInfo board = manager->boardRequest(boardId);
     if (static_cast<int>(i) == session.frontBoardTab) {

@@ -142,14 +142,7 @@ class ksGuiMgr {
   // and the result is false.
   bool applySettings(const Config::Preferences& preferences);
 
-  // A board's address as the remembered session keeps it:
-  // "http://host/key/", or https for a board read over HTTPS.
-  wxString boardUrl(std::uint32_t boardId);
   BBS::BoardAddress boardAddress(std::uint32_t boardId);
-  // The board at such an address, named name unless the board list names
-  // it; 0 when the address names no board that can be read (another scheme,
-  // or a host or key that may not name a request or a folder).
-  std::uint32_t boardIdForUrl(const wxString& url, const wxString& name);
   // Whether the board's thread list, or the thread, has a stored copy.
   bool hasStoredThreadList(std::uint32_t boardId);
   bool hasStoredThread(std::uint32_t threadId);

@@ -14,24 +14,11 @@
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/TVWindow.h"
 
-wxString ksGuiMgr::boardUrl(std::uint32_t boardId) {
-  const BBS::RequestInfo board = boardRequest(boardId);
-  return (board.secure ? "https://" : "http://") + board.hostKey + "/" + board.boardKey + "/";
-}
-
 BBS::BoardAddress ksGuiMgr::boardAddress(std::uint32_t boardId) {
   const BBS::RequestInfo board = boardRequest(boardId);
   return BBS::BoardAddress(
       board.secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
       board.hostKey, board.boardKey);
-}
-
-std::uint32_t ksGuiMgr::boardIdForUrl(const wxString& url, const wxString& name) {
-  // The store is a file the reader may edit: what it names is checked as a
-  // board the reader defines is, before it names a request or a folder.
-  const std::optional<BBS::BoardAddress> board = BBS::BoardAddress::fromUrl(url);
-  if (!board) return 0;
-  return boardIdFor(board->host(), board->boardKey(), name, board->secure());
 }
 
 bool ksGuiMgr::hasStoredThreadList(std::uint32_t boardId) {
@@ -75,9 +62,11 @@ void ksGuiMgr::restoreSession(const Config::Session& session) {
   bool anyStored = false;
   for (const Config::ThreadViewBoard& board : session.threadViewBoards) {
     for (const Config::ThreadTab& thread : board.threads) {
-      const std::uint32_t boardId = boardIdForUrl(thread.boardUrl, board.boardName);
-      anyStored =
-          anyStored || (boardId != 0 && hasStoredThread(threadIdFor(boardId, thread.threadKey)));
+      const BBS::BoardAddress& address = thread.thread.board();
+      if (address.empty() || thread.thread.threadKey().empty()) continue;
+      const std::uint32_t boardId =
+          boardIdFor(address.host(), address.boardKey(), board.boardName, address.secure());
+      anyStored = anyStored || hasStoredThread(threadIdFor(boardId, thread.thread.threadKey()));
     }
   }
   if (!anyStored) return;

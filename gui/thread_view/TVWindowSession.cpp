@@ -32,8 +32,7 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
       if (address.boardKey.empty() || address.threadKey.empty()) continue;
       Config::ThreadTab tab;
       tab.boardName = board.boardName;
-      tab.boardUrl = manager->boardUrl(address.boardId);
-      tab.threadKey = address.threadKey;
+      tab.thread = address.value();
       tab.title = threads->GetPageText(t);
       // A reopened view not yet in front has not been scrolled there.
       tab.scrollMessage = view->messageToShow > 0 ? view->messageToShow : view->messageAtTop();
@@ -41,7 +40,7 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
       if (static_cast<int>(t) == threads->GetSelection()) {
         board.frontThread = static_cast<int>(board.threads.size());
       }
-      if (board.boardUrl.empty()) board.boardUrl = tab.boardUrl;
+      if (board.board.empty()) board.board = tab.thread.board();
       board.threads.push_back(tab);
       boardStamps.push_back(view->lastViewed);
     }
@@ -77,9 +76,11 @@ void TVWindow::restoreTabs(const Config::Session& session) {
     View anyOfBoard;
     for (size_t t = 0; t < board.threads.size(); ++t) {
       const Config::ThreadTab& thread = board.threads[t];
-      const std::uint32_t boardId = manager->boardIdForUrl(thread.boardUrl, board.boardName);
-      if (boardId == 0) continue;
-      const std::uint32_t threadId = manager->threadIdFor(boardId, thread.threadKey);
+      const BBS::BoardAddress& address = thread.thread.board();
+      if (address.empty() || thread.thread.threadKey().empty()) continue;
+      const std::uint32_t boardId = manager->boardIdFor(address.host(), address.boardKey(),
+                                                        board.boardName, address.secure());
+      const std::uint32_t threadId = manager->threadIdFor(boardId, thread.thread.threadKey());
       if (!manager->hasStoredThread(threadId)) continue;
       const ksGuiMgr::ThreadPage page = manager->GetThread(threadId, thread.title, true);
       if (page.details.messageCount == 0) continue;

@@ -54,17 +54,18 @@ Session everySessionValue() {
   s.threadView = WindowPlace{300, 200, 900, 650, false};
   s.mainSashPosition = 220;
   s.expandedCategories = {wxString::FromUTF8("ニュース"), wxString::FromUTF8("雑談")};
-  s.boardTabs = {{wxString::FromUTF8("ニュース速報"), "http://example.net/news/"},
-                 {"a\"b", "http://example.net/a&b/"}};
+  const BBS::BoardAddress newsBoard = *BBS::BoardAddress::fromUrl("http://example.net/news/");
+  s.boardTabs = {{wxString::FromUTF8("ニュース速報"), newsBoard},
+                 {"a\"b&c", *BBS::BoardAddress::fromUrl("https://secure.example.net/ab/")}};
   s.frontBoardTab = 1;
-  ThreadViewBoard news{wxString::FromUTF8("ニュース速報"), "http://example.net/news/", {}, 1};
+  ThreadViewBoard news{wxString::FromUTF8("ニュース速報"), newsBoard, {}, 1};
   news.threads = {
-      {news.boardName, news.boardUrl, "1700000000", wxString::FromUTF8("【速報】テスト <1>"), 0,
-       1700000123},
-      {news.boardName, news.boardUrl, "1700000001", "title\twith\ttabs\nand a line", 512,
-       4102444800},
+      {news.boardName, BBS::ThreadAddress(newsBoard, "1700000000"),
+       wxString::FromUTF8("【速報】テスト <1>"), 0, 1700000123},
+      {news.boardName, BBS::ThreadAddress(newsBoard, "1700000001"),
+       "title\twith\ttabs\nand a line", 512, 4102444800},
   };
-  ThreadViewBoard empty{"empty", "http://example.net/empty/", {}, -1};
+  ThreadViewBoard empty{"empty", *BBS::BoardAddress::fromUrl("http://example.net/empty/"), {}, -1};
   s.threadViewBoards = {news, empty};
   s.frontThreadViewBoard = 0;
   return s;
@@ -166,6 +167,48 @@ TEST(ConfigStore, ValuesOutOfRangeAreClampedAndOthersKeepTheirDefault) {
   EXPECT_EQ(s.frontBoardTab, 0);
 }
 
+// The store is a file the reader may edit: a remembered address that could
+// name no request or folder of a board is read as no address, and its tab
+// as one that cannot be reopened; the others keep their scheme.
+TEST(ConfigStore, RememberedAddressesAreReadAsTheBoardsAndThreadsTheyName) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file(".config.xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"1\">\n"
+                 "  <session>\n"
+                 "    <boardTabs front=\"0\">\n"
+                 "      <board name=\"s\" url=\"https://a.example.net/news/\"/>\n"
+                 "      <board name=\"p\" url=\"http://a.example.net/news/\"/>\n"
+                 "      <board name=\"outside\" url=\"http://a.example.net/../\"/>\n"
+                 "      <board name=\"other scheme\" url=\"file:///etc/\"/>\n"
+                 "    </boardTabs>\n"
+                 "    <threadViewBoards front=\"0\">\n"
+                 "      <board name=\"s\" url=\"https://a.example.net/news/\" front=\"0\">\n"
+                 "        <thread boardUrl=\"https://a.example.net/news/\" key=\"123\"/>\n"
+                 "        <thread boardUrl=\"https://a.example.net/news/\" key=\"../1\"/>\n"
+                 "        <thread boardUrl=\"ftp://a.example.net/news/\" key=\"123\"/>\n"
+                 "      </board>\n"
+                 "    </threadViewBoards>\n"
+                 "  </session>\n"
+                 "</config>\n");
+  ConfigStore store;
+  ASSERT_EQ(store.load().outcome, Outcome::loaded);
+  const Session& s = store.session();
+  const auto secure = BBS::BoardAddress::fromUrl("https://a.example.net/news/");
+  ASSERT_TRUE(secure.has_value());
+  ASSERT_EQ(s.boardTabs.size(), 4u);
+  EXPECT_EQ(s.boardTabs[0].board, *secure);
+  EXPECT_EQ(s.boardTabs[1].board, secure->withScheme(BBS::BoardAddress::Scheme::http));
+  EXPECT_TRUE(s.boardTabs[2].board.empty());
+  EXPECT_TRUE(s.boardTabs[3].board.empty());
+  ASSERT_EQ(s.threadViewBoards.size(), 1u);
+  EXPECT_EQ(s.threadViewBoards[0].board, *secure);
+  const auto& threads = s.threadViewBoards[0].threads;
+  ASSERT_EQ(threads.size(), 3u);
+  EXPECT_EQ(threads[0].thread, BBS::ThreadAddress(*secure, "123"));
+  EXPECT_TRUE(threads[1].thread.empty());
+  EXPECT_TRUE(threads[2].thread.empty());
+}
+
 // A newer program's elements, at the top, in a section, in a list and in
 // the session, survive this program's save, in their place.
 TEST(ConfigStore, UnknownElementsAreKeptWhereTheyStood) {
@@ -222,7 +265,7 @@ TEST(ConfigStore, CharactersXmlCannotHoldAreLeftOut) {
   p.writing.name = wxString("a\x01") + wxUniChar(0xFFFE) + "b\x1b" + "c";
   p.filters.words = {wxString("\x02\x03")};
   Session s;
-  s.boardTabs = {{wxString("x\x07y"), "u"}};
+  s.boardTabs = {{wxString("x\x07y"), BBS::BoardAddress()}};
   s.frontBoardTab = 0;
   ASSERT_TRUE(ConfigStore().save(p, s));
   ConfigStore store;

@@ -45,7 +45,7 @@ TEST(Session, FrontTabsNameATabOrNone) {
 TEST(Session, ScrollPositionsAndTimesAreNeverNegative) {
   Session s;
   s.threadViewBoards.resize(1);
-  s.threadViewBoards[0].threads = {ThreadTab{"b", "u", "1", "t", -3, -9}};
+  s.threadViewBoards[0].threads = {ThreadTab{"b", BBS::ThreadAddress(), "t", -3, -9}};
   const ThreadTab tab = clamped(s).threadViewBoards[0].threads[0];
   EXPECT_EQ(tab.scrollMessage, 0);
   EXPECT_EQ(tab.lastViewed, 0);
@@ -91,8 +91,8 @@ TEST(Session, TheMostRecentlyViewedThreadsAreKeptInTheirTabsOrder) {
     std::vector<ThreadViewBoard> made(2);
     made[0].boardName = "news";
     made[1].boardName = "game";
-    for (const char* title : {"a", "b", "c"}) made[0].threads.push_back({"news", "", "1", title});
-    for (const char* title : {"d", "e"}) made[1].threads.push_back({"game", "", "2", title});
+    for (const char* title : {"a", "b", "c"}) made[0].threads.push_back({"news", BBS::ThreadAddress(), title});
+    for (const char* title : {"d", "e"}) made[1].threads.push_back({"game", BBS::ThreadAddress(), title});
     made[0].frontThread = 1;
     made[1].frontThread = 0;
     return made;
@@ -124,6 +124,29 @@ TEST(Session, TheMostRecentlyViewedThreadsAreKeptInTheirTabsOrder) {
   keepMostRecentlyViewed(noFront, {{5, 1, 10}, {30, 2}}, 3);
   EXPECT_EQ(tabsOf(noFront), (std::vector<std::string>{"news:a", "news:c", "game:d*"}));
   EXPECT_EQ(noFront[0].frontThread, -1);
+}
+
+TEST(Session, TabsFollowABoardToItsNewAddress) {
+  using BBS::BoardAddress;
+  using BBS::ThreadAddress;
+  const BoardAddress from(BoardAddress::Scheme::http, "old.example.net", "news");
+  const BoardAddress to(BoardAddress::Scheme::https, "new.example.net", "news");
+  const BoardAddress other(BoardAddress::Scheme::http, "old.example.net", "other");
+  Session s;
+  s.boardTabs = {{"news", from}, {"other", other}};
+  ThreadViewBoard news{"news", from, {{"news", ThreadAddress(from, "1"), "t", 3, 4}}, 0};
+  ThreadViewBoard mixed{"mixed", other, {{"news", ThreadAddress(from, "2"), "u", 0, 0},
+                                         {"other", ThreadAddress(other, "3"), "v", 0, 0}}, 1};
+  s.threadViewBoards = {news, mixed};
+  rekeyBoard(s, from, to);
+  EXPECT_EQ(s.boardTabs[0].board, to);
+  EXPECT_EQ(s.boardTabs[1].board, other);
+  EXPECT_EQ(s.threadViewBoards[0].board, to);
+  EXPECT_EQ(s.threadViewBoards[0].threads[0].thread, ThreadAddress(to, "1"));
+  EXPECT_EQ(s.threadViewBoards[0].threads[0].scrollMessage, 3);
+  EXPECT_EQ(s.threadViewBoards[1].board, other);
+  EXPECT_EQ(s.threadViewBoards[1].threads[0].thread, ThreadAddress(to, "2"));
+  EXPECT_EQ(s.threadViewBoards[1].threads[1].thread, ThreadAddress(other, "3"));
 }
 
 }  // namespace

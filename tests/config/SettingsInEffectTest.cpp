@@ -63,7 +63,7 @@ TEST(SettingsInEffect, RememberedSessionIsWrittenBySave) {
   SettingsInEffect settings;
   settings.open();
   Session session;
-  session.boardTabs = {{"board", "http://example.net/board/"}};
+  session.boardTabs = {{"board", *BBS::BoardAddress::fromUrl("http://example.net/board/")}};
   session.frontBoardTab = 4;
   settings.rememberSession(session);
   EXPECT_EQ(settings.session()->frontBoardTab, 0);

@@ -204,21 +204,20 @@ TEST_F(ksGuiMgrSessionTest, WithoutTabMemoryNothingIsReopened) {
   EXPECT_EQ(manager->mainWindow->GetRect(), wxRect(50, 60, 1000, 720));
 }
 
-// A remembered tab whose stored copy is gone, or whose address names no
-// board that can be read, is left out without a word; a place larger than
+// A remembered tab whose stored copy is gone, or whose address could not be
+// read back (an empty one), is left out without a word; a place larger than
 // the screen, or off it, is brought onto it.
 TEST_F(ksGuiMgrSessionTest, MissingCopiesAreSkippedAndPlacesKeptOnScreen) {
   storeBoardList();
   Config::Session session;
   session.mainWindow = Config::WindowPlace{-5000, 9000, 20000, 20000, false};
-  const std::string host = std::string("http://") + board(0, 0).host + "/";
-  session.boardTabs = {{"gone", wxString::FromUTF8(host + board(0, 0).key + "/")},
-                       {"outside", wxString::FromUTF8(host + "../")},
-                       {"other scheme", "file:///etc/"}};
+  const BBS::BoardAddress gone(BBS::BoardAddress::Scheme::http, board(0, 0).host, board(0, 0).key);
+  // An address the store could not read back is an empty one.
+  session.boardTabs = {{"gone", gone}, {"unreadable", BBS::BoardAddress()}};
   Config::ThreadViewBoard threads;
   threads.boardName = "gone";
-  threads.threads = {{"gone", wxString::FromUTF8(host + board(0, 0).key + "/"), "1234567890",
-                      "gone thread", 3, 0}};
+  threads.threads = {{"gone", BBS::ThreadAddress(gone, "1234567890"), "gone thread", 3, 0},
+                     {"unreadable", BBS::ThreadAddress(), "unreadable thread", 0, 0}};
   session.threadViewBoards = {threads};
   settings->rememberSession(session);
 
