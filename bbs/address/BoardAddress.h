@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace BBS {
 
@@ -42,6 +43,12 @@ class BoardAddress {
   wxString url() const;
   // "https://host/key/subject.txt".
   wxString subjectUrl() const;
+
+  void swap(BoardAddress& other) noexcept {
+    std::swap(scheme_, other.scheme_);
+    host_.swap(other.host_);
+    boardKey_.swap(other.boardKey_);
+  }
 
   friend bool operator==(const BoardAddress& a, const BoardAddress& b) {
     return a.scheme_ == b.scheme_ && a.host_ == b.host_ && a.boardKey_ == b.boardKey_;

@@ -37,6 +37,11 @@ class ThreadAddress {
   // "https://host/test/read.cgi/board/key/".
   wxString readCgiUrl() const;
 
+  void swap(ThreadAddress& other) noexcept {
+    board_.swap(other.board_);
+    threadKey_.swap(other.threadKey_);
+  }
+
   friend bool operator==(const ThreadAddress& a, const ThreadAddress& b) {
     return a.threadKey_ == b.threadKey_ && a.board_ == b.board_;
   }

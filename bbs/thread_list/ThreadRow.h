@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "bbs/address/ThreadAddress.h"
 #include "bbs/list_maker/ThreadInfo.h"
 #include "bbs/thread_state/ThreadState.h"
 
@@ -27,7 +28,7 @@ struct ThreadRow {
   void swap(ThreadRow& other) noexcept {
     title.swap(other.title);
     count.swap(other.count);
-    std::swap(threadId, other.threadId);
+    thread.swap(other.thread);
     std::swap(messages, other.messages);
     state.swap(other.state);
     std::swap(momentum, other.momentum);
@@ -35,8 +36,8 @@ struct ThreadRow {
 
   wxString title;
   wxString count;
-  // What the list's owner knows the thread by (the GUI manager's thread id).
-  std::uint32_t threadId = 0;
+  // Its key is empty when the thread's line gave none.
+  ThreadAddress thread;
   // The count as a number, -1 when the list gave none.
   std::int64_t messages = -1;
   // The board's record of the thread; read is false when there is none.
@@ -44,9 +45,9 @@ struct ThreadRow {
   // Messages per day since the thread was made, negative when unknown.
   double momentum = -1;
 
-  // The row of a thread-list line at now (Unix seconds); the line's title,
-  // count and record are taken over, its key is left.
-  static ThreadRow fromListLine(ListMaker::ThreadInfo& thread, std::uint32_t threadId,
+  // The row of a thread-list line of board at now (Unix seconds); the
+  // line's title, count and record are taken over.
+  static ThreadRow fromListLine(ListMaker::ThreadInfo& thread, const BoardAddress& board,
                                 std::int64_t now);
 };
 

@@ -107,20 +107,24 @@ void ThreadRows::setFilter(const wxString& text) {
   rebuild();
 }
 
-long ThreadRows::rowOf(std::uint32_t threadId) const {
+long ThreadRows::rowOf(const ThreadAddress& thread) const {
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (threads[rows[row]].threadId == threadId) return static_cast<long>(row);
+    if (threads[rows[row]].thread == thread) return static_cast<long>(row);
   }
   return -1;
 }
 
-bool ThreadRows::update(std::uint32_t threadId, const std::function<void(ThreadRow&)>& change) {
-  for (ThreadRow& thread : threads) {
-    if (thread.threadId != threadId) continue;
-    change(thread);
+bool ThreadRows::update(const ThreadAddress& thread, const std::function<void(ThreadRow&)>& change) {
+  for (ThreadRow& entry : threads) {
+    if (entry.thread != thread) continue;
+    change(entry);
     return true;
   }
   return false;
+}
+
+void ThreadRows::moveToBoard(const BoardAddress& board) {
+  for (ThreadRow& entry : threads) entry.thread = entry.thread.onBoard(board);
 }
 
 void ThreadRows::rebuild() {

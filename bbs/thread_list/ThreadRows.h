@@ -8,7 +8,6 @@
 #include <wx/string.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,15 +41,17 @@ class ThreadRows {
   std::size_t total() const { return threads.size(); }
   // The thread of a shown row; row must be below shown().
   const ThreadRow& at(std::size_t row) const { return threads[rows[row]]; }
-  // The shown row of a thread id, or -1.
-  long rowOf(std::uint32_t threadId) const;
+  // The shown row of a thread, or -1.
+  long rowOf(const ThreadAddress& thread) const;
   // What column shows of thread: its title and count as the list gave
   // them, the record's times as local "YYYY/MM/DD hh:mm", the momentum with
   // one decimal below 100; empty where the thread has no value.
   static wxString cellText(const ThreadRow& thread, int column);
-  // Changes the thread of threadId in place (rows keep their places until
-  // the next sort); false when there is none.
-  bool update(std::uint32_t threadId, const std::function<void(ThreadRow&)>& change);
+  // Changes the thread in place (rows keep their places until the next
+  // sort); false when there is none.
+  bool update(const ThreadAddress& thread, const std::function<void(ThreadRow&)>& change);
+  // The board lives at board now: its threads are named there.
+  void moveToBoard(const BoardAddress& board);
 
  private:
   void rebuild();

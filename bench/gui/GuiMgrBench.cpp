@@ -17,39 +17,38 @@
 namespace {
 
 // The service's longest thread of its first board, downloaded once into the
-// log folder, with its id in the GUI manager.
+// log folder, with its address.
 struct StoredLongThread {
   SampleServiceOnLoopback service;
   RecordingUiRequests ui;
   ksGuiMgr manager;
   BBS::RequestInfo request;
-  std::uint32_t threadId = 0;
+  BBS::ThreadAddress thread;
   wxString title;
 
   StoredLongThread() {
     const std::string boardKey = SampleServiceOnLoopback::firstBoard().key;
-    std::uint32_t boardId = 0;
+    BBS::BoardAddress board;
     for (const auto& category : manager.GetBoardList(false)) {
       for (const auto& entry : category) {
         if (entry.name == wxString::FromUTF8(SampleServiceOnLoopback::firstBoard().name)) {
-          boardId = entry.boardId;
+          board = entry.board;
         }
       }
     }
     size_t longest = 0;
     const auto keys = SampleServiceOnLoopback::threadKeys(boardKey);
-    const auto threads = manager.GetThreadList(boardId, false);
+    const auto threads = manager.GetThreadList(board, false);
     for (size_t i = 0; i < keys.size() && i < threads.size(); ++i) {
       const size_t size = sampleSite().find("/" + boardKey + "/dat/" + keys[i] + ".dat")->body.size();
       if (size > longest) {
         longest = size;
-        threadId = threads[i].threadId;
+        thread = threads[i].thread;
         title = threads[i].title;
-        request = manager.boardRequest(boardId);
-        request.threadKey = wxString::FromUTF8(keys[i]);
+        request = BBS::requestFor(BBS::ThreadAddress(board, wxString::FromUTF8(keys[i])));
       }
     }
-    manager.GetThread(threadId, title, false);  // stores the dat file
+    manager.GetThread(thread, title, false);  // stores the dat file
   }
 };
 
@@ -83,7 +82,7 @@ BENCHMARK(BM_LocalThreadDirectOnAThread)->Unit(benchmark::kMillisecond)->MinTime
 void BM_LocalThreadJob(benchmark::State& state) {
   StoredLongThread& stored = storedLongThread();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(stored.manager.GetThread(stored.threadId, stored.title, true));
+    benchmark::DoNotOptimize(stored.manager.GetThread(stored.thread, stored.title, true));
   }
 }
 BENCHMARK(BM_LocalThreadJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);

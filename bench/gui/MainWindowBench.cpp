@@ -122,12 +122,12 @@ class ListAsBefore : public wxListCtrl {
   std::vector<ksGuiMgr::ThreadEntry> threads;
 };
 
-std::uint32_t firstBoardId(KestruneFrame* frame) {
+BBS::BoardAddress firstBoardAddress(KestruneFrame* frame) {
   auto* tree = dynamic_cast<wxTreeCtrl*>(wxWindow::FindWindowByName("ID_TREECTRL1", frame));
   wxTreeItemIdValue categoryCookie, boardCookie;
   const wxTreeItemId category = tree->GetFirstChild(tree->GetRootItem(), categoryCookie);
   const wxTreeItemId board = tree->GetFirstChild(category, boardCookie);
-  return static_cast<ksTreeItemData*>(tree->GetItemData(board))->boardId;
+  return static_cast<ksTreeItemData*>(tree->GetItemData(board))->board;
 }
 
 ksThreadListCtrl* shownList(KestruneFrame* frame) {
@@ -144,14 +144,14 @@ void BM_SelectBoardAsBefore(benchmark::State& state) {
   manager.makeBoardManager = [](BBS::BbsMgrSettings) {
     return std::make_unique<ListAsBeforeMgr>();
   };
-  const std::uint32_t boardId = manager.GetBoardList(true).at(0).at(1).boardId;
+  const BBS::BoardAddress board = manager.GetBoardList(true).at(0).at(1).board;
   auto* frame = new wxFrame(nullptr, wxID_ANY, "before", wxDefaultPosition, wxSize(900, 673));
   auto* tabs = new wxNotebook(frame, wxID_ANY, wxPoint(272, 48), wxSize(616, 576));
   tabs->AddPage(new wxPanel(tabs), "placeholder");
   frame->Show();
   long rows = 0;
   for (auto _ : state) {
-    auto entries = manager.GetThreadList(boardId, false);
+    auto entries = manager.GetThreadList(board, false);
     auto* page = new wxPanel(tabs, wxNewId());
     tabs->AddPage(page, "board", true);
     auto* list = new ListAsBefore(page);
@@ -175,12 +175,12 @@ void BM_SelectBoardUntilListFilled(benchmark::State& state) {
   ksGuiMgr manager;
   manager.OpenMainWindow(nullptr, -1);
   KestruneFrame* frame = manager.mainWindow;
-  const std::uint32_t boardId = firstBoardId(frame);
+  const BBS::BoardAddress board = firstBoardAddress(frame);
   long rows = 0, bold = 0;
   double showMs = 0, paintMs = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    frame->ShowThreadList(boardId);
+    frame->ShowThreadList(board);
     auto t1 = std::chrono::steady_clock::now();
     ksThreadListCtrl* list = shownList(frame);
     list->Update();  // its first rows painted
@@ -206,9 +206,9 @@ void BM_SelectNewBoardUntilListFilled(benchmark::State& state) {
   ksGuiMgr manager;
   manager.OpenMainWindow(nullptr, -1);
   KestruneFrame* frame = manager.mainWindow;
-  const std::uint32_t boardId = firstBoardId(frame);
+  const BBS::BoardAddress board = firstBoardAddress(frame);
   for (auto _ : state) {
-    frame->ShowThreadList(boardId);
+    frame->ShowThreadList(board);
     shownList(frame)->Update();
     state.PauseTiming();
     frame->CloseBoardTab(0);
@@ -226,7 +226,7 @@ void BM_SortTenThousandRows(benchmark::State& state) {
   ksGuiMgr manager;
   manager.OpenMainWindow(nullptr, -1);
   KestruneFrame* frame = manager.mainWindow;
-  frame->ShowThreadList(firstBoardId(frame));
+  frame->ShowThreadList(firstBoardAddress(frame));
   ksThreadListCtrl* list = shownList(frame);
   int click = 0;
   for (auto _ : state) {
@@ -244,7 +244,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
   ksGuiMgr manager;
   manager.OpenMainWindow(nullptr, -1);
   KestruneFrame* frame = manager.mainWindow;
-  frame->ShowThreadList(firstBoardId(frame));
+  frame->ShowThreadList(firstBoardAddress(frame));
   ksThreadListCtrl* list = shownList(frame);
   list->sortByColumn(1);
   const wxString typed[] = {wxString::FromUTF8("その1"), wxString::FromUTF8("その12")};

@@ -155,8 +155,8 @@ wxEND_EVENT_TABLE()
     CallAfter([this, copy] { openThreadMark(copy); });
   };
   marks->openBoard = [this](const BBS::Marks::BoardMark& board) {
-    openBoardLater(this->manager->boardIdFor(board.board.host(), board.board.boardKey(),
-                                             board.boardName, board.board.secure()));
+    this->manager->boardNames().met(board.board, board.boardName);
+    openBoardLater(board.board);
   };
   threadListNotebook->Bind(wxEVT_MIDDLE_DOWN, &KestruneFrame::OnTabMouse, this);
   threadListNotebook->Bind(wxEVT_RIGHT_DOWN, &KestruneFrame::OnTabMouse, this);
@@ -178,10 +178,10 @@ std::unique_ptr<ksTreeItemOpener> KestruneFrame::boardTreeOpener(wxTreeCtrl& tre
   // Only an item that names a board opens; the root and categories do not.
   const auto boardOf = [&tree](const wxTreeItemId& item) {
     const auto* data = static_cast<ksTreeItemData*>(tree.GetItemData(item));
-    return data != nullptr ? data->boardId : std::uint32_t{0};
+    return data != nullptr ? data->board : BBS::BoardAddress();
   };
   return std::make_unique<ksTreeItemOpener>(
-      tree, [boardOf](const wxTreeItemId& item) { return boardOf(item) != 0; },
+      tree, [boardOf](const wxTreeItemId& item) { return !boardOf(item).empty(); },
       [this, boardOf](const wxTreeItemId& item) { openBoardLater(boardOf(item)); });
 }
 
@@ -289,9 +289,8 @@ void KestruneFrame::buildContextMenus() {
       [this](wxCommandEvent&) {
         if (!boardMenuItem.IsOk()) return;
         const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(boardMenuItem));
-        if (data == nullptr || data->boardId == 0) return;
-        const BBS::Marks::BoardMark mark{manager->boardAddress(data->boardId),
-                                         manager->boardName(data->boardId)};
+        if (data == nullptr || data->board.empty()) return;
+        const BBS::Marks::BoardMark mark{data->board, manager->boardNames().nameOf(data->board)};
         BBS::Marks::Favourites& favourites = manager->favourites();
         if (!favourites.remove(mark)) favourites.add(mark);
       },
@@ -332,19 +331,19 @@ void KestruneFrame::LoadBoardTree(bool localOnly) {
 
 void KestruneFrame::fillBoardTree(
     const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories) {
-  // A refresh shows the list once; the ids of the old items stay valid.
+  // A refresh shows the list once.
   boardMenuItem = wxTreeItemId();
   boardTree->DeleteAllItems();
   boardTreeHint = false;
   const wxTreeItemId root =
-      boardTree->AddRoot(Settings::serviceDomain, -1, -1, new ksTreeItemData(0));
+      boardTree->AddRoot(Settings::serviceDomain, -1, -1, new ksTreeItemData());
   for (const auto& category : categories) {
     if (category.empty()) continue;
     const wxTreeItemId categoryItem =
-        boardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData(0));
+        boardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData());
     for (size_t i = 1; i < category.size(); ++i) {
       boardTree->AppendItem(categoryItem, category[i].name, -1, -1,
-                            new ksTreeItemData(category[i].boardId));
+                            new ksTreeItemData(category[i].board));
     }
   }
   updateStatusText();
@@ -362,13 +361,13 @@ void KestruneFrame::fillUserBoardTree() {
   }
   userBoardTree->DeleteAllItems();
   const wxTreeItemId root =
-      userBoardTree->AddRoot(tr("ユーザー定義"), -1, -1, new ksTreeItemData(0));
+      userBoardTree->AddRoot(tr("ユーザー定義"), -1, -1, new ksTreeItemData());
   for (const auto& category : manager->userBoardList()) {
     const wxTreeItemId categoryItem =
-        userBoardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData(0));
+        userBoardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData());
     for (size_t i = 1; i < category.size(); ++i) {
       userBoardTree->AppendItem(categoryItem, category[i].name, -1, -1,
-                                new ksTreeItemData(category[i].boardId));
+                                new ksTreeItemData(category[i].board));
     }
   }
   userBoardTree->ExpandAll();
@@ -377,42 +376,38 @@ void KestruneFrame::fillUserBoardTree() {
 void KestruneFrame::showBoardTreeHint() {
   // A first start has no boards yet: the tree says where they come from.
   if (boardTree->GetRootItem().IsOk()) return;
-  boardTree->AddRoot(tr(boardTreeHintText), -1, -1, new ksTreeItemData(0));
+  boardTree->AddRoot(tr(boardTreeHintText), -1, -1, new ksTreeItemData());
   boardTreeHint = true;
   updateStatusText();
 }
 
-void KestruneFrame::openBoardLater(std::uint32_t boardId) {
+void KestruneFrame::openBoardLater(const BBS::BoardAddress& board) {
   // After the handler of the click or key: a job waits while it runs, and
   // no control's own handler must be below that wait.
-  CallAfter([this, boardId] { ShowThreadList(boardId); });
+  CallAfter([this, board] { ShowThreadList(board); });
 }
 
-void KestruneFrame::OpenThread(const wxString& boardName, std::uint32_t threadId,
+void KestruneFrame::OpenThread(const wxString& boardName, const BBS::ThreadAddress& thread,
                                const wxString& title, bool localOnly) {
   manager->OpenThreadWindow(this, wxNewId());
-  const ksGuiMgr::ThreadPage page = manager->GetThread(threadId, title, localOnly);
+  const ksGuiMgr::ThreadPage page = manager->GetThread(thread, title, localOnly);
   if (manager->threadWindow != nullptr) {
     manager->threadWindow->showThread(boardName, page);
   }
   if (page.details.messageCount == 0) return;  // nothing was read
-  const ksGuiMgr::ThreadAddress address = manager->threadAddress(threadId);
-  if (!address.threadKey.empty()) {
-    BBS::Marks::ThreadMark read{address.value(),
-                                address.boardName.empty() ? boardName : address.boardName,
+  if (!page.thread.threadKey().empty()) {
+    const wxString listedName = manager->boardNames().nameOf(page.thread.board());
+    BBS::Marks::ThreadMark read{page.thread, listedName.empty() ? boardName : listedName,
                                 page.title.empty() ? title.Strip(wxString::both) : page.title,
                                 0};
     manager->history().add(read);
   }
-  markThreadRead(threadId, page.details);
+  markThreadRead(thread, page.details);
 }
 
 void KestruneFrame::openThreadMark(const BBS::Marks::ThreadMark& thread) {
-  const BBS::BoardAddress& board = thread.thread.board();
-  const std::uint32_t boardId =
-      manager->boardIdFor(board.host(), board.boardKey(), thread.boardName, board.secure());
-  OpenThread(thread.boardName, manager->threadIdFor(boardId, thread.thread.threadKey()),
-             thread.title, false);
+  manager->boardNames().met(thread.thread.board(), thread.boardName);
+  OpenThread(thread.boardName, thread.thread, thread.title, false);
 }
 
 void KestruneFrame::OnShowThreadWindow(wxCommandEvent&) {
@@ -536,45 +531,47 @@ ksBoardPage* KestruneFrame::boardPage(int page) const {
   return dynamic_cast<ksBoardPage*>(threadListNotebook->GetPage(static_cast<size_t>(page)));
 }
 
-int KestruneFrame::findBoardPage(const wxString& host, const wxString& boardKey) const {
+int KestruneFrame::findBoardPage(const BBS::BoardAddress& board) const {
   for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
     const ksBoardPage* page = boardPage(static_cast<int>(i));
-    if (page != nullptr && page->showsBoard(host, boardKey)) return static_cast<int>(i);
+    if (page != nullptr && page->showsBoard(board)) return static_cast<int>(i);
   }
   return wxNOT_FOUND;
 }
 
-void KestruneFrame::ShowThreadList(std::uint32_t boardId, bool localOnly) {
-  const BBS::RequestInfo board = manager->boardRequest(boardId);
+void KestruneFrame::ShowThreadList(const BBS::BoardAddress& board, bool localOnly) {
+  if (board.empty()) return;
   // Named before the list is fetched: another board may be chosen while
   // this one loads.
-  wxString boardName = manager->boardName(boardId);
-  if (boardName.empty()) {
-    const wxTreeItemId selected = boardTree->GetSelection();
-    if (selected.IsOk()) boardName = boardTree->GetItemText(selected);
-  }
+  wxString boardName = manager->boardNames().nameOf(board);
+  if (boardName.empty()) boardName = board.boardKey();
   // A board chosen again brings its tab to the front and fills it anew.
-  if (const int known = findBoardPage(board.hostKey, board.boardKey); known != wxNOT_FOUND) {
+  if (const int known = findBoardPage(board); known != wxNOT_FOUND) {
     threadListNotebook->SetSelection(static_cast<size_t>(known));
   }
-  auto entries = manager->GetThreadList(boardId, localOnly);
+  auto entries = manager->GetThreadList(board, localOnly);
 
   // The tab may have been closed, or made by another choice, meanwhile.
   ksBoardPage* page = nullptr;
-  if (const int known = findBoardPage(board.hostKey, board.boardKey); known != wxNOT_FOUND) {
+  if (const int known = findBoardPage(board); known != wxNOT_FOUND) {
     page = boardPage(known);
     threadListNotebook->SetSelection(static_cast<size_t>(known));
   } else {
-    page = addBoardPage(boardId, board, boardName);
+    page = addBoardPage(board, boardName);
   }
-  page->setBoardId(boardId);
   page->list().setThreads(std::move(entries));
   updateStatusText();
 }
 
-ksBoardPage* KestruneFrame::addBoardPage(std::uint32_t boardId, const BBS::RequestInfo& board,
-                                         const wxString& name) {
-  auto* page = new ksBoardPage(threadListNotebook, boardId, board.hostKey, board.boardKey, name);
+void KestruneFrame::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+  for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
+    ksBoardPage* page = boardPage(static_cast<int>(i));
+    if (page != nullptr && page->showsBoard(from)) page->moveTo(to);
+  }
+}
+
+ksBoardPage* KestruneFrame::addBoardPage(const BBS::BoardAddress& board, const wxString& name) {
+  auto* page = new ksBoardPage(threadListNotebook, board, name);
   ksThreadListCtrl& list = page->list();
   const wxWeakRef<ksBoardPage> weakPage(page);
   list.onOpen = [this, weakPage](long row) {
@@ -600,11 +597,9 @@ ksBoardPage* KestruneFrame::addBoardPage(std::uint32_t boardId, const BBS::Reque
 void KestruneFrame::RefreshThreadList() {
   const ksBoardPage* page = boardPage(threadListNotebook->GetSelection());
   if (page == nullptr) return;
-  std::uint32_t boardId = page->boardId();
-  // A board named by a newer board list gets that list's id.
-  if (boardId == 0)
-    boardId = manager->boardIdFor(page->boardHost(), page->boardKeyName(), page->boardName());
-  ShowThreadList(boardId);
+  // A copy: the page may go while its list is fetched.
+  const BBS::BoardAddress board = page->board();
+  ShowThreadList(board);
 }
 
 void KestruneFrame::closeTabLater(ksBoardPage* page, bool others) {
@@ -671,13 +666,10 @@ wxMenu& KestruneFrame::prepareBoardMenu(const wxTreeItemId& item) {
   boardMenuItem = item;
   const auto* data =
       item.IsOk() ? static_cast<ksTreeItemData*>(boardTree->GetItemData(item)) : nullptr;
-  const bool board = data != nullptr && data->boardId != 0;
+  const bool board = data != nullptr && !data->board.empty();
   boardMenu.Enable(ID_BOARD_FAVOURITE, board);
-  bool kept = false;
-  if (board) {
-    kept = manager->favourites().contains(
-        BBS::Marks::BoardMark{manager->boardAddress(data->boardId), wxString()});
-  }
+  const bool kept =
+      board && manager->favourites().contains(BBS::Marks::BoardMark{data->board, wxString()});
   boardMenu.SetLabel(ID_BOARD_FAVOURITE, kept ? tr("お気に入りから削除") : tr("お気に入りに追加"));
   return boardMenu;
 }
@@ -692,8 +684,8 @@ void KestruneFrame::openRowLater(ksBoardPage& page, long row) {
   const ksGuiMgr::ThreadEntry* thread = page.list().threadAt(row);
   if (thread == nullptr) return;
   // After the list's own handler: a job waits while the thread is fetched.
-  CallAfter([this, name = page.boardName(), id = thread->threadId, title = thread->title] {
-    OpenThread(name, id, title, false);
+  CallAfter([this, name = page.boardName(), address = thread->thread, title = thread->title] {
+    OpenThread(name, address, title, false);
   });
 }
 
@@ -709,19 +701,20 @@ void KestruneFrame::OnThreadRowMenu(wxListEvent& event) {
   list->PopupMenu(&prepareRowMenu(*page, event.GetIndex()));
 }
 
-void KestruneFrame::markThreadRead(std::uint32_t threadId, const BBS::ThreadDetails& details) {
+void KestruneFrame::markThreadRead(const BBS::ThreadAddress& thread,
+                                   const BBS::ThreadDetails& details) {
   // The board's record has it now; the tab shows it without a new fetch.
   const std::int64_t now = std::time(nullptr);
   for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
     ksBoardPage* page = boardPage(static_cast<int>(i));
     if (page == nullptr) continue;
-    page->list().updateThread(threadId, [&](ksGuiMgr::ThreadEntry& thread) {
-      BBS::ThreadState& state = thread.state;
+    page->list().updateThread(thread, [&](ksGuiMgr::ThreadEntry& entry) {
+      BBS::ThreadState& state = entry.state;
       state.read = true;
       state.storedMessages = static_cast<std::int64_t>(details.messageCount);
       state.lastRead = now;
       if (!details.storedCopy) state.lastFetched = now;
-      if (state.listCount == 0) state.listCount = thread.messages;
+      if (state.listCount == 0) state.listCount = entry.messages;
       if (state.listCount <= state.storedMessages) state.newSince = 0;
     });
   }

@@ -10,7 +10,6 @@
 #include <wx/treebase.h>
 #include <wx/weakref.h>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,10 +52,12 @@ class KestruneFrame : public wxFrame {
   // Downloads one board's thread list (takes the stored one when
   // localOnly) and shows it in the board's tab, made for it unless it has
   // one.
-  void ShowThreadList(std::uint32_t boardId, bool localOnly = false);
+  void ShowThreadList(const BBS::BoardAddress& board, bool localOnly = false);
   // Fetches one thread and shows it in the thread view window.
-  void OpenThread(const wxString& boardName, std::uint32_t threadId, const wxString& title,
-                  bool localOnly);
+  void OpenThread(const wxString& boardName, const BBS::ThreadAddress& thread,
+                  const wxString& title, bool localOnly);
+  // The board at from lives at to now: its tab names it there.
+  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
 
   // The board tab at page, or null (the placeholder).
   ksBoardPage* boardPage(int page) const;
@@ -94,15 +95,14 @@ class KestruneFrame : public wxFrame {
   void buildStatusBar();
   void fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories);
   void showBoardTreeHint();
-  ksBoardPage* addBoardPage(std::uint32_t boardId, const BBS::RequestInfo& board,
-                            const wxString& name);
-  int findBoardPage(const wxString& host, const wxString& boardKey) const;
+  ksBoardPage* addBoardPage(const BBS::BoardAddress& board, const wxString& name);
+  int findBoardPage(const BBS::BoardAddress& board) const;
   void openRowLater(ksBoardPage& page, long row);
   // Closes page (or all but page) once the current handler has returned.
   void closeTabLater(ksBoardPage* page, bool others);
-  void openBoardLater(std::uint32_t boardId);
+  void openBoardLater(const BBS::BoardAddress& board);
   void openThreadMark(const BBS::Marks::ThreadMark& thread);
-  void markThreadRead(std::uint32_t threadId, const BBS::ThreadDetails& details);
+  void markThreadRead(const BBS::ThreadAddress& thread, const BBS::ThreadDetails& details);
   void updateStatusText();
 
   void OnBoardTreeMenu(wxTreeEvent& event);

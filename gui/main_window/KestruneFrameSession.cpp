@@ -33,15 +33,10 @@ void KestruneFrame::rememberIn(Config::Session& session, bool tabs) const {
   for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
     const ksBoardPage* page = boardPage(static_cast<int>(i));
     if (page == nullptr) continue;
-    // The page knows its board by address; its id gives the scheme.
-    const std::uint32_t boardId =
-        page->boardId() != 0
-            ? page->boardId()
-            : manager->boardIdFor(page->boardHost(), page->boardKeyName(), page->boardName());
     if (static_cast<int>(i) == selected) {
       session.frontBoardTab = static_cast<int>(session.boardTabs.size());
     }
-    session.boardTabs.push_back({page->boardName(), manager->boardAddress(boardId)});
+    session.boardTabs.push_back({page->boardName(), page->board()});
   }
 }
 
@@ -68,15 +63,12 @@ void KestruneFrame::restoreView(const Config::Session& session, bool tabs) {
   wxWeakRef<ksBoardPage> front;
   for (size_t i = 0; i < session.boardTabs.size(); ++i) {
     const Config::BoardTab& tab = session.boardTabs[i];
-    if (tab.board.empty()) continue;
-    const std::uint32_t boardId = manager->boardIdFor(tab.board.host(), tab.board.boardKey(),
-                                                      tab.boardName, tab.board.secure());
     // Nothing is fetched at start: a board without a stored list stays closed.
-    if (!manager->hasStoredThreadList(boardId)) continue;
-    ShowThreadList(boardId, true);
-    const BBS::RequestInfo board = manager->boardRequest(boardId);
+    if (tab.board.empty() || !ksGuiMgr::hasStoredThreadList(tab.board)) continue;
+    manager->boardNames().met(tab.board, tab.boardName);
+    ShowThreadList(tab.board, true);
     if (static_cast<int>(i) == session.frontBoardTab) {
-      front = boardPage(findBoardPage(board.hostKey, board.boardKey));
+      front = boardPage(findBoardPage(tab.board));
     }
   }
   const int frontPage = front ? threadListNotebook->FindPage(front.get()) : wxNOT_FOUND;

@@ -115,58 +115,13 @@ wxString ksGuiMgr::boardKeyFromPath(const wxString& path) {
   return key;
 }
 
-BBS::RequestInfo ksGuiMgr::boardRequest(std::uint32_t boardId) {
-  const ksIdMap::Value& board = boardMap[boardId];
-  BBS::RequestInfo request;
-  request.boardKey = board.second;
-  const ksIdMap::Value& host = hostMap[static_cast<std::uint32_t>(board.first)];
-  request.hostKey = host.second;
-  request.secure = host.first == secureHost;
-  return request;
+BBS::BoardAddress ksGuiMgr::listedBoardAddress(const wxString& url) {
+  const wxURI uri(url);
+  // A board whose address is https is fetched over HTTPS.
+  const bool secure = uri.GetScheme().CmpNoCase("https") == 0;
+  return BBS::BoardAddress(secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
+                           uri.GetServer(), boardKeyFromPath(uri.GetPath()));
 }
-
-ksGuiMgr::ThreadAddress ksGuiMgr::threadAddress(std::uint32_t threadId) {
-  const ksIdMap::Value& thread = threadMap[threadId];
-  const auto boardId = static_cast<std::uint32_t>(thread.first);
-  const BBS::RequestInfo board = boardRequest(boardId);
-  return {boardId,       board.hostKey, board.boardKey, boardNames[boardId].second,
-          thread.second, board.secure};
-}
-
-std::uint32_t ksGuiMgr::findBoardByKey(const wxString& boardKey) {
-  if (boardKey.empty()) return 0;
-  return boardMap.findLast(
-      [&boardKey](const ksIdMap::Value& board) { return board.second == boardKey; });
-}
-
-std::uint32_t ksGuiMgr::boardIdFor(const wxString& host, const wxString& boardKey,
-                                   const wxString& name, bool secure) {
-  const std::uint32_t known = boardMap.findLast([&](const ksIdMap::Value& board) {
-    const ksIdMap::Value& boardHost = hostMap[static_cast<std::uint32_t>(board.first)];
-    return board.second == boardKey && boardHost.second == host &&
-           (boardHost.first == secureHost) == secure;
-  });
-  if (known != 0) return known;
-  wxMutexLocker hosts(hostLock);
-  wxMutexLocker boards(boardLock);
-  ++nextHostId;
-  ++nextBoardId;
-  const auto boardId = static_cast<std::uint32_t>(nextBoardId);
-  boardMap[boardId] = {nextHostId, boardKey};
-  hostMap[static_cast<std::uint32_t>(nextHostId)] = {secure ? secureHost : 0, host};
-  boardNames[boardId] = {0, name};
-  return boardId;
-}
-
-std::uint32_t ksGuiMgr::threadIdFor(std::uint32_t boardId, const wxString& threadKey) {
-  wxMutexLocker locked(threadLock);
-  ++nextThreadId;
-  const auto threadId = static_cast<std::uint32_t>(nextThreadId);
-  threadMap[threadId] = {static_cast<std::int32_t>(boardId), threadKey};
-  return threadId;
-}
-
-wxString ksGuiMgr::boardName(std::uint32_t boardId) { return boardNames[boardId].second; }
 
 namespace {
 
@@ -207,79 +162,68 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
 
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
-  wxMutexLocker hosts(hostLock);
-  wxMutexLocker boardsLocked(boardLock);
   for (const auto& category : boards) {
     std::vector<BoardEntry>& entries = categories.emplace_back();
     entries.reserve(category.size());
     for (const BBS::ListMaker::BoardInfo& board : category) {
-      ++nextHostId;
-      ++nextBoardId;
-      const wxURI uri(board.url);
-      const auto boardId = static_cast<std::uint32_t>(nextBoardId);
-      boardMap[boardId] = {nextHostId, boardKeyFromPath(uri.GetPath())};
-      // A board whose address is https is fetched over HTTPS.
-      const bool secure = uri.GetScheme().CmpNoCase("https") == 0;
-      hostMap[static_cast<std::uint32_t>(nextHostId)] = {secure ? secureHost : 0, uri.GetServer()};
-      boardNames[boardId] = {0, board.name};
-      entries.push_back({board.name, boardId});
+      const BBS::BoardAddress address = listedBoardAddress(board.url);
+      names.listed(address, board.name);
+      entries.push_back({board.name, address});
     }
   }
   return categories;
 }
 
-std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(std::uint32_t boardId, bool localOnly) {
-  const BBS::RequestInfo request = boardRequest(boardId);
+std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(const BBS::BoardAddress& board,
+                                                           bool localOnly) {
   std::vector<BBS::ListMaker::ThreadInfo> threads;
   ksJobWait wait;
-  runJob(std::make_unique<GetThreadListFromBbs>(newBoardManager(), request, &threads, &wait,
-                                                localOnly),
+  wxString boardName = names.nameOf(board);
+  if (boardName.empty()) boardName = board.boardKey();
+  runJob(std::make_unique<GetThreadListFromBbs>(newBoardManager(), BBS::requestFor(board),
+                                                &threads, &wait, localOnly),
          wait,
          wxString::Format(
              wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
-             boardNames[boardId].second));
+             boardName));
 
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
   const std::int64_t now = std::time(nullptr);
-  wxMutexLocker locked(threadLock);
   for (BBS::ListMaker::ThreadInfo& thread : threads) {
-    ++nextThreadId;
-    const auto threadId = static_cast<std::uint32_t>(nextThreadId);
-    entries.push_back(BBS::ThreadRow::fromListLine(thread, threadId, now));
-    // The key the line gave: titles repeat within a board, keys do not.
-    threadMap[threadId] = {static_cast<std::int32_t>(boardId), thread.key};
+    entries.push_back(BBS::ThreadRow::fromListLine(thread, board, now));
   }
   return entries;
 }
 
-ksGuiMgr::ThreadPage ksGuiMgr::GetThread(std::uint32_t threadId, const wxString& title,
+ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const wxString& title,
                                          bool localOnly) {
-  const ksIdMap::Value& thread = threadMap[threadId];
-  BBS::RequestInfo request = boardRequest(static_cast<std::uint32_t>(thread.first));
-  request.threadKey =
-      thread.second.empty() ? findThreadKeyByTitle(request.boardKey, title) : thread.second;
-  if (request.threadKey.empty()) {
+  const BBS::ThreadAddress target =
+      thread.threadKey().empty()
+          ? BBS::ThreadAddress(thread.board(),
+                               findThreadKeyByTitle(thread.board().boardKey(), title))
+          : thread;
+  if (target.threadKey().empty()) {
     // No line names the thread any more: asking for an empty key would
     // only fetch an error page from the service.
     uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
                              wxString::FromUTF8("えらー"));
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), thread, {}};
   }
 
   std::pair<std::wstring, std::wstring> result;
   BBS::ThreadDetails details;
   ksJobWait wait;
   runJob(
-      std::make_unique<GetThreadFromBbs>(newBoardManager(), request, &result, &details, &wait,
-                                         localOnly),
+      std::make_unique<GetThreadFromBbs>(newBoardManager(), BBS::requestFor(target), &result,
+                                         &details, &wait, localOnly),
       wait,
       wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), threadId, {}};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), target, {}};
   }
-  return {wxString(result.first), wxString(result.second), threadId, details};
+  return {wxString(result.first), wxString(result.second), target, details};
 }
 
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {

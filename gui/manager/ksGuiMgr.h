@@ -1,12 +1,11 @@
 #pragma once
 // The GUI manager stands between the windows and the board manager. It holds
-// the two top-level windows, runs every board request on a worker thread of
-// its own while the GUI thread keeps dispatching events, and hands out the
-// board and thread ids that the windows keep in their trees and lists.
-// Every operation is called on the GUI thread.
+// the two top-level windows and runs every board request on a worker thread
+// of its own while the GUI thread keeps dispatching events. Boards and threads
+// are named by their addresses, which the windows keep in their trees, lists
+// and tabs. Every operation is called on the GUI thread.
 
 #include <wx/string.h>
-#include <wx/thread.h>
 
 #include <atomic>
 #include <cstdint>
@@ -20,12 +19,13 @@
 #include "bbs/LogFolder.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/post/PostFlow.h"
+#include "bbs/address/BoardAddress.h"
+#include "bbs/address/BoardNames.h"
 #include "bbs/address/ThreadAddress.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_list/ThreadRow.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "config/Preferences.h"
-#include "gui/manager/ksIdMap.h"
 
 namespace Config {
 struct Session;
@@ -47,14 +47,15 @@ class ksGuiMgr {
  public:
   struct BoardEntry {
     wxString name;  // the board's or category's display name
-    std::uint32_t boardId = 0;
+    BBS::BoardAddress board;  // empty for a category's own entry
   };
-  // A thread of a board's list, with the thread id handed out for it.
+  // A thread of a board's list, named by its address.
   using ThreadEntry = BBS::ThreadRow;
   struct ThreadPage {
     wxString title;
     wxString page;
-    std::uint32_t threadId = 0;
+    // The thread asked for, with the key its title found when it had none.
+    BBS::ThreadAddress thread;
     BBS::ThreadDetails details;
   };
 
@@ -74,57 +75,25 @@ class ksGuiMgr {
   ksGuiMgr& operator=(const ksGuiMgr&) = delete;
 
   // The board list in the board manager's order, one inner vector per
-  // category, each beginning with the category's own entry. Every call hands
-  // out fresh ids; earlier ones stay valid.
+  // category, each beginning with the category's own entry. Its names
+  // become the boards' names.
   std::vector<std::vector<BoardEntry>> GetBoardList(bool localOnly);
   // The threads of one board in the order of its thread list.
-  std::vector<ThreadEntry> GetThreadList(std::uint32_t boardId, bool localOnly);
-  // One thread's title and page. The title finds the thread only when the
-  // id has no key of its own.
-  ThreadPage GetThread(std::uint32_t threadId, const wxString& title, bool localOnly = false);
+  std::vector<ThreadEntry> GetThreadList(const BBS::BoardAddress& board, bool localOnly);
+  // One thread's title and page. A thread without a key is the first of
+  // its board's stored thread list that names title.
+  ThreadPage GetThread(const BBS::ThreadAddress& thread, const wxString& title,
+                       bool localOnly = false);
 
-  // Posts a message to the thread of threadId, each form on a worker (see
+  // Posts a message to thread, each form on a worker (see
   // BBS::Post::postWithConfirmation); the service's request to confirm is
   // put to the reader through the UI seam.
-  PostReport PostMessage(std::uint32_t threadId, const wxString& name, const wxString& mail,
-                         const wxString& message);
+  PostReport PostMessage(const BBS::ThreadAddress& thread, const wxString& name,
+                         const wxString& mail, const wxString& message);
 
-  // Where a thread id leads: its board id, the board's host, key and name,
-  // and the thread's key (empty when the id has none).
-  struct ThreadAddress {
-    std::uint32_t boardId = 0;
-    wxString host;
-    wxString boardKey;
-    wxString boardName;
-    wxString threadKey;
-    bool secure = false;  // the board is read over HTTPS
-
-    // Whether both name the same thread of the same board, whatever ids
-    // they were reached by.
-    bool sameThread(const ThreadAddress& other) const {
-      return host == other.host && boardKey == other.boardKey && threadKey == other.threadKey &&
-             secure == other.secure;
-    }
-    BBS::ThreadAddress value() const {
-      return BBS::ThreadAddress(
-          BBS::BoardAddress(secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
-                            host, boardKey),
-          threadKey);
-    }
-  };
-  ThreadAddress threadAddress(std::uint32_t threadId);
-  // The latest board id of the board list with this key; 0 when the board
-  // list has none.
-  std::uint32_t findBoardByKey(const wxString& boardKey);
-  // The id of the board at host with key: the latest one handed out for it,
-  // or a new one named name when none was (a board known from a link, a
-  // remembered tab, a history entry).
-  std::uint32_t boardIdFor(const wxString& host, const wxString& boardKey, const wxString& name,
-                           bool secure = false);
-  // A new thread id for the thread of boardId with threadKey.
-  std::uint32_t threadIdFor(std::uint32_t boardId, const wxString& threadKey);
-  // The display name a board id was handed out with.
-  wxString boardName(std::uint32_t boardId);
+  // The names the boards met so far go by, and the board list's board of
+  // each key.
+  BBS::BoardNames& boardNames() { return names; }
 
   // The reader's own boards, grouped by category in the order the
   // categories first appear, each group beginning with the category's own
@@ -142,10 +111,9 @@ class ksGuiMgr {
   // and the result is false.
   bool applySettings(const Config::Preferences& preferences);
 
-  BBS::BoardAddress boardAddress(std::uint32_t boardId);
   // Whether the board's thread list, or the thread, has a stored copy.
-  bool hasStoredThreadList(std::uint32_t boardId);
-  bool hasStoredThread(std::uint32_t threadId);
+  static bool hasStoredThreadList(const BBS::BoardAddress& board);
+  static bool hasStoredThread(const BBS::ThreadAddress& thread);
 
   // The settings this run keeps its session in: the program's own in the
   // program. None (null) for a manager made without them: it remembers and
@@ -160,20 +128,28 @@ class ksGuiMgr {
   BBS::Marks::History& history();
   BBS::Marks::Favourites& favourites();
 
+  // The board at from lives at to now: its name, its marks, the tabs of
+  // both windows, the writing windows of its threads and the remembered
+  // session follow it.
+  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
+
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
   void OpenThreadWindow(wxWindow* parent, int id);
-  // The writing window of the thread of threadId, one per thread: made and
-  // shown on the first call, brought to the front later. quote, when not
-  // empty, is added to the end of its message.
-  void OpenWritingWindow(wxWindow* parent, std::uint32_t threadId, const wxString& threadTitle,
-                         const wxString& quote = wxString());
+  // The writing window of thread, one per thread: made and shown on the
+  // first call, brought to the front later. quote, when not empty, is added
+  // to the end of its message.
+  void OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thread,
+                         const wxString& threadTitle, const wxString& quote = wxString());
 
   // The board key of a board URL's path: the text between its first and
   // second "/" for a path that starts with "/".
   static wxString boardKeyFromPath(const wxString& path);
-  // What a thread-list request for boardId names (host and board key).
-  BBS::RequestInfo boardRequest(std::uint32_t boardId);
+  // The board an entry of the board list names by its URL, read as the
+  // board list has always been read: any case of "http" or "https", the
+  // server without its port, the first component of the path. Empty for a
+  // category's own entry, which has no URL.
+  static BBS::BoardAddress listedBoardAddress(const wxString& url);
 
   // True while a board request is being waited for. A window must not be
   // destroyed then: its handler is still on the stack below the wait.
@@ -227,18 +203,7 @@ class ksGuiMgr {
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);
 
-  wxMutex hostLock;
-  wxMutex boardLock;
-  wxMutex threadLock;
-  std::int32_t nextHostId = 0;
-  std::int32_t nextBoardId = 0;
-  std::int32_t nextThreadId = 0;
-  // The first of a host's pair: its board's address is https.
-  static constexpr std::int32_t secureHost = 1;
-  ksIdMap hostMap;     // host id -> (secureHost or 0, host name)
-  ksIdMap boardMap;    // board id -> (host id, board key)
-  ksIdMap threadMap;   // thread id -> (board id, thread key as its line gave it)
-  ksIdMap boardNames;  // board id -> (0, display name), for the progress text
+  BBS::BoardNames names;
 
   // What each running job fetches, innermost last.
   struct RunningJob {

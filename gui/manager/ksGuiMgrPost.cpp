@@ -14,20 +14,16 @@ wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)
 
 }  // namespace
 
-ksGuiMgr::PostReport ksGuiMgr::PostMessage(std::uint32_t threadId, const wxString& name,
-                                           const wxString& mail, const wxString& message) {
-  const ThreadAddress address = threadAddress(threadId);
-  if (address.threadKey.empty() || address.host.empty()) {
+ksGuiMgr::PostReport ksGuiMgr::PostMessage(const BBS::ThreadAddress& thread,
+                                           const wxString& name, const wxString& mail,
+                                           const wxString& message) {
+  if (thread.threadKey().empty() || thread.board().host().empty()) {
     return {PostReport::Outcome::refused, tr("書き込むスレッドが分かりません")};
   }
-  BBS::RequestInfo request;
-  request.hostKey = address.host;
-  request.boardKey = address.boardKey;
-  request.threadKey = address.threadKey;
-  request.secure = address.secure;
+  const BBS::RequestInfo request = BBS::requestFor(thread);
 
   return BBS::Post::postWithConfirmation(
-      {address.boardKey, address.threadKey, name, mail, message}, std::time(nullptr),
+      {request.boardKey, request.threadKey, name, mail, message}, std::time(nullptr),
       [this, &request](const std::string& form) { return runPost(request, form); },
       [](const wxString& notice) {
         return uiRequests().askYesNo(notice, tr("書き込み確認"), tr("書き込む"), tr("やめる"));

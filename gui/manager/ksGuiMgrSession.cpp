@@ -1,6 +1,6 @@
-// What the GUI manager does for the session the program remembers: the
-// boards' addresses as the store keeps them, whether stored copies exist, and
-// recording and reopening both windows' places and tabs.
+// What the GUI manager does for the session the program remembers: whether
+// stored copies exist, and recording and reopening both windows' places and
+// tabs.
 #include <wx/filename.h>
 
 #include <cstddef>
@@ -14,24 +14,16 @@
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/TVWindow.h"
 
-BBS::BoardAddress ksGuiMgr::boardAddress(std::uint32_t boardId) {
-  const BBS::RequestInfo board = boardRequest(boardId);
-  return BBS::BoardAddress(
-      board.secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
-      board.hostKey, board.boardKey);
+bool ksGuiMgr::hasStoredThreadList(const BBS::BoardAddress& board) {
+  return BBS::LogFolder::isSafeBoardKey(board.boardKey()) &&
+         wxFileName::FileExists(logFolder().subjectPath(board.boardKey()));
 }
 
-bool ksGuiMgr::hasStoredThreadList(std::uint32_t boardId) {
-  const wxString boardKey = boardRequest(boardId).boardKey;
+bool ksGuiMgr::hasStoredThread(const BBS::ThreadAddress& thread) {
+  const wxString& boardKey = thread.board().boardKey();
   return BBS::LogFolder::isSafeBoardKey(boardKey) &&
-         wxFileName::FileExists(logFolder().subjectPath(boardKey));
-}
-
-bool ksGuiMgr::hasStoredThread(std::uint32_t threadId) {
-  const ThreadAddress address = threadAddress(threadId);
-  return BBS::LogFolder::isSafeBoardKey(address.boardKey) &&
-         BBS::LogFolder::isSafeThreadKey(address.threadKey) &&
-         wxFileName::FileExists(logFolder().datPath(address.boardKey, address.threadKey));
+         BBS::LogFolder::isSafeThreadKey(thread.threadKey()) &&
+         wxFileName::FileExists(logFolder().datPath(boardKey, thread.threadKey()));
 }
 
 void ksGuiMgr::RememberSession() {
@@ -62,11 +54,7 @@ void ksGuiMgr::restoreSession(const Config::Session& session) {
   bool anyStored = false;
   for (const Config::ThreadViewBoard& board : session.threadViewBoards) {
     for (const Config::ThreadTab& thread : board.threads) {
-      const BBS::BoardAddress& address = thread.thread.board();
-      if (address.empty() || thread.thread.threadKey().empty()) continue;
-      const std::uint32_t boardId =
-          boardIdFor(address.host(), address.boardKey(), board.boardName, address.secure());
-      anyStored = anyStored || hasStoredThread(threadIdFor(boardId, thread.thread.threadKey()));
+      anyStored = anyStored || hasStoredThread(thread.thread);
     }
   }
   if (!anyStored) return;

@@ -32,11 +32,11 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::userBoardList() {
       return entries.front().name == board.category;
     });
     if (category == categories.end()) {
-      categories.push_back({BoardEntry{board.category, 0}});
+      categories.push_back({BoardEntry{board.category, BBS::BoardAddress()}});
       category = categories.end() - 1;
     }
-    category->push_back(
-        {board.name, boardIdFor(address->host(), address->boardKey(), board.name, address->secure())});
+    names.met(*address, board.name);
+    category->push_back({board.name, *address});
   }
   return categories;
 }

@@ -24,6 +24,7 @@
 #include "gui/thread_view/page/PageFill.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/TVWindowTabMgr.h"
+#include "gui/thread_view/ksBoardTabPage.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
 const long TVWindow::ID_PANEL1 = wxNewId();
@@ -168,8 +169,7 @@ void TVWindow::buildTabArea() {
   auto* tabAreaSizer = new wxBoxSizer(wxHORIZONTAL);
   boardNotebook = new wxNotebook(tabAreaPanel, ID_NOTEBOOK1, wxDefaultPosition, wxSize(900, 650),
                                  wxNB_FIXEDWIDTH, "ID_NOTEBOOK1");
-  auto* firstBoardPage = new wxPanel(boardNotebook, ID_PANEL2, wxDefaultPosition, wxDefaultSize,
-                                     wxTAB_TRAVERSAL, "ID_PANEL2");
+  auto* firstBoardPage = new ksBoardTabPage(boardNotebook, ID_PANEL2, "ID_PANEL2");
   auto* firstThreadNotebook = new wxNotebook(firstBoardPage, ID_NOTEBOOK2, wxDefaultPosition,
                                              wxSize(882, 611), wxNB_FIXEDWIDTH, "ID_NOTEBOOK2");
   auto* firstThreadPage = new wxPanel(firstThreadNotebook, ID_PANEL3, wxDefaultPosition,
@@ -266,11 +266,11 @@ void TVWindow::buildMenus() {
       wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_MENU_CLOSE_WINDOW);
 }
 
-TVWindow::PageSearch TVWindow::findPage(const wxBookCtrlBase& notebook, const wxString& title) {
+int TVWindow::findPage(const wxBookCtrlBase& notebook, const wxString& title) {
   for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
-    if (notebook.GetPageText(i) == title) return {true, i};
+    if (notebook.GetPageText(i) == title) return static_cast<int>(i);
   }
-  return {false, 0};
+  return wxNOT_FOUND;
 }
 
 bool TVWindow::draggableTabsInForce() const { return draggableBoardNotebook != nullptr; }
@@ -334,36 +334,43 @@ ksHtmlView* TVWindow::currentView() const {
 }
 
 void TVWindow::showThread(const wxString& boardName, const ksGuiMgr::ThreadPage& thread) {
-  showThread(boardName, thread.page, thread.title, thread.threadId);
+  showThread(boardName, thread.page, thread.title, thread.thread);
   showThreadStatus(thread.details, false);
 }
 
 void TVWindow::showThread(const wxString& boardName, const wxString& html,
-                          const wxString& threadTitle, std::uint32_t threadId) {
-  placeThread(boardName, html, threadTitle, threadId);
+                          const wxString& threadTitle, const BBS::ThreadAddress& thread) {
+  placeThread(boardName, html, threadTitle, thread);
 }
 
 ksHtmlView* TVWindow::placeThread(const wxString& boardName, const wxString& html,
-                                  const wxString& threadTitle, std::uint32_t threadId) {
+                                  const wxString& threadTitle, const BBS::ThreadAddress& thread) {
   followBoardOrder();
   popups->closeAll();
   ksHtmlView* view = nullptr;
   wxBookCtrlBase* boards = boardNotebookInForce();
-  const PageSearch board = findPage(*boards, boardName);
+  // Titles repeat: a thread the program knows is found by its address alone.
+  const bool known = !thread.empty();
+  const int board = known ? ksBoardTabPage::findBoard(*boards, thread.board())
+                          : findPage(*boards, boardName);
   if (boards->GetPageText(0) == placeholderTitle()) {
     boards->SetPageText(0, boardName);
+    if (auto* page = dynamic_cast<ksBoardTabPage*>(boards->GetPage(0))) {
+      page->board = thread.board();
+    }
     wxBookCtrlBase* threads = threadNotebookInForce(0);
     threads->SetPageText(0, threadTitle);
     view = viewOfThreadPage(threads->GetPage(0));
-  } else if (!board.found) {
-    view = addBoardTab(boardName, threadTitle);
+  } else if (board == wxNOT_FOUND) {
+    view = addBoardTab(boardName, thread.board(), threadTitle);
   } else {
     // The board tab stays where it is: the reader may be busy in another one.
-    wxBookCtrlBase* threads = threadNotebookInForce(board.index);
-    const PageSearch thread = findPage(*threads, threadTitle);
-    if (thread.found) {
-      threads->SetSelection(thread.index);
-      view = viewOfThreadPage(threads->GetPage(thread.index));
+    wxBookCtrlBase* threads = threadNotebookInForce(static_cast<size_t>(board));
+    const int shown = known ? ksBoardTabPage::findThread(*threads, thread)
+                            : findPage(*threads, threadTitle);
+    if (shown != wxNOT_FOUND) {
+      threads->SetSelection(static_cast<size_t>(shown));
+      view = viewOfThreadPage(threads->GetPage(static_cast<size_t>(shown)));
     } else if (threads->GetPageCount() == 1 && threads->GetPageText(0) == placeholderTitle()) {
       // Every thread tab of the board was closed; its placeholder takes the thread.
       threads->SetPageText(0, threadTitle);
@@ -373,7 +380,7 @@ ksHtmlView* TVWindow::placeThread(const wxString& boardName, const wxString& htm
     }
   }
   if (view == nullptr) return nullptr;
-  view->threadId = threadId;
+  view->thread = thread;
   view->messageToShow = 0;
   view->showPage(html);
   viewInFront(view);
@@ -393,10 +400,11 @@ ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& titl
   return view;
 }
 
-ksHtmlView* TVWindow::addBoardTab(const wxString& boardName, const wxString& threadTitle) {
+ksHtmlView* TVWindow::addBoardTab(const wxString& boardName, const BBS::BoardAddress& board,
+                                  const wxString& threadTitle) {
   wxBookCtrlBase* boards = boardNotebookInForce();
-  auto* boardPage =
-      new wxPanel(boards, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+  auto* boardPage = new ksBoardTabPage(boards, wxNewId(), "panel");
+  boardPage->board = board;
   wxBookCtrlBase* threads = nullptr;
   if (draggableTabsInForce()) {
     wxAuiNotebook* draggable = TabMgr::makeDraggableNotebook(boardPage, wxSize(882, 611));
@@ -419,6 +427,17 @@ void TVWindow::forgetView(ksHtmlView* view) {
   htmlViews.erase(std::remove(htmlViews.begin(), htmlViews.end(), view), htmlViews.end());
   if (findView == view) findView = nullptr;
   if (popups->threadView() == view) popups->closeAll();
+}
+
+void TVWindow::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+  const wxBookCtrlBase* boards = boardNotebookInForce();
+  for (size_t i = 0; i < boards->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<ksBoardTabPage*>(boards->GetPage(i));
+    if (page != nullptr && page->board == from) page->board = to;
+  }
+  for (ksHtmlView* view : htmlViews) {
+    if (view->thread.board() == from) view->thread = view->thread.onBoard(to);
+  }
 }
 
 void TVWindow::closeBoard(size_t index) {
@@ -451,7 +470,7 @@ void TVWindow::closeThreadTab(size_t board, size_t thread) {
     if (view != nullptr) {
       if (findView == view) findView = nullptr;
       if (popups->threadView() == view) popups->closeAll();
-      view->threadId = 0;
+      view->thread = BBS::ThreadAddress();
       view->showPage(wxEmptyString);
     }
     return;

@@ -50,15 +50,17 @@ class TVWindow : public wxFrame {
            const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
   ~TVWindow() override;
 
-  // Shows a thread's page in the tab of its title inside the tab of its
-  // board, making either tab when there is none. A new board tab comes to
-  // the front; a thread of a board already shown leaves the board tabs as
-  // they are. The first thread takes over the two placeholder tabs, and a
-  // board tab whose thread tabs were all closed takes it into its
-  // placeholder. The thread's tab remembers threadId (0: not known), which
-  // reload and later reads need.
+  // Shows a thread's page in its tab inside the tab of its board, making
+  // either tab when there is none: a thread's tabs are found by its address
+  // and its board's, a page of no known thread (an empty address) by its
+  // title and the board's name. A new tab is titled with the names given.
+  // A new board tab comes to the front; a thread of a board already shown
+  // leaves the board tabs as they are. The first thread takes over the two
+  // placeholder tabs, and a board tab whose thread tabs were all closed
+  // takes it into its placeholder. The thread's tab remembers its address,
+  // which reload and later reads need.
   void showThread(const wxString& boardName, const wxString& html, const wxString& threadTitle,
-                  std::uint32_t threadId = 0);
+                  const BBS::ThreadAddress& thread = BBS::ThreadAddress());
   // The same for a thread the GUI manager fetched; the status bar tells
   // how many messages are new, or that the page is the stored copy and
   // when it was fetched.
@@ -71,9 +73,11 @@ class TVWindow : public wxFrame {
   // or goes to the first new message when the reader's setting
   // "新着ジャンプをしない" is off.
   void reloadThread();
-  // A message was written to the thread of threadId: its tab, if there is
-  // one, is fetched again as a reload does, and the status bar says so.
-  void threadWritten(std::uint32_t threadId);
+  // A message was written to thread: its tab, if there is one, is fetched
+  // again as a reload does, and the status bar says so.
+  void threadWritten(const BBS::ThreadAddress& thread);
+  // The board at from lives at to now: its tabs name it there.
+  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
   // Opens the writing window of the thread in front; quote starts or ends
   // its message.
   void writeToThread(const wxString& quote = wxString());
@@ -140,11 +144,6 @@ class TVWindow : public wxFrame {
   static const long ID_TAB_MENU_CLOSE;
 
  private:
-  struct PageSearch {
-    bool found = false;
-    size_t index = 0;
-  };
-
   void buildTabArea();
   void buildBars();
   void buildMenus();
@@ -162,8 +161,9 @@ class TVWindow : public wxFrame {
   // Opens the writing window of the thread view shows.
   void writeToThreadOf(ksHtmlView* view, const wxString& quote);
 
-  // The first page titled exactly title, from index 0 upwards.
-  static PageSearch findPage(const wxBookCtrlBase& notebook, const wxString& title);
+  // The index of the first page titled exactly title, from index 0 upwards;
+  // wxNOT_FOUND when there is none.
+  static int findPage(const wxBookCtrlBase& notebook, const wxString& title);
   wxBookCtrlBase* boardNotebookInForce() const;
   wxBookCtrlBase* threadNotebookInForce(size_t board) const;
   // Puts the list of draggable thread notebooks in the board tabs' order.
@@ -175,7 +175,7 @@ class TVWindow : public wxFrame {
 
   // Shows a thread's page as showThread does and gives the view it went to.
   ksHtmlView* placeThread(const wxString& boardName, const wxString& html,
-                          const wxString& threadTitle, std::uint32_t threadId);
+                          const wxString& threadTitle, const BBS::ThreadAddress& thread);
   // The thread view page of notebook shows: its own, or, for a board page,
   // the one in front of its thread tabs; null when there is none.
   ksHtmlView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
@@ -188,7 +188,8 @@ class TVWindow : public wxFrame {
 
   // A thread page with its view, added to threads as the selected page.
   ksHtmlView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
-  ksHtmlView* addBoardTab(const wxString& boardName, const wxString& threadTitle);
+  ksHtmlView* addBoardTab(const wxString& boardName, const BBS::BoardAddress& board,
+                          const wxString& threadTitle);
   ksHtmlView* makeView(wxWindow* page, long id, const wxString& name);
   void forgetView(ksHtmlView* view);
   // Closes board tab index with its thread tabs, unless it is the last one.

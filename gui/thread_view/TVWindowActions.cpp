@@ -60,7 +60,7 @@ void TVWindow::showThreadStatus(const BBS::ThreadDetails& details, bool reloaded
 
 void TVWindow::reloadThread() {
   ksHtmlView* view = currentView();
-  if (view == nullptr || view->threadId == 0) {
+  if (view == nullptr || view->thread.threadKey().empty()) {
     setStatus(tr("再読み込みできるスレッドがありません"));
     return;
   }
@@ -72,7 +72,7 @@ bool TVWindow::reloadView(ksHtmlView& view) {
   popups->closeAll();
   // The tab may be closed while the thread is fetched.
   const wxWeakRef<ksHtmlView> target(&view);
-  const ksGuiMgr::ThreadPage thread = manager->GetThread(view.threadId, title, false);
+  const ksGuiMgr::ThreadPage thread = manager->GetThread(view.thread, title, false);
   if (!target) return true;
   if (thread.title == BBS::Mgr2ch::failureTitle() && !thread.details.storedCopy) {
     // Nothing came and nothing is stored: the page shown is still the best there is.
@@ -86,12 +86,10 @@ bool TVWindow::reloadView(ksHtmlView& view) {
   return true;
 }
 
-void TVWindow::threadWritten(std::uint32_t threadId) {
-  const ksGuiMgr::ThreadAddress written = manager->threadAddress(threadId);
+void TVWindow::threadWritten(const BBS::ThreadAddress& thread) {
   ksHtmlView* shown = nullptr;
   for (ksHtmlView* view : htmlViews) {
-    if (view->threadId == 0) continue;
-    if (manager->threadAddress(view->threadId).sameThread(written)) {
+    if (!thread.threadKey().empty() && view->thread == thread) {
       shown = view;
       break;
     }
@@ -107,11 +105,11 @@ void TVWindow::threadWritten(std::uint32_t threadId) {
 void TVWindow::writeToThread(const wxString& quote) { writeToThreadOf(currentView(), quote); }
 
 void TVWindow::writeToThreadOf(ksHtmlView* view, const wxString& quote) {
-  if (view == nullptr || view->threadId == 0) {
+  if (view == nullptr || view->thread.threadKey().empty()) {
     setStatus(tr("書き込めるスレッドがありません"));
     return;
   }
-  manager->OpenWritingWindow(this, view->threadId, titleOf(*view), quote);
+  manager->OpenWritingWindow(this, view->thread, titleOf(*view), quote);
 }
 
 void TVWindow::OnLinkClicked(wxHtmlLinkEvent& event) {
@@ -157,18 +155,15 @@ void TVWindow::openLink(const wxString& target) {
 void TVWindow::openServiceThread(const wxString& target) {
   const std::optional<BBS::ThreadAddress> link = BBS::Links::serviceThreadLink(target);
   if (!link) return;
-  const BBS::BoardAddress& board = link->board();
-  // The board list's own entry names the board's host; a board it does not
-  // list is asked for at the link's host, over the link's scheme.
-  std::uint32_t boardId = manager->findBoardByKey(board.boardKey());
-  if (boardId == 0) {
-    boardId = manager->boardIdFor(board.host(), board.boardKey(), board.boardKey(), board.secure());
-  }
-  const std::uint32_t threadId = manager->threadIdFor(boardId, link->threadKey());
-  wxString boardName = manager->threadAddress(threadId).boardName;
-  if (boardName.empty()) boardName = board.boardKey();
-  const ksGuiMgr::ThreadPage thread = manager->GetThread(threadId, wxEmptyString, false);
-  showThread(boardName, thread);
+  // The board list's own entry names the board's server and scheme; a board
+  // it does not list is asked for where the link says, over its scheme.
+  BBS::BoardNames& names = manager->boardNames();
+  const BBS::BoardAddress board =
+      names.listedWithKey(link->board().boardKey()).value_or(link->board());
+  names.met(board, board.boardKey());
+  const ksGuiMgr::ThreadPage thread =
+      manager->GetThread(link->onBoard(board), wxEmptyString, false);
+  showThread(names.nameOf(board), thread);
 }
 
 void TVWindow::linkHovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
@@ -422,12 +417,10 @@ wxString TVWindow::titleOf(const ksHtmlView& view) {
 }
 
 std::optional<BBS::Marks::ThreadMark> TVWindow::threadMarkOf(const ksHtmlView& view) const {
-  if (view.threadId == 0) return std::nullopt;
-  const ksGuiMgr::ThreadAddress address = manager->threadAddress(view.threadId);
-  if (address.threadKey.empty() || address.boardKey.empty()) return std::nullopt;
+  if (view.thread.board().empty() || view.thread.threadKey().empty()) return std::nullopt;
   BBS::Marks::ThreadMark mark;
-  mark.thread = address.value();
-  mark.boardName = address.boardName;
+  mark.thread = view.thread;
+  mark.boardName = manager->boardNames().nameOf(view.thread.board());
   mark.title = titleOf(view);
   mark.time = static_cast<std::int64_t>(std::time(nullptr));
   return mark;

@@ -10,6 +10,7 @@
 #include "config/Session.h"
 #include "gui/shared/WindowPlaceKeeper.h"
 #include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/ksBoardTabPage.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
 void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std::size_t> limit) {
@@ -24,15 +25,18 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
     Config::ThreadViewBoard& board = remembered.emplace_back();
     std::vector<std::int64_t>& boardStamps = stamps.emplace_back();
     board.boardName = boards->GetPageText(b);
+    if (const auto* page = dynamic_cast<const ksBoardTabPage*>(boards->GetPage(b))) {
+      board.board = page->board;
+    }
     for (size_t t = 0; t < threads->GetPageCount(); ++t) {
       const ksHtmlView* view = viewOfThreadPage(threads->GetPage(t));
       // Placeholders and pages of no known thread cannot be reopened.
-      if (view == nullptr || view->threadId == 0) continue;
-      const ksGuiMgr::ThreadAddress address = manager->threadAddress(view->threadId);
-      if (address.boardKey.empty() || address.threadKey.empty()) continue;
+      if (view == nullptr || view->thread.board().empty() || view->thread.threadKey().empty()) {
+        continue;
+      }
       Config::ThreadTab tab;
       tab.boardName = board.boardName;
-      tab.thread = address.value();
+      tab.thread = view->thread;
       tab.title = threads->GetPageText(t);
       // A reopened view not yet in front has not been scrolled there.
       tab.scrollMessage = view->messageToShow > 0 ? view->messageToShow : view->messageAtTop();
@@ -76,16 +80,16 @@ void TVWindow::restoreTabs(const Config::Session& session) {
     View anyOfBoard;
     for (size_t t = 0; t < board.threads.size(); ++t) {
       const Config::ThreadTab& thread = board.threads[t];
-      const BBS::BoardAddress& address = thread.thread.board();
-      if (address.empty() || thread.thread.threadKey().empty()) continue;
-      const std::uint32_t boardId = manager->boardIdFor(address.host(), address.boardKey(),
-                                                        board.boardName, address.secure());
-      const std::uint32_t threadId = manager->threadIdFor(boardId, thread.thread.threadKey());
-      if (!manager->hasStoredThread(threadId)) continue;
-      const ksGuiMgr::ThreadPage page = manager->GetThread(threadId, thread.title, true);
+      if (thread.thread.board().empty() || thread.thread.threadKey().empty() ||
+          !ksGuiMgr::hasStoredThread(thread.thread)) {
+        continue;
+      }
+      manager->boardNames().met(thread.thread.board(), board.boardName);
+      const ksGuiMgr::ThreadPage page = manager->GetThread(thread.thread, thread.title, true);
       if (page.details.messageCount == 0) continue;
       ksHtmlView* view = placeThread(board.boardName, page.page,
-                                     thread.title.empty() ? page.title : thread.title, threadId);
+                                     thread.title.empty() ? page.title : thread.title,
+                                     page.thread);
       if (view == nullptr) continue;
       reopened.push_back({view, thread.lastViewed * 1000, thread.scrollMessage});
       anyOfBoard = view;

@@ -44,21 +44,20 @@ wxBEGIN_EVENT_TABLE(WritingWindow, wxFrame)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    void ksGuiMgr::OpenWritingWindow(wxWindow* parent, std::uint32_t threadId,
+    void ksGuiMgr::OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thread,
                                      const wxString& threadTitle, const wxString& quote) {
-  const ThreadAddress address = threadAddress(threadId);
   WritingWindow* window = nullptr;
   for (wxWindow* topLevel : wxTopLevelWindows) {
     auto* writing = dynamic_cast<WritingWindow*>(topLevel);
     // A window closed a moment ago waits to be deleted: it no longer counts.
     if (writing != nullptr && !wxTheApp->IsScheduledForDestruction(writing) &&
-        !writing->IsBeingDeleted() && writing->writesTo(address)) {
+        !writing->IsBeingDeleted() && writing->writesTo(thread)) {
       window = writing;
       break;
     }
   }
   if (window == nullptr) {
-    window = new WritingWindow(this, parent, threadId, threadTitle);  // owned by the toolkit
+    window = new WritingWindow(this, parent, thread, threadTitle);  // owned by the toolkit
   }
   if (!quote.empty()) window->addToMessage(quote);
   window->Show();
@@ -66,9 +65,9 @@ wxEND_EVENT_TABLE()
   window->FindWindow(WritingWindow::ID_WRITE_BODY)->SetFocus();
 }
 
-WritingWindow::WritingWindow(ksGuiMgr* manager, wxWindow* parent, std::uint32_t threadId,
+WritingWindow::WritingWindow(ksGuiMgr* manager, wxWindow* parent, const BBS::ThreadAddress& thread,
                              const wxString& threadTitle)
-    : manager(manager), threadId(threadId), address(manager->threadAddress(threadId)) {
+    : manager(manager), thread(thread) {
   Create(parent, wxID_ANY, tr("書き込み - ") + threadTitle, wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   SetClientSize(clientSize);
@@ -142,8 +141,8 @@ void WritingWindow::buildLowerPane() {
   submitButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { submit(); });
 }
 
-bool WritingWindow::writesTo(const ksGuiMgr::ThreadAddress& other) const {
-  return address.sameThread(other);
+void WritingWindow::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+  if (thread.board() == from) thread = thread.onBoard(to);
 }
 
 void WritingWindow::addToMessage(const wxString& text) {
@@ -185,7 +184,7 @@ void WritingWindow::submit() {
   // The post lets events run: this window may be destroyed meanwhile.
   const wxWeakRef<WritingWindow> alive(this);
   const ksGuiMgr::PostReport report = manager->PostMessage(
-      threadId, nameEntry->GetValue(), mailEntry->GetValue(), bodyEntry->GetValue());
+      thread, nameEntry->GetValue(), mailEntry->GetValue(), bodyEntry->GetValue());
   if (!alive) return;
   posting = false;
   submitButton->Enable();
@@ -193,7 +192,7 @@ void WritingWindow::submit() {
     case ksGuiMgr::PostReport::Outcome::written:
       setStatus(tr("書き込みました"));
       bodyEntry->Clear();
-      if (manager->threadWindow != nullptr) manager->threadWindow->threadWritten(threadId);
+      if (manager->threadWindow != nullptr) manager->threadWindow->threadWritten(thread);
       Destroy();
       return;
     case ksGuiMgr::PostReport::Outcome::cancelled:

@@ -21,12 +21,14 @@ class wxTextCtrl;
 
 class WritingWindow : public wxFrame {
  public:
-  // For the thread of threadId, titled after threadTitle.
-  WritingWindow(ksGuiMgr* manager, wxWindow* parent, std::uint32_t threadId,
+  // For thread, titled after threadTitle.
+  WritingWindow(ksGuiMgr* manager, wxWindow* parent, const BBS::ThreadAddress& thread,
                 const wxString& threadTitle);
 
-  // Whether this window writes to the thread at address.
-  bool writesTo(const ksGuiMgr::ThreadAddress& address) const;
+  // Whether this window writes to thread.
+  bool writesTo(const BBS::ThreadAddress& other) const { return thread == other; }
+  // The board at from lives at to now: a thread of it is written to there.
+  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
   // Adds text to the end of the message (a reply's ">>N").
   void addToMessage(const wxString& text);
   // Posts what is typed, as "書き込む" does.
@@ -54,8 +56,7 @@ class WritingWindow : public wxFrame {
   void OnClose(wxCloseEvent& event);
 
   ksGuiMgr* manager;
-  std::uint32_t threadId;
-  ksGuiMgr::ThreadAddress address;
+  BBS::ThreadAddress thread;
   // What the mail field held before "sage" took it over.
   wxString mailBeforeSage;
   bool posting = false;

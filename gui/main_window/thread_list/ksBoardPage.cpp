@@ -6,12 +6,10 @@
 
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 
-ksBoardPage::ksBoardPage(wxWindow* parent, std::uint32_t boardId, const wxString& host,
-                         const wxString& boardKey, const wxString& boardName)
+ksBoardPage::ksBoardPage(wxWindow* parent, const BBS::BoardAddress& board,
+                         const wxString& boardName)
     : wxPanel(parent, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      board(boardId),
-      host(host),
-      boardKey(boardKey),
+      address(board),
       name(boardName) {
   filterField = new wxTextCtrl(this, wxNewId(), wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_THREADFILTER");
@@ -21,4 +19,9 @@ ksBoardPage::ksBoardPage(wxWindow* parent, std::uint32_t boardId, const wxString
   sizer->Add(filterField, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   sizer->Add(threadList, 1, wxEXPAND | wxALL, 8);
   SetSizer(sizer);
+}
+
+void ksBoardPage::moveTo(const BBS::BoardAddress& to) {
+  address = to;
+  threadList->moveToBoard(to);
 }

@@ -133,10 +133,12 @@ void ksThreadListCtrl::setFilter(const wxString& text) {
   showRows();
 }
 
-void ksThreadListCtrl::updateThread(std::uint32_t threadId,
+void ksThreadListCtrl::updateThread(const BBS::ThreadAddress& thread,
                                     const std::function<void(ksGuiMgr::ThreadEntry&)>& change) {
-  if (shown.update(threadId, change)) Refresh();
+  if (shown.update(thread, change)) Refresh();
 }
+
+void ksThreadListCtrl::moveToBoard(const BBS::BoardAddress& board) { shown.moveToBoard(board); }
 
 void ksThreadListCtrl::showRows() {
   // The old selection names a row of the old order.
@@ -155,11 +157,6 @@ void ksThreadListCtrl::OnColumnClick(wxListEvent& event) { sortByColumn(event.Ge
 const ksGuiMgr::ThreadEntry* ksThreadListCtrl::threadAt(long row) const {
   if (row < 0 || static_cast<size_t>(row) >= shown.shown()) return nullptr;
   return &shown.at(static_cast<size_t>(row));
-}
-
-std::uint32_t ksThreadListCtrl::threadIdAt(long row) const {
-  const ksGuiMgr::ThreadEntry* thread = threadAt(row);
-  return thread != nullptr ? thread->threadId : 0;
 }
 
 wxString ksThreadListCtrl::OnGetItemText(long item, long column) const {

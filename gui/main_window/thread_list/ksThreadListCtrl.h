@@ -10,7 +10,6 @@
 
 #include <wx/listctrl.h>
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,14 +28,14 @@ class ksThreadListCtrl : public wxListCtrl {
   void sortByColumn(int column);
   void sortBy(int column, bool ascending);
   // Changes one thread in place and shows it.
-  void updateThread(std::uint32_t threadId,
+  void updateThread(const BBS::ThreadAddress& thread,
                     const std::function<void(ksGuiMgr::ThreadEntry&)>& change);
+  // The board lives at board now: its threads are named there.
+  void moveToBoard(const BBS::BoardAddress& board);
   // Shows only the threads whose titles contain text.
   void setFilter(const wxString& text);
 
   const BBS::ThreadRows& rows() const { return shown; }
-  // The thread id of a row (0 for a row that does not exist).
-  std::uint32_t threadIdAt(long row) const;
   // The thread of a row, or null.
   const ksGuiMgr::ThreadEntry* threadAt(long row) const;
 

@@ -34,19 +34,17 @@ ksThreadRowMenu::ksThreadRowMenu(ksGuiMgr& manager,
   Bind(wxEVT_MENU, &ksThreadRowMenu::OnBrowser, this, ID_BROWSER);
 }
 
-BBS::Marks::ThreadMark ksThreadRowMenu::threadMarkOf(ksGuiMgr& manager, const ksBoardPage& page,
-                                                     long row) {
+BBS::Marks::ThreadMark ksThreadRowMenu::threadMarkOf(const ksBoardPage& page, long row) {
   const ksGuiMgr::ThreadEntry* thread = page.list().threadAt(row);
   if (thread == nullptr) return {};
-  const ksGuiMgr::ThreadAddress address = manager.threadAddress(thread->threadId);
   wxString title = thread->title;
-  return {address.value(), page.boardName(), title.Strip(wxString::both), 0};
+  return {thread->thread, page.boardName(), title.Strip(wxString::both), 0};
 }
 
 void ksThreadRowMenu::prepareFor(ksBoardPage& shown, long shownRow) {
   page = &shown;
   row = shownRow;
-  const BBS::Marks::ThreadMark thread = threadMarkOf(manager, shown, shownRow);
+  const BBS::Marks::ThreadMark thread = threadMarkOf(shown, shownRow);
   const bool known = !thread.thread.threadKey().empty();
   for (const long id : {ID_OPEN, ID_REFETCH}) Enable(id, shown.list().threadAt(row) != nullptr);
   Enable(ID_FAVOURITE, known);
@@ -61,7 +59,7 @@ void ksThreadRowMenu::OnOpen(wxCommandEvent&) {
 
 void ksThreadRowMenu::OnFavourite(wxCommandEvent&) {
   if (!page) return;
-  const BBS::Marks::ThreadMark thread = threadMarkOf(manager, *page, row);
+  const BBS::Marks::ThreadMark thread = threadMarkOf(*page, row);
   if (thread.thread.threadKey().empty()) return;
   BBS::Marks::Favourites& favourites = manager.favourites();
   if (!favourites.remove(thread)) favourites.add(thread);
@@ -69,7 +67,7 @@ void ksThreadRowMenu::OnFavourite(wxCommandEvent&) {
 
 void ksThreadRowMenu::OnBrowser(wxCommandEvent&) {
   if (!page) return;
-  const BBS::Marks::ThreadMark thread = threadMarkOf(manager, *page, row);
+  const BBS::Marks::ThreadMark thread = threadMarkOf(*page, row);
   if (thread.thread.threadKey().empty()) return;
   // The host and keys come from the service's lists: the address leaves the
   // program only in the form any link of a page must have.

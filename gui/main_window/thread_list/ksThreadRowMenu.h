@@ -24,7 +24,7 @@ class ksThreadRowMenu : public wxMenu {
 
   // The thread of a row as the history and favourites name it; its key is
   // empty when the row names no thread.
-  static BBS::Marks::ThreadMark threadMarkOf(ksGuiMgr& manager, const ksBoardPage& page, long row);
+  static BBS::Marks::ThreadMark threadMarkOf(const ksBoardPage& page, long row);
 
   static const long ID_OPEN;
   static const long ID_REFETCH;

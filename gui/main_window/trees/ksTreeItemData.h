@@ -1,15 +1,15 @@
 #pragma once
-// The payload of a board-tree item: the board id the GUI manager handed out,
-// 0 for the root and for categories.
+// The payload of a board-tree item: the board's address; empty for the root
+// and for categories.
 
 #include <wx/treebase.h>
 
-#include <cstdint>
+#include "bbs/address/BoardAddress.h"
 
 class ksTreeItemData : public wxTreeItemData {
  public:
-  explicit ksTreeItemData(std::uint32_t boardId) : boardId(boardId) {}
+  explicit ksTreeItemData(BBS::BoardAddress board = BBS::BoardAddress()) : board(std::move(board)) {}
   ~ksTreeItemData() override = default;
 
-  std::uint32_t boardId;
+  BBS::BoardAddress board;
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "bbs/address/ThreadAddress.h"
 #include "gui/thread_view/find/FindHighlights.h"
 
 class ksHtmlView : public wxHtmlWindow {
@@ -65,8 +66,8 @@ class ksHtmlView : public wxHtmlWindow {
   // which the selecting itself fills); false when nothing is selected.
   bool copySelectionToClipboard();
 
-  // The thread the view shows, as the GUI manager knows it (0: none).
-  std::uint32_t threadId = 0;
+  // The thread the view shows; empty when it shows none it can fetch again.
+  BBS::ThreadAddress thread;
   // When the reader last had the view in front, in milliseconds since 1970
   // (UTC); 0: never.
   std::int64_t lastViewed = 0;

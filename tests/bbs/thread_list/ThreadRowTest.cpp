@@ -29,10 +29,11 @@ TEST(ThreadRow, ReadsTheCountAndThePaceAndTakesTheRecordOver) {
     line.key = c.key;
     line.state.read = true;
     line.state.storedMessages = 7;
-    const ThreadRow row = ThreadRow::fromListLine(line, 42, made + 2 * 86400);
+    const BBS::BoardAddress board(BBS::BoardAddress::Scheme::https, "127.0.0.1", "news");
+    const ThreadRow row = ThreadRow::fromListLine(line, board, made + 2 * 86400);
     EXPECT_EQ(row.title, wxString::FromUTF8("題 "));
     EXPECT_EQ(row.count, c.count);
-    EXPECT_EQ(row.threadId, 42u);
+    EXPECT_EQ(row.thread, BBS::ThreadAddress(board, c.key));
     EXPECT_EQ(row.messages, c.messages);
     if (c.momentum < 0) {
       EXPECT_LT(row.momentum, 0);

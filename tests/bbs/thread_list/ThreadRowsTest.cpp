@@ -16,6 +16,13 @@ namespace {
 using BBS::ThreadRow;
 using BBS::ThreadRows;
 
+const BBS::BoardAddress board(BBS::BoardAddress::Scheme::http, "127.0.0.1", "news");
+
+// The thread numbered n, by its key.
+BBS::ThreadAddress threadOf(std::size_t n, const BBS::BoardAddress& of = board) {
+  return BBS::ThreadAddress(of, wxString::Format("%zu", n));
+}
+
 // Four threads; the second and third were read. Each column orders them
 // differently, and the unread ones have no value in the columns of a read.
 std::vector<ThreadRow> sampleThreads() {
@@ -26,7 +33,7 @@ std::vector<ThreadRow> sampleThreads() {
   for (size_t i = 0; i < threads.size(); ++i) {
     threads[i].title = wxString::FromUTF8(titles[i]);
     threads[i].messages = counts[i];
-    threads[i].threadId = static_cast<std::uint32_t>(i + 1);
+    threads[i].thread = threadOf(i + 1);
     threads[i].momentum = momentum[i];
   }
   BBS::ThreadState& second = threads[1].state;
@@ -45,9 +52,14 @@ std::vector<ThreadRow> sampleThreads() {
   return threads;
 }
 
+// The rows' threads, in order, by the numbers of their keys.
 std::vector<std::uint32_t> order(const ThreadRows& rows) {
   std::vector<std::uint32_t> ids;
-  for (std::size_t row = 0; row < rows.shown(); ++row) ids.push_back(rows.at(row).threadId);
+  for (std::size_t row = 0; row < rows.shown(); ++row) {
+    unsigned long key = 0;
+    rows.at(row).thread.threadKey().ToULong(&key);
+    ids.push_back(static_cast<std::uint32_t>(key));
+  }
   return ids;
 }
 
@@ -88,7 +100,7 @@ TEST(ThreadRows, EachColumnSortsBothWaysWithRowsWithoutAValueLast) {
 TEST(ThreadRows, EqualValuesKeepTheServicesOrder) {
   std::vector<ThreadRow> threads(5);
   for (std::size_t i = 0; i < threads.size(); ++i) {
-    threads[i].threadId = static_cast<std::uint32_t>(i + 1);
+    threads[i].thread = threadOf(i + 1);
     threads[i].messages = i % 2 == 0 ? 10 : 20;
   }
   ThreadRows rows;
@@ -110,8 +122,8 @@ TEST(ThreadRows, TheFilterKeepsTitlesThatHoldItFoldedAndAFreshFillKeepsSortAndFi
   rows.setFilter("d");
   EXPECT_EQ(order(rows), (std::vector<std::uint32_t>{4}));
   EXPECT_EQ(rows.total(), 4u);
-  EXPECT_EQ(rows.rowOf(4), 0);
-  EXPECT_EQ(rows.rowOf(1), -1);
+  EXPECT_EQ(rows.rowOf(threadOf(4)), 0);
+  EXPECT_EQ(rows.rowOf(threadOf(1)), -1);
 
   rows.setFilter("a");
   std::vector<ThreadRow> again = sampleThreads();
@@ -129,12 +141,26 @@ TEST(ThreadRows, AChangeInPlaceKeepsTheRowsUntilTheNextSort) {
   ThreadRows rows;
   rows.setThreads(sampleThreads());
   rows.sortBy(ThreadRows::count, true);
-  EXPECT_TRUE(rows.update(2, [](ThreadRow& thread) { thread.messages = 500; }));
-  EXPECT_FALSE(rows.update(99, [](ThreadRow&) { ADD_FAILURE(); }));
+  EXPECT_TRUE(rows.update(threadOf(2), [](ThreadRow& thread) { thread.messages = 500; }));
+  EXPECT_FALSE(rows.update(threadOf(99), [](ThreadRow&) { ADD_FAILURE(); }));
   EXPECT_EQ(order(rows), (std::vector<std::uint32_t>{2, 4, 1, 3}));
   EXPECT_EQ(rows.at(0).messages, 500);
   rows.sortBy(ThreadRows::count, true);
   EXPECT_EQ(order(rows), (std::vector<std::uint32_t>{4, 1, 3, 2}));
+}
+
+// The same thread over another scheme is another thread; a board that moved
+// takes its rows along.
+TEST(ThreadRows, RowsAreFoundByTheirThreadsAddressesAndFollowTheirBoard) {
+  ThreadRows rows;
+  rows.setThreads(sampleThreads());
+  const BBS::BoardAddress moved = board.withScheme(BBS::BoardAddress::Scheme::https);
+  EXPECT_EQ(rows.rowOf(threadOf(3, moved)), -1);
+  rows.moveToBoard(moved);
+  EXPECT_EQ(rows.rowOf(threadOf(3, moved)), 2);
+  EXPECT_EQ(rows.rowOf(threadOf(3)), -1);
+  EXPECT_TRUE(rows.update(threadOf(3, moved), [](ThreadRow& thread) { thread.messages = 1; }));
+  EXPECT_EQ(rows.at(2).messages, 1);
 }
 
 std::string utf8(const wxString& text) { return std::string(text.utf8_str().data()); }

@@ -46,14 +46,14 @@ std::string subjectPath(const std::string& boardKey) { return "/" + boardKey + "
 
 class KestruneFrameTest : public MainWindowTest {
  protected:
-  // The tree as text: one line per item, indented by depth, with its board
-  // id when it has one.
+  // The tree as text: one line per item, indented by depth, marked when it
+  // names a board.
   std::vector<std::string> treeLines() {
     std::vector<std::string> lines;
     std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& item, int depth) {
       const auto* data = static_cast<ksTreeItemData*>(tree().GetItemData(item));
       lines.push_back(std::string(depth * 2, ' ') + utf8(tree().GetItemText(item)) +
-                      (data != nullptr && data->boardId != 0 ? " #" : ""));
+                      (data != nullptr && !data->board.empty() ? " #" : ""));
       wxTreeItemIdValue cookie;
       for (wxTreeItemId child = tree().GetFirstChild(item, cookie); child.IsOk();
            child = tree().GetNextChild(item, cookie)) {
@@ -298,7 +298,7 @@ TEST_F(KestruneFrameTest, ArrowsMoveWithoutARequestWhileEnterAndAClickOpen) {
   ASSERT_NE(manager->threadWindow, nullptr);
   const long selected = threads.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   EXPECT_EQ(selected, 2);
-  const std::string opened = utf8(manager->threadAddress(threads.threadIdAt(selected)).threadKey);
+  const std::string opened = utf8(threads.threadAt(selected)->thread.threadKey());
   EXPECT_EQ(service->requestsFor("/" + category.boards[0].key + "/dat/" + opened + ".dat"), 1u);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -509,7 +509,7 @@ TEST_F(KestruneFrameTest, TheFilterNarrowsTheRowsAsTheReaderTypesAndEscapeClears
     for (const wxString& c : wxString::FromUTF8(text)) board.filter().AppendText(c);
     std::vector<std::string> shownKeys;
     for (long row = 0; row < board.list().GetItemCount(); ++row) {
-      shownKeys.push_back(utf8(manager->threadAddress(board.list().threadIdAt(row)).threadKey));
+      shownKeys.push_back(utf8(board.list().threadAt(row)->thread.threadKey()));
     }
     EXPECT_EQ(shownKeys, keys) << text;
     EXPECT_EQ(statusText(), std::to_string(keys.size()) + " / 3 スレッド") << text;
@@ -624,7 +624,8 @@ TEST_F(KestruneFrameTest, QuittingWithAMessageBeingWrittenAsksFirst) {
   open();
   choose("ファイル(&F)", "スレッドウィンドウを表示...");
   KestruneFrame* frame = manager->mainWindow;
-  manager->OpenWritingWindow(manager->threadWindow, 0, wxString::FromUTF8("題"), wxString());
+  manager->OpenWritingWindow(manager->threadWindow, BBS::ThreadAddress(), wxString::FromUTF8("題"),
+                             wxString());
   auto* body = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_WRITE_BODY"));
   ASSERT_NE(body, nullptr);
   body->ChangeValue(wxString::FromUTF8("書きかけ"));
@@ -711,7 +712,7 @@ TEST_F(KestruneFrameTest, ARefreshPutOffByAFetchRunsOutsideEveryLaterFetch) {
   // The first board's slow fetch, with the refresh chosen meanwhile.
   const wxTreeItemId first = findItem(tree(), category.boards[0].name);
   tree().SelectItem(first);
-  frame.ShowThreadList(static_cast<ksTreeItemData*>(tree().GetItemData(first))->boardId);
+  frame.ShowThreadList(static_cast<ksTreeItemData*>(tree().GetItemData(first))->board);
   ASSERT_EQ(rebuilt, 0);
   // Before idle: Down and Enter in the tree, and the update command.
   pressKey(tree(), WXK_DOWN);
@@ -755,7 +756,7 @@ TEST_F(KestruneFrameTest, ClosingDuringAJobWaitsForTheJobToEnd) {
   Ticker closeNow([&] { frame->Close(); });
   closeNow.StartOnce(200);
   const wxTreeItemId item = findItem(tree(), shown.name);
-  frame->ShowThreadList(static_cast<ksTreeItemData*>(tree().GetItemData(item))->boardId);
+  frame->ShowThreadList(static_cast<ksTreeItemData*>(tree().GetItemData(item))->board);
   EXPECT_FALSE(frame->IsShown());
   EXPECT_TRUE(isTopLevelWindow(frame));
   EXPECT_EQ(tabTitles(), (std::vector<std::string>{shown.name}));

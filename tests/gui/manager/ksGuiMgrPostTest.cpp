@@ -40,8 +40,8 @@ const std::string confirmation = toShiftJis(
 class ksGuiMgrPost : public testing::Test {
  protected:
   ksGuiMgr::PostReport post() {
-    const std::uint32_t board = manager.boardIdFor("127.0.0.1", "news", "news");
-    return manager.PostMessage(manager.threadIdFor(board, "1234567890"), "", "sage",
+    const BBS::BoardAddress board(BBS::BoardAddress::Scheme::http, "127.0.0.1", "news");
+    return manager.PostMessage(BBS::ThreadAddress(board, "1234567890"), "", "sage",
                                wxString::FromUTF8("本文"));
   }
 

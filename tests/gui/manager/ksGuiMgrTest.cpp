@@ -31,20 +31,20 @@ const std::string communicationError = "通信えらー！再試行してくだ�
 
 class ksGuiMgrTest : public SampleServiceFixture {
  protected:
-  // The board list from the service, flattened: (name, id) in order.
-  std::vector<std::pair<std::string, std::uint32_t>> loadBoards() {
-    std::vector<std::pair<std::string, std::uint32_t>> flat;
+  // The board list from the service, flattened: (name, address) in order.
+  std::vector<std::pair<std::string, BBS::BoardAddress>> loadBoards() {
+    std::vector<std::pair<std::string, BBS::BoardAddress>> flat;
     for (const auto& category : manager.GetBoardList(false)) {
-      for (const auto& entry : category) flat.emplace_back(utf8(entry.name), entry.boardId);
+      for (const auto& entry : category) flat.emplace_back(utf8(entry.name), entry.board);
     }
     return flat;
   }
-  // The id of the sample service's first board after a fresh board list.
-  std::uint32_t firstBoardId() {
-    for (const auto& [name, id] : loadBoards()) {
-      if (name == firstBoard().name) return id;
+  // The sample service's first board after a fresh board list.
+  BBS::BoardAddress firstBoardAddress() {
+    for (const auto& [name, board] : loadBoards()) {
+      if (name == firstBoard().name) return board;
     }
-    return 0;
+    return BBS::BoardAddress();
   }
   // A subject.txt of the first board served instead of the site's: the given
   // (key, title) lines.
@@ -71,24 +71,19 @@ class ksGuiMgrTest : public SampleServiceFixture {
   ksGuiMgr manager;
 };
 
-TEST_F(ksGuiMgrTest, SecondBoardListHandsOutTheNextIdsInTheSameOrder) {
+// Each entry names its board by address, the same in every list; a
+// category's own entry names none.
+TEST_F(ksGuiMgrTest, BoardListEntriesNameTheirBoardsByAddress) {
   const auto first = loadBoards();
   const auto second = loadBoards();
-  ASSERT_FALSE(first.empty());
-  ASSERT_EQ(first.size(), second.size());
-  const std::uint32_t n = static_cast<std::uint32_t>(first.size());
-  for (std::uint32_t i = 0; i < n; ++i) {
-    EXPECT_EQ(first[i].second, i + 1);
-    EXPECT_EQ(second[i].second, n + i + 1);
-    EXPECT_EQ(first[i].first, second[i].first);
-  }
-  // The first entry is a category's own: ids, but no host and no key.
-  const BBS::RequestInfo category = manager.boardRequest(first[0].second);
-  EXPECT_TRUE(category.hostKey.empty());
-  EXPECT_TRUE(category.boardKey.empty());
-  const BBS::RequestInfo board = manager.boardRequest(first[1].second);
-  EXPECT_EQ(utf8(board.hostKey), firstBoard().host);
-  EXPECT_EQ(utf8(board.boardKey), firstBoard().key);
+  ASSERT_GT(first.size(), 1u);
+  EXPECT_EQ(first, second);
+  EXPECT_TRUE(first[0].second.empty());
+  const BBS::BoardAddress& board = first[1].second;
+  EXPECT_EQ(utf8(board.host()), firstBoard().host);
+  EXPECT_EQ(utf8(board.boardKey()), firstBoard().key);
+  EXPECT_FALSE(board.secure());
+  EXPECT_EQ(utf8(manager.boardNames().nameOf(board)), firstBoard().name);
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -109,9 +104,9 @@ TEST_F(ksGuiMgrTest, StoredBoardWithAPortGivesItsHostAndKey) {
   ASSERT_EQ(categories.size(), 1u);
   ASSERT_EQ(categories[0].size(), 2u);
   EXPECT_EQ(utf8(categories[0][1].name), "ニュース");
-  const BBS::RequestInfo board = manager.boardRequest(categories[0][1].boardId);
-  EXPECT_EQ(utf8(board.hostKey), "127.0.0.1");
-  EXPECT_EQ(utf8(board.boardKey), "news");
+  const BBS::BoardAddress& board = categories[0][1].board;
+  EXPECT_EQ(utf8(board.host()), "127.0.0.1");
+  EXPECT_EQ(utf8(board.boardKey()), "news");
 }
 
 TEST_F(ksGuiMgrTest, BoardWhoseAddressIsHttpsIsFetchedOverHttps) {
@@ -132,50 +127,53 @@ TEST_F(ksGuiMgrTest, BoardWhoseAddressIsHttpsIsFetchedOverHttps) {
   ASSERT_EQ(categories.size(), 1u);
   ASSERT_EQ(categories[0].size(), 4u);
 
-  EXPECT_TRUE(manager.boardRequest(categories[0][1].boardId).secure);
-  EXPECT_TRUE(manager.boardRequest(categories[0][2].boardId).secure);
-  EXPECT_FALSE(manager.boardRequest(categories[0][3].boardId).secure);
-  const auto threads = manager.GetThreadList(categories[0][1].boardId, false);
+  EXPECT_TRUE(categories[0][1].board.secure());
+  EXPECT_TRUE(categories[0][2].board.secure());
+  EXPECT_FALSE(categories[0][3].board.secure());
+  const auto threads = manager.GetThreadList(categories[0][1].board, false);
   EXPECT_FALSE(threads.empty());
   EXPECT_TRUE(ui.messages.empty());
   ASSERT_FALSE(threads.empty());
-  const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].threadId, threads[0].title);
+  EXPECT_TRUE(threads[0].thread.board().secure());
+  const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].thread, threads[0].title);
   EXPECT_EQ(shownTitle(page), datTitle(threadKeys(firstBoard().key)[0]));
+  const std::string dat = "/" + firstBoard().key + "/dat/" + threadKeys(firstBoard().key)[0] + ".dat";
+  EXPECT_EQ(service->tlsRequestsFor(dat), 1u);
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(ksGuiMgrTest, ThreadIdsOfAnEarlierListStillOpenTheirThreads) {
-  const std::uint32_t board = firstBoardId();
+TEST_F(ksGuiMgrTest, ThreadsOfAnEarlierListStillOpenTheirThreads) {
+  const BBS::BoardAddress board = firstBoardAddress();
   const auto earlier = manager.GetThreadList(board, false);
   ASSERT_GE(earlier.size(), 2u);
   const auto later = manager.GetThreadList(board, false);
-  EXPECT_EQ(later.front().threadId, earlier.back().threadId + 1);
+  ASSERT_EQ(later.size(), earlier.size());
+  EXPECT_EQ(later[1].thread, earlier[1].thread);
   const std::vector<std::string> keys = threadKeys(firstBoard().key);
-  const ksGuiMgr::ThreadPage page = manager.GetThread(earlier[1].threadId, earlier[1].title);
-  EXPECT_EQ(page.threadId, earlier[1].threadId);
+  EXPECT_EQ(earlier[1].thread, BBS::ThreadAddress(board, wxString::FromUTF8(keys[1])));
+  const ksGuiMgr::ThreadPage page = manager.GetThread(earlier[1].thread, earlier[1].title);
+  EXPECT_EQ(page.thread, earlier[1].thread);
   EXPECT_EQ(shownTitle(page), datTitle(keys[1]));
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(ksGuiMgrTest, ThreadsKnownByTheirKeysAreOpenedAndTellWhereTheyLead) {
-  const std::uint32_t listed = firstBoardId();
-  EXPECT_EQ(manager.findBoardByKey(wxString::FromUTF8(firstBoard().key)), listed);
-  EXPECT_EQ(manager.findBoardByKey("no-such-board"), 0u);
-  const BBS::RequestInfo board = manager.boardRequest(listed);
-  // A board the list names keeps its id; another is registered once.
-  EXPECT_EQ(manager.boardIdFor(board.hostKey, board.boardKey, "other name"), listed);
-  const std::uint32_t unlisted = manager.boardIdFor(board.hostKey, "unlisted", "Unlisted");
-  EXPECT_GT(unlisted, listed);
-  EXPECT_EQ(manager.boardIdFor(board.hostKey, "unlisted", "Unlisted"), unlisted);
+// A link names a board by a key and maybe an old server: the board list
+// gives the board of the key; a thread known by its key opens without its
+// title.
+TEST_F(ksGuiMgrTest, TheBoardListGivesEachKeyItsBoardAndAThreadOpensByItsKey) {
+  const BBS::BoardAddress listed = firstBoardAddress();
+  BBS::BoardNames& names = manager.boardNames();
+  EXPECT_EQ(names.listedWithKey(wxString::FromUTF8(firstBoard().key)), listed);
+  EXPECT_FALSE(names.listedWithKey("no-such-board").has_value());
+  // A board the list names keeps its name; another takes the one it is met with.
+  names.met(listed, "other name");
+  EXPECT_EQ(utf8(names.nameOf(listed)), firstBoard().name);
+  const BBS::BoardAddress unlisted = listed.onHost("127.0.0.2");
+  names.met(unlisted, "Unlisted");
+  EXPECT_EQ(names.nameOf(unlisted), "Unlisted");
 
   const std::vector<std::string> keys = threadKeys(firstBoard().key);
-  const std::uint32_t thread = manager.threadIdFor(listed, keys[1]);
-  const ksGuiMgr::ThreadAddress address = manager.threadAddress(thread);
-  EXPECT_EQ(address.boardId, listed);
-  EXPECT_EQ(address.host, board.hostKey);
-  EXPECT_EQ(address.boardKey, board.boardKey);
-  EXPECT_EQ(utf8(address.boardName), firstBoard().name);
-  EXPECT_EQ(utf8(address.threadKey), keys[1]);
+  const BBS::ThreadAddress thread(listed, wxString::FromUTF8(keys[1]));
   // The title plays no part when the key is known.
   EXPECT_EQ(shownTitle(manager.GetThread(thread, "")), datTitle(keys[1]));
   EXPECT_TRUE(ui.messages.empty());
@@ -186,18 +184,18 @@ TEST_F(ksGuiMgrTest, ThreadsKnownByTheirKeysAreOpenedAndTellWhereTheyLead) {
 TEST_F(ksGuiMgrTest, RowsOfTheSameTitleOpenTheirOwnThreads) {
   const std::vector<std::string> keys = threadKeys(firstBoard().key);
   ASSERT_GE(keys.size(), 2u);
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   serveSubject({{keys[0], "同じ題名"}, {keys[1], "同じ題名"}});
   const auto rows = manager.GetThreadList(board, false);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].title, rows[1].title);
-  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
-  EXPECT_EQ(shownTitle(manager.GetThread(rows[0].threadId, rows[0].title)), datTitle(keys[0]));
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].thread, rows[1].title)), datTitle(keys[1]));
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[0].thread, rows[0].title)), datTitle(keys[0]));
 
   serveSubject({{keys[1], "同じ題名"}, {keys[0], "同じ題名"}});
   manager.GetThreadList(board, false);
-  EXPECT_EQ(shownTitle(manager.GetThread(rows[0].threadId, rows[0].title)), datTitle(keys[0]));
-  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[0].thread, rows[0].title)), datTitle(keys[0]));
+  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].thread, rows[1].title)), datTitle(keys[1]));
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -205,7 +203,7 @@ TEST_F(ksGuiMgrTest, RowsOfTheSameTitleOpenTheirOwnThreads) {
 // the title is gone from it, nothing is requested.
 TEST_F(ksGuiMgrTest, RowWithoutAKeyIsFoundByItsTitleWhileTheListNamesIt) {
   const std::vector<std::string> keys = threadKeys(firstBoard().key);
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   std::string subject = keys[1] + ".dat<>鍵のないスレ (3)\n<>鍵のないスレ (3)\n";
   service->replace(
       "/" + firstBoard().key + "/subject.txt",
@@ -213,30 +211,34 @@ TEST_F(ksGuiMgrTest, RowWithoutAKeyIsFoundByItsTitleWhileTheListNamesIt) {
           SampleService::makeSampleDocument("text/plain; charset=Shift_JIS", subject, 1714521600)));
   const auto rows = manager.GetThreadList(board, false);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(shownTitle(manager.GetThread(rows[1].threadId, rows[1].title)), datTitle(keys[1]));
+  EXPECT_TRUE(rows[1].thread.threadKey().empty());
+  const ksGuiMgr::ThreadPage found = manager.GetThread(rows[1].thread, rows[1].title);
+  EXPECT_EQ(shownTitle(found), datTitle(keys[1]));
+  // The page tells which thread the title found.
+  EXPECT_EQ(found.thread, BBS::ThreadAddress(board, wxString::FromUTF8(keys[1])));
   EXPECT_TRUE(ui.messages.empty());
 
   serveSubject({{keys[0], "別のスレ"}});
   manager.GetThreadList(board, false);
-  const ksGuiMgr::ThreadPage page = manager.GetThread(rows[1].threadId, rows[1].title);
+  const ksGuiMgr::ThreadPage page = manager.GetThread(rows[1].thread, rows[1].title);
   EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, communicationError);
 }
 
-TEST_F(ksGuiMgrTest, NeverIssuedIdMakesNoRequestAndYieldsTheFailurePage) {
-  firstBoardId();
-  const ksGuiMgr::ThreadPage page = manager.GetThread(4242, "どこにもないスレ");
+TEST_F(ksGuiMgrTest, AThreadOfNoBoardMakesNoRequestAndYieldsTheFailurePage) {
+  firstBoardAddress();
+  const ksGuiMgr::ThreadPage page = manager.GetThread(BBS::ThreadAddress(), "どこにもないスレ");
   EXPECT_EQ(page.title, BBS::Mgr2ch::failureTitle());
   EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
-  EXPECT_EQ(page.threadId, 4242u);
+  EXPECT_TRUE(page.thread.empty());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, communicationError);
   EXPECT_FALSE(wxDir::Exists(wxString::FromUTF8(wd.file("Log"))));
 }
 
 TEST_F(ksGuiMgrTest, TimersKeepFiringWhileTheServiceIsSlow) {
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   service->delay("/" + firstBoard().key + "/subject.txt", 2000ms);
   int ticks = 0;
   Ticker ticker([&] { ++ticks; });
@@ -252,7 +254,7 @@ TEST_F(ksGuiMgrTest, TimersKeepFiringWhileTheServiceIsSlow) {
 // ends; stopping the fetches ends it at once, without a box, and both
 // return: the stalled one as a failed download, with what is stored.
 TEST_F(ksGuiMgrTest, StoppedFetchesEndAtOnceAndTheEarlierOneReturns) {
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   const auto stored = manager.GetThreadList(board, false);
   ASSERT_FALSE(stored.empty());
   service->delay("/" + firstBoard().key + "/subject.txt", std::chrono::minutes(5));
@@ -287,7 +289,7 @@ TEST_F(ksGuiMgrTest, StoppedFetchesEndAtOnceAndTheEarlierOneReturns) {
 }
 
 TEST_F(ksGuiMgrTest, JobStartedDuringAWaitEndsFirstAndBothGetTheirResults) {
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   const auto threads = manager.GetThreadList(board, false);
   ASSERT_GE(threads.size(), 2u);
   const std::vector<std::string> keys = threadKeys(firstBoard().key);
@@ -296,18 +298,18 @@ TEST_F(ksGuiMgrTest, JobStartedDuringAWaitEndsFirstAndBothGetTheirResults) {
   std::vector<std::string> finished;
   ksGuiMgr::ThreadPage inner;
   Ticker nested([&] {
-    inner = manager.GetThread(threads[1].threadId, threads[1].title);
+    inner = manager.GetThread(threads[1].thread, threads[1].title);
     finished.push_back("inner");
   });
   nested.StartOnce(200);
-  const ksGuiMgr::ThreadPage outer = manager.GetThread(threads[0].threadId, threads[0].title);
+  const ksGuiMgr::ThreadPage outer = manager.GetThread(threads[0].thread, threads[0].title);
   finished.push_back("outer");
 
   EXPECT_EQ(finished, (std::vector<std::string>{"inner", "outer"}));
   EXPECT_EQ(shownTitle(outer), datTitle(keys[0]));
   EXPECT_EQ(shownTitle(inner), datTitle(keys[1]));
-  EXPECT_EQ(outer.threadId, threads[0].threadId);
-  EXPECT_EQ(inner.threadId, threads[1].threadId);
+  EXPECT_EQ(outer.thread, threads[0].thread);
+  EXPECT_EQ(inner.thread, threads[1].thread);
 }
 
 // A board manager whose index database fails in the middle of a request.
@@ -322,7 +324,7 @@ class FailingIndexMgr : public BBS::Mgr2ch {
 };
 
 TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   const auto threads = manager.GetThreadList(board, false);
   ASSERT_FALSE(threads.empty());
   manager.makeBoardManager = [](BBS::BbsMgrSettings) {
@@ -334,7 +336,7 @@ TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
   EXPECT_EQ(ui.errors[0].className, "ksGuiMgr::GetThreadListFromBbs");
   EXPECT_EQ(ui.errors[0].operation, "Entry");
 
-  const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].threadId, threads[0].title);
+  const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].thread, threads[0].title);
   EXPECT_EQ(page.title, BBS::Mgr2ch::failureTitle());
   EXPECT_EQ(page.page, BBS::Mgr2ch::failurePage());
   ASSERT_EQ(ui.errors.size(), 2u);
@@ -352,7 +354,7 @@ TEST_F(ksGuiMgrTest, WorkerExceptionBecomesOneReportAndAnEmptyResult) {
 // What a job's board manager found for the reader is shown once the job has
 // ended, and the job's result comes all the same.
 TEST_F(ksGuiMgrTest, TheProblemsOfAJobAreShownWhenItHasEnded) {
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   // The board's index cannot be opened: its name is taken by a folder.
   ASSERT_TRUE(
       wxFileName::Mkdir(ksGuiMgr::logFolder().indexPath(wxString::FromUTF8(firstBoard().key)),
@@ -380,7 +382,8 @@ TEST_F(ksGuiMgrTest, TheProblemsOfTheMarksFilesAreShown) {
   EXPECT_NE(ui.messages[0].text.find(".history.xml.broken"), std::string::npos);
   EXPECT_EQ(ui.messages[0].caption, "えらー");
 
-  const BBS::Marks::BoardMark kept{"127.0.0.1", "news", "news"};
+  const BBS::Marks::BoardMark kept{
+      BBS::BoardAddress(BBS::BoardAddress::Scheme::http, "127.0.0.1", "news"), "news"};
   EXPECT_TRUE(manager.favourites().add(kept));
   EXPECT_TRUE(manager.favourites().remove(kept));
   ASSERT_EQ(ui.messages.size(), 2u);
@@ -388,7 +391,7 @@ TEST_F(ksGuiMgrTest, TheProblemsOfTheMarksFilesAreShown) {
 }
 
 TEST_F(ksGuiMgrTest, TasksAfterJobsWaitForTheOutermostJob) {
-  const std::uint32_t board = firstBoardId();
+  const BBS::BoardAddress board = firstBoardAddress();
   service->delay("/" + firstBoard().key + "/subject.txt", 500ms);
   std::vector<std::string> order;
   Ticker during([&] {

@@ -118,14 +118,13 @@ TEST_F(SettingEffects, TheStoredTimeOutBoundsAServiceThatNeverAnswers) {
   };
   const auto categories = manager.GetBoardList(false);
   ASSERT_GT(categories.size(), 0u);
-  const std::uint32_t boardId = categories.at(0).at(1).boardId;
-  const BBS::RequestInfo board = manager.boardRequest(boardId);
-  service->delay("/" + utf8(board.boardKey) + "/subject.txt", 30s);
+  const BBS::BoardAddress board = categories.at(0).at(1).board;
+  service->delay("/" + utf8(board.boardKey()) + "/subject.txt", 30s);
 
   ASSERT_TRUE(applyInSettings(manager, [](Setting& w) { setSpin(w, "ID_SPINCTRL2", 60); }));
-  const auto longer = timeOf([&] { manager.GetThreadList(boardId, false); });
+  const auto longer = timeOf([&] { manager.GetThreadList(board, false); });
   ASSERT_TRUE(applyInSettings(manager, [](Setting& w) { setSpin(w, "ID_SPINCTRL2", 30); }));
-  const auto shorter = timeOf([&] { manager.GetThreadList(boardId, false); });
+  const auto shorter = timeOf([&] { manager.GetThreadList(board, false); });
 
   EXPECT_GE(longer, 1150ms);
   EXPECT_LT(longer, 5s);
@@ -213,14 +212,13 @@ class SettingFilters : public SettingEffects {
 
 TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingNumbers) {
   const auto categories = manager.GetBoardList(false);
-  const std::uint32_t boardId = categories.at(0).at(1).boardId;
-  const auto threads = manager.GetThreadList(boardId, false);
+  const auto threads = manager.GetThreadList(categories.at(0).at(1).board, false);
   ASSERT_FALSE(threads.empty());
-  const ksGuiMgr::ThreadAddress address = manager.threadAddress(threads[0].threadId);
-  service->replace("/" + utf8(address.boardKey) + "/dat/" + utf8(address.threadKey) + ".dat",
+  const std::string boardKey = utf8(threads[0].thread.board().boardKey());
+  const std::string threadKey = utf8(threads[0].thread.threadKey());
+  service->replace("/" + boardKey + "/dat/" + threadKey + ".dat",
                    std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
-                       "text/plain", filteredDat(utf8(address.boardKey), utf8(address.threadKey)),
-                       1800000000)));
+                       "text/plain", filteredDat(boardKey, threadKey), 1800000000)));
   ASSERT_TRUE(applyInSettings(manager, [](Setting& w) {
     type(w, "ID_TEXTCTRL5", "コテハン");
     press(w, "ID_BUTTON11");
@@ -231,7 +229,7 @@ TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingN
   }));
 
   window.Raise();
-  window.showThread(categories[0][1].name, manager.GetThread(threads[0].threadId, threads[0].title));
+  window.showThread(categories[0][1].name, manager.GetThread(threads[0].thread, threads[0].title));
   processEvents();
   processEvents();
   ksHtmlView* view = window.currentView();
@@ -274,7 +272,7 @@ TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingN
 TEST_F(SettingFilters, TheThreadFontIsTakenByTheOpenPagesAtOnce) {
   manager.threadWindow = &window;
   window.showThread("news", ThreadViewProbe::threadPage({"ひとつめ", "ふたつめ", "みっつめ"}),
-                    "thread", 0);
+                    "thread");
   processEvents();
   ksHtmlView* view = window.currentView();
   ASSERT_NE(view, nullptr);

@@ -159,7 +159,7 @@ ksThreadListCtrl& MainWindowTest::list(size_t index) { return page(index).list()
 
 long MainWindowTest::rowOfKey(ksThreadListCtrl& threads, const std::string& key) {
   for (long row = 0; row < threads.GetItemCount(); ++row) {
-    if (utf8(manager->threadAddress(threads.threadIdAt(row)).threadKey) == key) return row;
+    if (utf8(threads.threadAt(row)->thread.threadKey()) == key) return row;
   }
   return -1;
 }

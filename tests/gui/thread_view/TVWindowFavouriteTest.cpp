@@ -24,13 +24,13 @@ class TVWindowFavourite : public SampleServiceFixture {
 TEST_F(TVWindowFavourite, ThePageMenuAddsAndRemovesTheThread) {
   const auto categories = manager.GetBoardList(false);
   const ksGuiMgr::BoardEntry& board = categories.at(0).at(1);
-  const ksGuiMgr::ThreadEntry thread = manager.GetThreadList(board.boardId, false).at(0);
+  const ksGuiMgr::ThreadEntry thread = manager.GetThreadList(board.board, false).at(0);
   ksHtmlView* placeholder = window.currentView();
   ASSERT_NE(placeholder, nullptr);
   ThreadPageMenu& empty = window.prepareContextMenu(*placeholder, wxPoint(1, 1));
   EXPECT_FALSE(empty.IsEnabled(ThreadPageMenu::ID_FAVOURITE));
 
-  const ksGuiMgr::ThreadPage page = manager.GetThread(thread.threadId, thread.title);
+  const ksGuiMgr::ThreadPage page = manager.GetThread(thread.thread, thread.title);
   window.showThread(board.name, page);
   processEvents();
   ksHtmlView* view = window.currentView();
@@ -42,8 +42,7 @@ TEST_F(TVWindowFavourite, ThePageMenuAddsAndRemovesTheThread) {
 
   ASSERT_EQ(manager.favourites().threads().size(), 1u);
   const BBS::Marks::ThreadMark& kept = manager.favourites().threads()[0];
-  const ksGuiMgr::ThreadAddress address = manager.threadAddress(thread.threadId);
-  EXPECT_EQ(kept.thread, address.value());
+  EXPECT_EQ(kept.thread, thread.thread);
   EXPECT_EQ(kept.boardName, board.name);
   EXPECT_EQ(kept.title, page.title);
 

@@ -48,7 +48,7 @@ class TVWindowFind : public testing::Test {
  protected:
   void SetUp() override {
     window.Raise();
-    window.showThread("news", threadPage(bodies), "thread", 0);
+    window.showThread("news", threadPage(bodies), "thread");
     processEvents();
     view = window.currentView();
     ASSERT_NE(view, nullptr);
@@ -147,7 +147,7 @@ TEST_F(TVWindowFind, TheMenuOpensItAndAnotherTabIsFoundInAtOnce) {
   type("end");
   EXPECT_EQ(marksIn(*view).texts.size(), 1u);
 
-  window.showThread("news", threadPage({"end", "the end", "no more"}), "other", 0);
+  window.showThread("news", threadPage({"end", "the end", "no more"}), "other");
   processEvents();
   processEvents();
   ksHtmlView* other = window.currentView();
@@ -159,7 +159,7 @@ TEST_F(TVWindowFind, TheMenuOpensItAndAnotherTabIsFoundInAtOnce) {
 
 TEST_F(TVWindowFind, ALongThreadIsMarkedAndSteppedToTheMatchOutOfSight) {
   const TranslatedThread thread = sampleThreadPage();
-  window.showThread("news", thread.page, thread.title, 0);
+  window.showThread("news", thread.page, thread.title);
   processEvents();
   processEvents();
   ksHtmlView* longView = window.currentView();

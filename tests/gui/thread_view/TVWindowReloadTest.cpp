@@ -32,21 +32,20 @@ class TVWindowReload : public SampleServiceFixture {
   void SetUp() override {
     // The longest thread of the first board, read as from its list's row.
     const auto categories = manager.GetBoardList(false);
-    const std::uint32_t boardId = categories.at(0).at(1).boardId;
+    const BBS::BoardAddress board = categories.at(0).at(1).board;
     boardName = categories[0][1].name;
     long most = 0;
-    for (const ksGuiMgr::ThreadEntry& entry : manager.GetThreadList(boardId, false)) {
+    for (const ksGuiMgr::ThreadEntry& entry : manager.GetThreadList(board, false)) {
       long count = 0;
       if (entry.count.ToLong(&count) && count > most) {
         most = count;
-        threadId = entry.threadId;
+        thread = entry.thread;
         title = entry.title;
       }
     }
-    const ksGuiMgr::ThreadAddress address = manager.threadAddress(threadId);
-    datPath = "/" + utf8(address.boardKey) + "/dat/" + utf8(address.threadKey) + ".dat";
+    datPath = "/" + utf8(board.boardKey()) + "/dat/" + utf8(thread.threadKey()) + ".dat";
     window.Raise();
-    window.showThread(boardName, manager.GetThread(threadId, title));
+    window.showThread(boardName, manager.GetThread(thread, title));
     processEvents();
     processEvents();
     view = window.currentView();
@@ -72,7 +71,7 @@ class TVWindowReload : public SampleServiceFixture {
   ksHtmlView* view = nullptr;
   wxString boardName;
   wxString title;
-  std::uint32_t threadId = 0;
+  BBS::ThreadAddress thread;
   std::string datPath;
   std::shared_ptr<const SampleService::SampleDocument> latest;
   int edits = 0;

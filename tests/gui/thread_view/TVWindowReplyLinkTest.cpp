@@ -87,7 +87,7 @@ class TVWindowReplyLinks : public testing::Test {
   }
 
   ksHtmlView& show(const wxString& page) {
-    window.showThread("news", page, "thread", 0);
+    window.showThread("news", page, "thread");
     processEvents();
     processEvents();
     ksHtmlView* view = window.currentView();

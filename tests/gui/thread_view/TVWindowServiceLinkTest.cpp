@@ -54,8 +54,9 @@ TEST_F(TVWindowServiceLink, AReadCgiLinkOpensThatThreadInTheView) {
   EXPECT_NE(page.find(titles[1].second[0]), std::string::npos);
   EXPECT_NE(page.find("<a name=\"1\"></a>1 ："), std::string::npos);
   // The tab knows its thread: it can be fetched again.
-  EXPECT_NE(opened->threadId, 0u);
-  EXPECT_EQ(utf8(shown.manager.threadAddress(opened->threadId).threadKey), key);
+  EXPECT_EQ(utf8(opened->thread.threadKey()), key);
+  EXPECT_EQ(utf8(opened->thread.board().host()), board.host);
+  EXPECT_EQ(utf8(opened->thread.board().boardKey()), board.key);
 }
 
 }  // namespace

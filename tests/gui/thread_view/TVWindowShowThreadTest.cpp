@@ -80,6 +80,43 @@ TEST_P(TVWindowShowThread, SameTitleInAnotherBoardGetsItsOwnTab) {
   EXPECT_EQ(shownIn(1, 0), utf8(pageB));
 }
 
+// A thread the program knows is found by its address: threads of one title
+// keep their own tabs, a thread keeps its tab whatever it is called, and a
+// board is its address, not the name its tab shows.
+TEST_P(TVWindowShowThread, KnownThreadsAreFoundByTheirAddressesNotByTitles) {
+  using BBS::BoardAddress;
+  using BBS::ThreadAddress;
+  const BoardAddress news(BoardAddress::Scheme::http, "a.example.net", "news");
+  const BoardAddress newsOverHttps = news.withScheme(BoardAddress::Scheme::https);
+  const auto showKnown = [&](const BoardAddress& board, const char* key, const wxString& page,
+                             const char* title) {
+    window.showThread(wxString::FromUTF8("ニュース速報"), page, wxString::FromUTF8(title),
+                      ThreadAddress(board, key));
+    processEvents();
+  };
+  showKnown(news, "1", pageA, "雑談スレ");
+  showKnown(news, "2", pageB, "雑談スレ");
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}}}));
+  showKnown(news, "1", pageC, "雑談スレ Part2");
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}}}));
+  EXPECT_EQ(threadInFront(0), 0);
+  EXPECT_EQ(shownIn(0, 0), utf8(pageC));
+  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+  EXPECT_EQ(threadView(window, 0, 0)->thread, ThreadAddress(news, "1"));
+
+  showKnown(newsOverHttps, "1", pageD, "雑談スレ");
+  EXPECT_EQ(tabTitles(window),
+            (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}}, {"ニュース速報", {"雑談スレ"}}}));
+  EXPECT_EQ(shownIn(1, 0), utf8(pageD));
+  EXPECT_EQ(shownIn(0, 0), utf8(pageC));
+
+  // A board whose thread tabs were all closed is still its board's tab.
+  window.closeThreadTab();
+  showKnown(newsOverHttps, "3", pageA, "別スレ");
+  EXPECT_EQ(tabTitles(window),
+            (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}}, {"ニュース速報", {"別スレ"}}}));
+}
+
 TEST_P(TVWindowShowThread, NewBoardComesToTheFrontAnOpenBoardStaysBehind) {
   show("ニュース速報", pageA, "スレA");
   show("ゲーム", pageB, "スレB");

@@ -25,13 +25,13 @@ class TVWindowWrite : public SampleServiceFixture {
     manager.threadWindow = &window;
     const auto categories = manager.GetBoardList(false);
     board = categories.at(0).at(1);
-    threads = manager.GetThreadList(board.boardId, false);
+    threads = manager.GetThreadList(board.board, false);
     ASSERT_GE(threads.size(), 2u);
   }
   void TearDown() override { WritingWindows::closeAll(); }
 
   ksHtmlView& show(const ksGuiMgr::ThreadEntry& thread) {
-    const ksGuiMgr::ThreadPage page = manager.GetThread(thread.threadId, thread.title);
+    const ksGuiMgr::ThreadPage page = manager.GetThread(thread.thread, thread.title);
     shownTitle = utf8(page.title);
     window.showThread(board.name, page);
     processEvents();

@@ -33,7 +33,7 @@ class WritingWindowPost : public SampleServiceFixture {
     const auto categories = manager.GetBoardList(false);
     const ksGuiMgr::BoardEntry& board = categories.at(0).at(1);
     long fewest = 0;
-    for (const ksGuiMgr::ThreadEntry& entry : manager.GetThreadList(board.boardId, false)) {
+    for (const ksGuiMgr::ThreadEntry& entry : manager.GetThreadList(board.board, false)) {
       long count = 0;
       if (entry.count.ToLong(&count) && (fewest == 0 || count < fewest)) {
         fewest = count;
@@ -41,7 +41,7 @@ class WritingWindowPost : public SampleServiceFixture {
       }
     }
     messages = static_cast<std::size_t>(fewest);
-    window.showThread(board.name, manager.GetThread(thread.threadId, thread.title));
+    window.showThread(board.name, manager.GetThread(thread.thread, thread.title));
     processEvents();
     window.writeToThread();
     ASSERT_EQ(WritingWindows::open().size(), 1u);

@@ -39,7 +39,7 @@ ksGuiMgr& guiManager() {
 
 std::unique_ptr<WritingWindow, DestroyWindow> openWritingWindow() {
   std::unique_ptr<WritingWindow, DestroyWindow> window(
-      new WritingWindow(&guiManager(), nullptr, 0, wxString::FromUTF8("スレの題")));
+      new WritingWindow(&guiManager(), nullptr, BBS::ThreadAddress(), wxString::FromUTF8("スレの題")));
   window->Show();
   wxTheApp->Yield();
   return window;

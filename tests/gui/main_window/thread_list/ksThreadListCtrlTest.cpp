@@ -15,6 +15,8 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str().data()); }
 
 // Four threads; the second and third were read. Each column orders them
 // differently, and the unread ones have no value in the columns of a read.
+const BBS::BoardAddress board(BBS::BoardAddress::Scheme::http, "127.0.0.1", "news");
+
 std::vector<ksGuiMgr::ThreadEntry> sampleThreads() {
   std::vector<ksGuiMgr::ThreadEntry> threads(4);
   const char* const titles[] = {"b スレ", "A スレ", "c スレ", "Ｄ スレ"};
@@ -24,7 +26,7 @@ std::vector<ksGuiMgr::ThreadEntry> sampleThreads() {
     threads[i].title = wxString::FromUTF8(titles[i]);
     threads[i].messages = counts[i];
     threads[i].count = wxString::Format("%lld", static_cast<long long>(counts[i]));
-    threads[i].threadId = static_cast<std::uint32_t>(i + 1);
+    threads[i].thread = BBS::ThreadAddress(board, wxString::Format("%zu", i + 1));
     threads[i].momentum = momentum[i];
   }
   BBS::ThreadState& second = threads[1].state;
@@ -53,10 +55,14 @@ class ksThreadListCtrlTest : public testing::Test {
   }
   ~ksThreadListCtrlTest() override { frame->Destroy(); }
 
-  // The thread ids of the rows, in order.
+  // The rows' threads, in order, by the number of their keys.
   std::vector<std::uint32_t> order() const {
     std::vector<std::uint32_t> ids;
-    for (long row = 0; row < list->GetItemCount(); ++row) ids.push_back(list->threadIdAt(row));
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+      unsigned long key = 0;
+      list->threadAt(row)->thread.threadKey().ToULong(&key);
+      ids.push_back(static_cast<std::uint32_t>(key));
+    }
     return ids;
   }
   // What a click on a column header sends.

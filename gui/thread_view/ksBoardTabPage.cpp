@@ -1,0 +1,27 @@
+#include "gui/thread_view/ksBoardTabPage.h"
+
+#include <wx/bookctrl.h>
+
+#include "gui/thread_view/page/ksHtmlView.h"
+
+ksBoardTabPage::ksBoardTabPage(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {}
+
+int ksBoardTabPage::findBoard(const wxBookCtrlBase& boards, const BBS::BoardAddress& board) {
+  for (size_t i = 0; i < boards.GetPageCount(); ++i) {
+    const auto* page = dynamic_cast<const ksBoardTabPage*>(boards.GetPage(i));
+    if (page != nullptr && page->board == board) return static_cast<int>(i);
+  }
+  return wxNOT_FOUND;
+}
+
+int ksBoardTabPage::findThread(const wxBookCtrlBase& threads, const BBS::ThreadAddress& thread) {
+  // A thread page holds the thread's view.
+  for (size_t i = 0; i < threads.GetPageCount(); ++i) {
+    for (const wxWindow* child : threads.GetPage(i)->GetChildren()) {
+      const auto* view = dynamic_cast<const ksHtmlView*>(child);
+      if (view != nullptr && view->thread == thread) return static_cast<int>(i);
+    }
+  }
+  return wxNOT_FOUND;
+}
