@@ -26,8 +26,8 @@ bool rekey(std::vector<Mark>& marks, const BoardAddress& from, const BoardAddres
   std::vector<Mark> kept;
   kept.reserve(marks.size());
   for (Mark& mark : marks) {
-    const bool known = std::any_of(kept.begin(), kept.end(),
-                                   [&](const Mark& other) { return same(other, mark); });
+    const bool known =
+        std::any_of(kept.begin(), kept.end(), [&](const Mark& other) { return same(other, mark); });
     if (!known) kept.push_back(std::move(mark));
   }
   marks = std::move(kept);

@@ -114,7 +114,8 @@ long ThreadRows::rowOf(const ThreadAddress& thread) const {
   return -1;
 }
 
-bool ThreadRows::update(const ThreadAddress& thread, const std::function<void(ThreadRow&)>& change) {
+bool ThreadRows::update(const ThreadAddress& thread,
+                        const std::function<void(ThreadRow&)>& change) {
   for (ThreadRow& entry : threads) {
     if (entry.thread != thread) continue;
     change(entry);

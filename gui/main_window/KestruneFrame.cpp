@@ -398,8 +398,7 @@ void KestruneFrame::OpenThread(const wxString& boardName, const BBS::ThreadAddre
   if (!page.thread.threadKey().empty()) {
     const wxString listedName = manager->boardNames().nameOf(page.thread.board());
     BBS::Marks::ThreadMark read{page.thread, listedName.empty() ? boardName : listedName,
-                                page.title.empty() ? title.Strip(wxString::both) : page.title,
-                                0};
+                                page.title.empty() ? title.Strip(wxString::both) : page.title, 0};
     manager->history().add(read);
   }
   markThreadRead(thread, page.details);

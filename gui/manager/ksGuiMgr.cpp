@@ -119,8 +119,9 @@ BBS::BoardAddress ksGuiMgr::listedBoardAddress(const wxString& url) {
   const wxURI uri(url);
   // A board whose address is https is fetched over HTTPS.
   const bool secure = uri.GetScheme().CmpNoCase("https") == 0;
-  return BBS::BoardAddress(secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http,
-                           uri.GetServer(), boardKeyFromPath(uri.GetPath()));
+  return BBS::BoardAddress(
+      secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http, uri.GetServer(),
+      boardKeyFromPath(uri.GetPath()));
 }
 
 namespace {

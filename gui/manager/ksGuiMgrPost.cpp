@@ -14,9 +14,8 @@ wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)
 
 }  // namespace
 
-ksGuiMgr::PostReport ksGuiMgr::PostMessage(const BBS::ThreadAddress& thread,
-                                           const wxString& name, const wxString& mail,
-                                           const wxString& message) {
+ksGuiMgr::PostReport ksGuiMgr::PostMessage(const BBS::ThreadAddress& thread, const wxString& name,
+                                           const wxString& mail, const wxString& message) {
   if (thread.threadKey().empty() || thread.board().host().empty()) {
     return {PostReport::Outcome::refused, tr("書き込むスレッドが分かりません")};
   }

@@ -351,8 +351,8 @@ ksHtmlView* TVWindow::placeThread(const wxString& boardName, const wxString& htm
   wxBookCtrlBase* boards = boardNotebookInForce();
   // Titles repeat: a thread the program knows is found by its address alone.
   const bool known = !thread.empty();
-  const int board = known ? ksBoardTabPage::findBoard(*boards, thread.board())
-                          : findPage(*boards, boardName);
+  const int board =
+      known ? ksBoardTabPage::findBoard(*boards, thread.board()) : findPage(*boards, boardName);
   if (boards->GetPageText(0) == placeholderTitle()) {
     boards->SetPageText(0, boardName);
     if (auto* page = dynamic_cast<ksBoardTabPage*>(boards->GetPage(0))) {
@@ -366,8 +366,8 @@ ksHtmlView* TVWindow::placeThread(const wxString& boardName, const wxString& htm
   } else {
     // The board tab stays where it is: the reader may be busy in another one.
     wxBookCtrlBase* threads = threadNotebookInForce(static_cast<size_t>(board));
-    const int shown = known ? ksBoardTabPage::findThread(*threads, thread)
-                            : findPage(*threads, threadTitle);
+    const int shown =
+        known ? ksBoardTabPage::findThread(*threads, thread) : findPage(*threads, threadTitle);
     if (shown != wxNOT_FOUND) {
       threads->SetSelection(static_cast<size_t>(shown));
       view = viewOfThreadPage(threads->GetPage(static_cast<size_t>(shown)));

@@ -88,8 +88,7 @@ void TVWindow::restoreTabs(const Config::Session& session) {
       const ksGuiMgr::ThreadPage page = manager->GetThread(thread.thread, thread.title, true);
       if (page.details.messageCount == 0) continue;
       ksHtmlView* view = placeThread(board.boardName, page.page,
-                                     thread.title.empty() ? page.title : thread.title,
-                                     page.thread);
+                                     thread.title.empty() ? page.title : thread.title, page.thread);
       if (view == nullptr) continue;
       reopened.push_back({view, thread.lastViewed * 1000, thread.scrollMessage});
       anyOfBoard = view;

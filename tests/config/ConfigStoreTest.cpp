@@ -62,8 +62,8 @@ Session everySessionValue() {
   news.threads = {
       {news.boardName, BBS::ThreadAddress(newsBoard, "1700000000"),
        wxString::FromUTF8("【速報】テスト <1>"), 0, 1700000123},
-      {news.boardName, BBS::ThreadAddress(newsBoard, "1700000001"),
-       "title\twith\ttabs\nand a line", 512, 4102444800},
+      {news.boardName, BBS::ThreadAddress(newsBoard, "1700000001"), "title\twith\ttabs\nand a line",
+       512, 4102444800},
   };
   ThreadViewBoard empty{"empty", *BBS::BoardAddress::fromUrl("http://example.net/empty/"), {}, -1};
   s.threadViewBoards = {news, empty};

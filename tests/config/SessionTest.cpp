@@ -91,8 +91,10 @@ TEST(Session, TheMostRecentlyViewedThreadsAreKeptInTheirTabsOrder) {
     std::vector<ThreadViewBoard> made(2);
     made[0].boardName = "news";
     made[1].boardName = "game";
-    for (const char* title : {"a", "b", "c"}) made[0].threads.push_back({"news", BBS::ThreadAddress(), title});
-    for (const char* title : {"d", "e"}) made[1].threads.push_back({"game", BBS::ThreadAddress(), title});
+    for (const char* title : {"a", "b", "c"})
+      made[0].threads.push_back({"news", BBS::ThreadAddress(), title});
+    for (const char* title : {"d", "e"})
+      made[1].threads.push_back({"game", BBS::ThreadAddress(), title});
     made[0].frontThread = 1;
     made[1].frontThread = 0;
     return made;
@@ -135,8 +137,11 @@ TEST(Session, TabsFollowABoardToItsNewAddress) {
   Session s;
   s.boardTabs = {{"news", from}, {"other", other}};
   ThreadViewBoard news{"news", from, {{"news", ThreadAddress(from, "1"), "t", 3, 4}}, 0};
-  ThreadViewBoard mixed{"mixed", other, {{"news", ThreadAddress(from, "2"), "u", 0, 0},
-                                         {"other", ThreadAddress(other, "3"), "v", 0, 0}}, 1};
+  ThreadViewBoard mixed{"mixed",
+                        other,
+                        {{"news", ThreadAddress(from, "2"), "u", 0, 0},
+                         {"other", ThreadAddress(other, "3"), "v", 0, 0}},
+                        1};
   s.threadViewBoards = {news, mixed};
   rekeyBoard(s, from, to);
   EXPECT_EQ(s.boardTabs[0].board, to);

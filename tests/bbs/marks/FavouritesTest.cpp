@@ -68,9 +68,9 @@ TEST(FavouritesTest, MarksWithoutASchemeAreReadOverHttp) {
   EXPECT_EQ(favourites.boards()[0].board,
             BoardAddress(BoardAddress::Scheme::http, "127.0.0.1", "news"));
   ASSERT_EQ(favourites.threads().size(), 1u);
-  EXPECT_EQ(favourites.threads()[0].thread,
-            ThreadAddress(BoardAddress(BoardAddress::Scheme::http, "127.0.0.2", "tech"),
-                          "1700000001"));
+  EXPECT_EQ(
+      favourites.threads()[0].thread,
+      ThreadAddress(BoardAddress(BoardAddress::Scheme::http, "127.0.0.2", "tech"), "1700000001"));
   EXPECT_EQ(utf8(favourites.threads()[0].title), "題");
   EXPECT_TRUE(favourites.takeProblems().empty());
 }

@@ -137,7 +137,8 @@ TEST_F(ksGuiMgrTest, BoardWhoseAddressIsHttpsIsFetchedOverHttps) {
   EXPECT_TRUE(threads[0].thread.board().secure());
   const ksGuiMgr::ThreadPage page = manager.GetThread(threads[0].thread, threads[0].title);
   EXPECT_EQ(shownTitle(page), datTitle(threadKeys(firstBoard().key)[0]));
-  const std::string dat = "/" + firstBoard().key + "/dat/" + threadKeys(firstBoard().key)[0] + ".dat";
+  const std::string dat =
+      "/" + firstBoard().key + "/dat/" + threadKeys(firstBoard().key)[0] + ".dat";
   EXPECT_EQ(service->tlsRequestsFor(dat), 1u);
   EXPECT_TRUE(ui.messages.empty());
 }

@@ -216,9 +216,10 @@ TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingN
   ASSERT_FALSE(threads.empty());
   const std::string boardKey = utf8(threads[0].thread.board().boardKey());
   const std::string threadKey = utf8(threads[0].thread.threadKey());
-  service->replace("/" + boardKey + "/dat/" + threadKey + ".dat",
-                   std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
-                       "text/plain", filteredDat(boardKey, threadKey), 1800000000)));
+  service->replace(
+      "/" + boardKey + "/dat/" + threadKey + ".dat",
+      std::make_shared<SampleService::SampleDocument>(SampleService::makeSampleDocument(
+          "text/plain", filteredDat(boardKey, threadKey), 1800000000)));
   ASSERT_TRUE(applyInSettings(manager, [](Setting& w) {
     type(w, "ID_TEXTCTRL5", "コテハン");
     press(w, "ID_BUTTON11");

@@ -105,8 +105,8 @@ TEST_P(TVWindowShowThread, KnownThreadsAreFoundByTheirAddressesNotByTitles) {
   EXPECT_EQ(threadView(window, 0, 0)->thread, ThreadAddress(news, "1"));
 
   showKnown(newsOverHttps, "1", pageD, "雑談スレ");
-  EXPECT_EQ(tabTitles(window),
-            (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}}, {"ニュース速報", {"雑談スレ"}}}));
+  EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}},
+                                          {"ニュース速報", {"雑談スレ"}}}));
   EXPECT_EQ(shownIn(1, 0), utf8(pageD));
   EXPECT_EQ(shownIn(0, 0), utf8(pageC));
 

@@ -38,8 +38,8 @@ ksGuiMgr& guiManager() {
 }
 
 std::unique_ptr<WritingWindow, DestroyWindow> openWritingWindow() {
-  std::unique_ptr<WritingWindow, DestroyWindow> window(
-      new WritingWindow(&guiManager(), nullptr, BBS::ThreadAddress(), wxString::FromUTF8("スレの題")));
+  std::unique_ptr<WritingWindow, DestroyWindow> window(new WritingWindow(
+      &guiManager(), nullptr, BBS::ThreadAddress(), wxString::FromUTF8("スレの題")));
   window->Show();
   wxTheApp->Yield();
   return window;
