@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bbs/address/ThreadAddress.h"
 #include "bbs/coe/MarkupPieces.h"
 #include "bbs/coe/PageBlocks.h"
 #include "gui/thread_view/page/RowFonts.h"
@@ -140,8 +141,8 @@ class ksMessageView : public wxWindow {
   // it is not on screen.
   bool messageTop(std::size_t number, int& y) const;
 
-  // The thread the view shows, as the GUI manager knows it (0: none).
-  std::uint32_t threadId = 0;
+  // The thread the view shows; empty when it shows none it can fetch again.
+  BBS::ThreadAddress thread;
   // When the reader last had the view in front, in milliseconds since 1970
   // (UTC); 0: never.
   std::int64_t lastViewed = 0;
