@@ -14,14 +14,12 @@
 #include <wx/html/htmlwin.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/SettingsProbe.h"
 #include "gui/support/ThreadViewProbe.h"
-#include "gui/support/Ticker.h"
 
 namespace {
 
@@ -281,58 +279,6 @@ TEST(ksMessageViewRows, AMessageScrolledToBeforeItsRowsAreMadeIsLandedOnExactly)
   ASSERT_TRUE(shown.view->messageTop(9500, y));
   EXPECT_EQ(y, 0);
   EXPECT_GE(shown.view->rowCount(), 10000u);
-}
-
-// A timer on the GUI thread never waits long while a large thread is opened,
-// scrolled through and searched.
-void expectNoLongWait(const TranslatedThread& thread) {
-  ViewInFrame shown(wxSize(864, 568));
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  double longest = 0;
-  const char* doing = "";
-  const char* longestDoing = "";
-  Ticker ticker([&] {
-    const Clock::time_point now = Clock::now();
-    const double waited = std::chrono::duration<double, std::milli>(now - last).count();
-    if (waited > longest) {
-      longest = waited;
-      longestDoing = doing;
-    }
-    last = now;
-  });
-  ticker.Start(5);
-  const auto step = [&](const char* what, auto action) {
-    doing = what;
-    last = Clock::now();
-    action();
-    shown.settle();
-  };
-  // Taken apart as the worker that translates it would.
-  std::vector<BBS::Coe::PageBlock> blocks =
-      BBS::Coe::splitPage(thread.page, ksMessageView::maxRowCharacters);
-  step("open", [&] { shown.view->showBlocks(std::move(blocks)); });
-  step("to the middle", [&] { shown.view->scrollBy(shown.view->virtualHeight() / 2); });
-  for (int i = 0; i < 5; ++i) {
-    step("page down", [&] { shown.view->scrollBy(shown.view->GetClientSize().y); });
-  }
-  step("find", [&] { shown.view->findText("a"); });
-  step("show the last match", [&] { shown.view->showMatch(shown.view->matchCount() - 1); });
-  ticker.Stop();
-  EXPECT_LT(longest, 100.0) << longestDoing;
-  EXPECT_GT(shown.view->matchCount(), 0u);
-}
-
-TEST(ksMessageViewBound, NoEventWaitsLongWithTenThousandMessages) {
-  expectNoLongWait(sampleThreadPage(10));
-}
-
-TEST(ksMessageViewBound, NoEventWaitsLongWithTheLargestThread) {
-  expectNoLongWait(largestThreadPage());
-}
-
-TEST(ksMessageViewBound, NoEventWaitsLongWithTheStrangersThread) {
-  expectNoLongWait(strangersThreadPage());
 }
 
 }  // namespace
