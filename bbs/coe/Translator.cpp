@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "bbs/address/ServiceDomains.h"
+#include "bbs/links/JumpLink.h"
 #include "bbs/text/MarkupSearch.h"
 #include "bbs/coe/MessageFilter.h"
 #include "bbs/coe/MessageMarkup.h"
@@ -80,9 +82,33 @@ bool findAddressStart(std::wstring_view text, std::size_t at, std::size_t& start
 
 bool contains(std::wstring_view text, std::wstring_view what) { return text.find(what) != none; }
 
+// Whether url names a thread of one of the services: its web reader
+// ("." + domain + "/test/read.cgi/") or its smartphone reader ("itest." +
+// domain + "/", then "/test/read.cgi/").
+bool namesServiceThread(std::wstring_view url) {
+  struct Markers {
+    std::wstring reader, smartphone;
+  };
+  static const std::vector<Markers> markers = [] {
+    std::vector<Markers> made;
+    for (const auto& entry : ServiceDomains::all()) {
+      const std::wstring domain(entry.domain);
+      made.push_back({L"." + domain + L"/test/read.cgi/", L"itest." + domain + L"/"});
+    }
+    return made;
+  }();
+  for (const Markers& marker : markers) {
+    if (contains(url, marker.reader)) return true;
+    const std::size_t itest = url.find(marker.smartphone);
+    if (itest != none &&
+        url.find(L"/test/read.cgi/", itest + marker.smartphone.size()) != none) {
+      return true;
+    }
+  }
+  return false;
+}
+
 UrlClass classify(std::wstring_view url) {
-  static const std::wstring threadMarker =
-      L"." + widen(Settings::serviceDomain) + L"/test/read.cgi/";
   static const std::vector<std::wstring> videoMarkers = [] {
     std::vector<std::wstring> markers;
     for (const char* marker : Settings::videoMarkers) markers.push_back(widen(marker));
@@ -90,7 +116,7 @@ UrlClass classify(std::wstring_view url) {
   }();
   static constexpr std::array<std::wstring_view, 5> imageMarkers{L".jpg", L".png", L".gif", L".tif",
                                                                  L".tiff"};
-  if (contains(url, threadMarker)) return UrlClass::threadLink;
+  if (namesServiceThread(url)) return UrlClass::threadLink;
   for (const auto& marker : videoMarkers) {
     if (contains(url, marker)) return UrlClass::video;
   }
@@ -136,7 +162,15 @@ void appendLinked(std::wstring_view text, wxString& out) {
       at = findMarkup(text, L"://", at + 3);
       continue;
     }
-    const std::wstring_view url = text.substr(start, end - start);
+    std::wstring_view url = text.substr(start, end - start);
+    // A link through the service's jump page shows and leads to where it
+    // jumps, when that may be opened at all.
+    std::wstring withH;
+    if (lacksH) withH = L"h" + std::wstring(url);
+    if (const auto jumped = Links::jumpTarget(lacksH ? std::wstring_view(withH) : url)) {
+      url = *jumped;
+      lacksH = false;
+    }
     const UrlClass urlClass = classify(url);
     append(out, text.substr(copied, start - copied));
     append(out, lacksH ? L"<a href=\"h"sv : L"<a href=\""sv);

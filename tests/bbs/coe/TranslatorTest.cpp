@@ -524,6 +524,47 @@ TEST(TranslatorLinks, ClassDecidesTheColour) {
             "<a href=\"http://example.com/\">http://example.com/</a>");
 }
 
+TEST(TranslatorLinks, ThreadsOfEveryServiceDomainAndOfTheSmartphoneReaderAreThreadLinks) {
+  const struct {
+    const char* url;
+    UrlClass urlClass;
+  } cases[] = {
+      {"https://egg.5ch.io/test/read.cgi/news/1234567890/", UrlClass::threadLink},
+      {"https://egg.5ch.net/test/read.cgi/news/1234567890/", UrlClass::threadLink},
+      {"https://mercury.bbspink.com/test/read.cgi/pinkqa/1/", UrlClass::threadLink},
+      {"http://sample1.kestrune.test/test/read.cgi/news/1/", UrlClass::threadLink},
+      {"https://itest.5ch.io/egg/test/read.cgi/news/1234567890/", UrlClass::threadLink},
+      {"https://itest.5ch.net/egg/test/read.cgi/news/1234567890/", UrlClass::threadLink},
+      {"https://itest.5ch.io/egg/news/", UrlClass::other},
+      {"https://5ch.io/test/read.cgi/news/1/", UrlClass::other},
+      {"https://egg.6ch.io/test/read.cgi/news/1/", UrlClass::other},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Translator::classifyUrl(c.url), c.urlClass) << c.url;
+  }
+}
+
+TEST(TranslatorLinks, AJumpLinkShowsAndLeadsWhereItJumps) {
+  EXPECT_EQ(linked("https://jump.5ch.io/?https://example.com/page.html"),
+            "<a href=\"https://example.com/page.html\">https://example.com/page.html</a>");
+  // Coloured by where it leads.
+  EXPECT_EQ(linked("https://jump.5ch.io/?https://i.example.com/a.jpg"),
+            "<a href=\"https://i.example.com/a.jpg\"><font "
+            "color=\"#CC6600\">https://i.example.com/a.jpg</font></a>");
+  EXPECT_EQ(linked("https://jump.5ch.io/?https://egg.5ch.io/test/read.cgi/news/1/"),
+            "<a href=\"https://egg.5ch.io/test/read.cgi/news/1/\"><font "
+            "color=\"#663333\">https://egg.5ch.io/test/read.cgi/news/1/</font></a>");
+  // Written without its h, it still jumps.
+  EXPECT_EQ(linked("ttps://jump.5ch.io/?https://example.com/"),
+            "<a href=\"https://example.com/\">https://example.com/</a>");
+  // A jump to what may not be opened stays the jump page's link.
+  EXPECT_EQ(linked("https://jump.5ch.io/?javascript:alert(1)"),
+            "<a href=\"https://jump.5ch.io/?javascript:alert(1)\">"
+            "https://jump.5ch.io/?javascript:alert(1)</a>");
+  EXPECT_EQ(linked("text https://jump.5ch.io/?http://example.com/a <br> more"),
+            "text <a href=\"http://example.com/a\">http://example.com/a</a> <br> more");
+}
+
 std::string link(const std::string& url) { return "<a href=\"" + url + "\">" + url + "</a>"; }
 
 TEST(TranslatorLinks, WhereAnAddressStartsAndEnds) {

@@ -1,4 +1,4 @@
-// Which link targets name a thread of the service.
+// Which link targets name a thread of the services.
 #include "bbs/links/ServiceThreadLink.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,38 @@ TEST(ServiceThreadLink, ReadsHostBoardAndThreadOfTheServicesReader) {
       {"http://a.2ch.net/news/subject.txt", nullptr, nullptr, nullptr, http},
       {"ftp://a.2ch.net/test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr, http},
       {"../test/read.cgi/news/1234567890/5", nullptr, nullptr, nullptr, http},
+      // Every domain of the services, today's first.
+      {"https://egg.5ch.io/test/read.cgi/news/1234567890/", "egg.5ch.io", "news", "1234567890",
+       https},
+      {"https://egg.5ch.net/test/read.cgi/news/1234567890/l50", "egg.5ch.net", "news",
+       "1234567890", https},
+      {"https://mercury.bbspink.com/test/read.cgi/pinkqa/1700000000/", "mercury.bbspink.com",
+       "pinkqa", "1700000000", https},
+      {"http://sample1.kestrune.test/test/read.cgi/news/1700000000/", "sample1.kestrune.test",
+       "news", "1700000000", http},
+      {"https://5ch.io/test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr, http},
+      {"https://evil5ch.io/test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr, http},
+      // The smartphone reader names the server in its path: the thread is
+      // read from that server, over HTTPS.
+      {"https://itest.5ch.io/egg/test/read.cgi/news/1234567890/", "egg.5ch.io", "news",
+       "1234567890", https},
+      {"http://itest.5ch.net/mevius/test/read.cgi/poverty/1700000000/5", "mevius.5ch.net",
+       "poverty", "1700000000", https},
+      {"https://ITEST.5CH.IO/egg/test/read.cgi/news/1234567890", "egg.5ch.io", "news",
+       "1234567890", https},
+      {"https://itest.5ch.io/test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr, http},
+      {"https://itest.5ch.io/a.b/test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr, http},
+      {"https://itest.5ch.io//test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr, http},
+      {"https://itest.5ch.io/egg/test/read.cgi/../1234567890/", nullptr, nullptr, nullptr, http},
+      {"https://itest.example.com/egg/test/read.cgi/news/1234567890/", nullptr, nullptr, nullptr,
+       http},
+      // Through the jump page.
+      {"https://jump.5ch.io/?https://egg.5ch.io/test/read.cgi/news/1234567890/", "egg.5ch.io",
+       "news", "1234567890", https},
+      {"https://jump.5ch.io/?https://itest.5ch.io/egg/test/read.cgi/news/1234567890/",
+       "egg.5ch.io", "news", "1234567890", https},
+      {"https://jump.5ch.io/?https://example.com/test/read.cgi/news/1234567890/", nullptr, nullptr,
+       nullptr, http},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
