@@ -8,6 +8,7 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "app/UiRequests.h"
+#include "bbs/list_maker/board_list/BbsMenuReader.h"
 #include "bbs/list_maker/board_list/BoardListFileReader.h"
 #include "bbs/list_maker/board_list/BoardListText.h"
 #include "bbs/list_maker/ListPatterns.h"
@@ -68,17 +69,27 @@ bool BoardListMaker::makeList(const wxString& path) {
   UnreadableLines unreadable(wxString::Format("@BoardListMaker::makeList%d", __LINE__));
   unsigned boardId = 0;
   std::wstring part;  // a match losing its markup, reused line after line
+  // A page is read in today's form until a marker line of the old form
+  // shows it is of that form; what today's reader made of it is then
+  // dropped.
+  bool oldForm = false;
+  BbsMenuReader todaysForm;
   const auto takeLine = [&](std::wstring_view line) {
     if (finished) return;
     if (holds(line, startMarker, startAnchor)) {
       started = true;
+      oldForm = true;
       return;
     }
     if (holds(line, stopMarker, 0)) {
       finished = true;
+      oldForm = true;
       return;
     }
-    if (!started) return;
+    if (!started) {
+      if (!oldForm) todaysForm.takeLine(line);
+      return;
+    }
 
     // A line that begins a category also carries its first board. The "B"
     // of "<B>" is rarer than its "<".
@@ -107,7 +118,11 @@ bool BoardListMaker::makeList(const wxString& path) {
   ShiftJisBlockReader reader("BoardList.htm");
   std::wstring page;
   while (!finished && reader.nextText(page)) {
-    text.reserveMore(page.size() * 2);
+    if (oldForm) {
+      text.reserveMore(page.size() * 2);
+    } else {
+      todaysForm.reserveMore(page.size() * 2);
+    }
     forEachLine(page, [&](std::wstring_view line) {
       takeLine(line);
       unreadable.endLine();
@@ -116,11 +131,19 @@ bool BoardListMaker::makeList(const wxString& path) {
   if (std::optional<Problem> notShown = unreadable.finish()) {
     problemsFound.push_back(std::move(*notShown));
   }
+  if (!oldForm && todaysForm.skipped() > 0) {
+    // Told once, however many there were.
+    problemsFound.push_back(Problem::message(
+        wxString::Format(wxString::FromUTF8("板一覧の %lu 件は板として保存できないため、"
+                                            "載せませんでした。"),
+                         static_cast<unsigned long>(todaysForm.skipped())),
+        wxString::FromUTF8("板一覧")));
+  }
   // A page that names no board (a maintenance page, an empty body) is no
   // board list: the stored one stays.
-  const bool madeList = boardId > 0;
+  const bool madeList = (oldForm ? boardId : todaysForm.boards()) > 0;
   if (!madeList && wxFileExists(path)) return false;
-  const std::string& fileText = text.finish();
+  const std::string& fileText = oldForm ? text.finish() : todaysForm.finish();
 
   ReplacementFile replacement(path);
   if (!replacement.write(fileText.data(), fileText.size()) || !replacement.commit()) {

@@ -3,6 +3,11 @@
 // board-list file "2ch.brd" and reads that file back. One maker serves one
 // request; several requests may use the same files at once, so the file is
 // replaced atomically and never seen missing or half written.
+//
+// The page is read in either of the service's forms. The old one
+// ("bbstable.html", told by its guide and chat lines that open and close
+// the list) is read line by line between those two; today's
+// ("bbsmenu.html") by BbsMenuReader.
 
 #include <wx/string.h>
 
@@ -16,8 +21,10 @@ class BoardListMaker {
   // Rebuilds the board-list file at path from "BoardList.htm" in the working
   // directory; true when the page gave at least one board. A page that gives
   // none leaves a stored file as it is (with none stored, an empty list is
-  // written). Lines it cannot parse are shown in message boxes (a few, then
-  // a problem counts the rest) and skipped.
+  // written). Lines of the old form it cannot parse are shown in message
+  // boxes (a few, then a problem counts the rest) and skipped; the boards of
+  // today's form that cannot be stored are skipped and counted in one
+  // problem.
   bool makeList(const wxString& path);
   // What this maker found that the reader is to be told after it.
   const Problems& problems() const { return problemsFound; }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <wx/regex.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -349,6 +352,206 @@ TEST(BoardListMakerFindBoardName, FindsTheFirstEntryWhoseAddressContainsTheKey) 
         << c.key;
   }
   EXPECT_EQ(utf8(BoardListMaker().findBoardName("missing.brd", "news")), "");
+}
+
+// --- Today's form ------------------------------------------------------------
+
+std::string fixture(const std::string& name) {
+  return readFileBytes(std::string(KESTRUNE_SOURCE_DIR) +
+                       "/tests/bbs/list_maker/board_list/fixtures/" + name);
+}
+
+// Every board entry of a list, "url|name", in order, categories left out.
+std::vector<std::string> boardsOf(const Entries& list) {
+  std::vector<std::string> boards;
+  for (const auto& category : list) {
+    for (size_t i = 1; i < category.size(); ++i) {
+      boards.push_back(category[i].substr(0, category[i].rfind('|')));
+    }
+  }
+  return boards;
+}
+
+std::vector<std::string> categoryNames(const Entries& list) {
+  std::vector<std::string> names;
+  for (const auto& category : list) names.push_back(category[0].substr(1, category[0].size() - 2));
+  return names;
+}
+
+// Saved menus of today's form: the service's of 2024 on 5ch.net, and the
+// same after the move of 2026 to 5ch.io; both list the sister service's
+// boards on bbspink.com.
+TEST(BoardListMakerTodaysForm, GivesEveryBoardOfASavedMenuWithItsScheme) {
+  for (const char* saved : {"bbsmenu-2024.html", "bbsmenu-2026.html"}) {
+    SCOPED_TRACE(saved);
+    WorkingDirectory wd;
+    RecordingUiRequests ui;
+    writeFileBytes(wd.file("BoardList.htm"), fixture(saved));
+    BoardListMaker maker;
+    EXPECT_TRUE(maker.makeList("2ch.brd"));
+    EXPECT_TRUE(maker.problems().empty());
+    EXPECT_TRUE(ui.messages.empty());
+    const Entries list = entries(BoardListMaker().readList("2ch.brd"));
+
+    // The links before the first category and those of "他のサイト" are no
+    // boards; every other link is one.
+    const std::vector<std::string> names = categoryNames(list);
+    ASSERT_EQ(names.size(), 30u);
+    EXPECT_EQ(names.front(), "地震");
+    EXPECT_EQ(names[3], "ニュース");
+    EXPECT_EQ(names.back(), "BBSPINK");
+    const std::vector<std::string> boards = boardsOf(list);
+    EXPECT_EQ(boards.size(), 251u);
+    const std::string domain = saved == std::string("bbsmenu-2024.html") ? "5ch.net" : "5ch.io";
+    const wxRegEx address("^https://[a-z0-9]+\\.(" + domain + "|bbspink\\.com)/[a-z0-9]+/\\|.+$");
+    for (const std::string& board : boards) {
+      EXPECT_TRUE(address.Matches(wxString::FromUTF8(board))) << board;
+    }
+    EXPECT_EQ(boards.front(), "https://headline." + domain + "/bbynamazu/|地震headline");
+    EXPECT_EQ(boards.back(), "https://phoebe.bbspink.com/pinkn/|PINK相談室");
+    // A board listed in two categories stands in both, where the menu puts it.
+    const std::string newsplus = "https://lavender." + domain + "/newsplus/|ニュース速報+";
+    EXPECT_EQ(list[1][1], newsplus + "|4");
+    EXPECT_EQ(list[3].back().substr(0, newsplus.size()), newsplus);
+    // A reference in a name is read as the character it stands for.
+    EXPECT_NE(std::find(boards.begin(), boards.end(),
+                        "https://nozomi." + domain + "/foodd/|料理避難所&雑談"),
+              boards.end());
+    // Two boards on one line are two boards.
+    const auto game = std::find(names.begin(), names.end(), "ゲーム") - names.begin();
+    EXPECT_EQ(list[game].size(), 12u);
+  }
+}
+
+TEST(BoardListMakerTodaysForm, TheMoveToTheNewDomainChangesOnlyTheAddresses) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writeFileBytes(wd.file("BoardList.htm"), fixture("bbsmenu-2024.html"));
+  BoardListMaker().makeList("2ch.brd");
+  Entries before = entries(BoardListMaker().readList("2ch.brd"));
+  writeFileBytes(wd.file("BoardList.htm"), fixture("bbsmenu-2026.html"));
+  BoardListMaker().makeList("2ch.brd");
+  const Entries after = entries(BoardListMaker().readList("2ch.brd"));
+  for (auto& category : before) {
+    for (std::string& entry : category) {
+      const size_t at = entry.find(".5ch.net/");
+      if (at != std::string::npos) entry.replace(at, 9, ".5ch.io/");
+    }
+  }
+  EXPECT_EQ(after, before);
+}
+
+TEST(BoardListMakerTodaysForm, ReadsTheLayoutOfTodaysMenu) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writePage(wd,
+            "<HTML><BODY><font size=2>\n"
+            "<A HREF=https://www.5ch.io/ TARGET=\"_top\">5ちゃんねる</A><br>\n"
+            "<A HREF=https://info.5ch.io/guide/>案内</A><br>\n"
+            "<br><br><B>ニュース</B><br>\n"
+            "<A HREF=https://egg.5ch.io/news/>ニュース速報</A><br>"
+            "<a href=\"http://Egg.5ch.io/newsplus/\" target=_blank>ニュース<b>速報</b>+</a><br>\n"
+            "<A HREF=https://newsnavi.5ch.io/>ニュースナビ</A><br>\n"
+            "<A HREF=https://egg.5ch.io/kako/2020.html>過去ログ</A><br>\n"
+            "<br><br><B></B><br><B>趣味 &amp; 生活</B><br>\n"
+            "<A HREF='https://x.bbspink.com/pink/'>&lt;PINK&gt; &#12354;&#x3044;</A><br>\n"
+            "<A HREF=https://egg.5ch.io/news/>ニュース速報</A>\n"
+            "<br><br><B>空</B><br>\n"
+            "<A HREF=https://www.example.com/>よそ</A><br>\n"
+            "</font></BODY></HTML>\n");
+  BoardListMaker maker;
+  EXPECT_TRUE(maker.makeList("2ch.brd"));
+  EXPECT_TRUE(maker.problems().empty());
+  EXPECT_EQ(entries(BoardListMaker().readList("2ch.brd")),
+            (Entries{{"|ニュース|", "https://egg.5ch.io/news/|ニュース速報|0",
+                      "http://egg.5ch.io/newsplus/|ニュース速報+|1"},
+                     {"|趣味 & 生活|", "https://x.bbspink.com/pink/|<PINK> あい|2",
+                      "https://egg.5ch.io/news/|ニュース速報|3"}}));
+}
+
+// Boards that cannot be stored are left out and counted in one notice after
+// the job; the others are listed.
+TEST(BoardListMakerTodaysForm, SkipsBoardsThatCannotBeStoredAndTellsOnceHowMany) {
+  const std::string good = "<A HREF=https://egg.5ch.io/news/>ニュース</A><br>\n";
+  const std::vector<std::string> unstorable = {
+      "<A HREF=javascript:alert(1)>罠</A><br>",
+      "<A HREF=\"file:///etc/passwd\">罠</A><br>",
+      "<A HREF=https://egg.5ch.io/../>上</A><br>",
+      "<A HREF=https://egg.5ch.io/../../etc/>上の上</A><br>",
+      "<A HREF=https://egg.5ch.io/a%2F..%2F/>符号</A><br>",
+      "<A HREF=https://egg..5ch.io/news/>空のラベル</A><br>",
+      "<A HREF=https://-egg.5ch.io/news/>ハイフン</A><br>",
+      "<A HREF=https://" + std::string(64, 'a') + ".5ch.io/news/>長いラベル</A><br>",
+      "<A HREF=https://" + std::string(300, 'a') + "/news/>長い名前</A><br>",
+      "<A HREF=https://egg.5ch.io:8080/news/>ポート</A><br>",
+      "<A HREF=https://user@egg.5ch.io/news/>ユーザー</A><br>",
+      "<A HREF=https://egg.5ch.io/" + std::string(256, 'k') + "/>長いキー</A><br>",
+      "<A HREF=https://egg.5ch.io/news/></A><br>",
+  };
+  std::string page = "<A HREF=javascript:void(0)>カテゴリーの前</A>\n<B>カテ</B><br>\n" + good;
+  for (const std::string& line : unstorable) page += line + "\n";
+  page += "<A HREF=https://egg.5ch.io/last/>最後</A><br>\n";
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writePage(wd, page);
+
+  BoardListMaker maker;
+  EXPECT_TRUE(maker.makeList("2ch.brd"));
+  EXPECT_TRUE(ui.messages.empty());
+  ui.show(maker.problems());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "板一覧");
+  EXPECT_EQ(ui.messages[0].text,
+            "板一覧の 13 件は板として保存できないため、載せませんでした。");
+  EXPECT_EQ(entries(BoardListMaker().readList("2ch.brd")),
+            (Entries{{"|カテ|", "https://egg.5ch.io/news/|ニュース|0",
+                      "https://egg.5ch.io/last/|最後|1"}}));
+}
+
+TEST(BoardListMakerTodaysForm, TenThousandBoardsAreAllListed) {
+  std::string page = "<B>多い</B><br>\n";
+  for (int i = 0; i < 10000; ++i) {
+    page += "<A HREF=https://s" + std::to_string(i % 50) + ".5ch.io/b" + std::to_string(i) +
+            "/>板" + std::to_string(i) + "</A><br>\n";
+  }
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writePage(wd, page);
+  BoardListMaker maker;
+  EXPECT_TRUE(maker.makeList("2ch.brd"));
+  EXPECT_TRUE(maker.problems().empty());
+  const Entries list = entries(BoardListMaker().readList("2ch.brd"));
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list[0].size(), 10001u);
+  EXPECT_EQ(list[0].back(), "https://s49.5ch.io/b9999/|板9999|9999");
+}
+
+TEST(BoardListMakerTodaysForm, AMenuWithoutCategoriesListsNothingAndKeepsTheStoredList) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writePage(wd, twoCategoryPage);
+  BoardListMaker().makeList("2ch.brd");
+  const std::string stored = readFileBytes(wd.file("2ch.brd"));
+  writePage(wd,
+            "<A HREF=https://egg.5ch.io/news/>ニュース</A><br>\n"
+            "<A HREF=https://egg.5ch.io/newsplus/>ニュース+</A><br>\n");
+  BoardListMaker maker;
+  EXPECT_FALSE(maker.makeList("2ch.brd"));
+  EXPECT_TRUE(maker.problems().empty());
+  EXPECT_EQ(readFileBytes(wd.file("2ch.brd")), stored);
+}
+
+// A page that shows the old form's guide line after lines of today's form is
+// read in the old form, as it always was.
+TEST(BoardListMakerTodaysForm, AMarkerOfTheOldFormMakesThePageOfThatForm) {
+  WorkingDirectory wd;
+  RecordingUiRequests ui;
+  writePage(wd, "<B>今日の</B><br>\n<A HREF=https://egg.5ch.io/news/>ニュース</A><br>\n" +
+                    twoCategoryPage);
+  BoardListMaker maker;
+  EXPECT_TRUE(maker.makeList("2ch.brd"));
+  EXPECT_TRUE(maker.problems().empty());
+  EXPECT_EQ(entries(BoardListMaker().readList("2ch.brd")), twoCategoryEntries);
 }
 
 }  // namespace
