@@ -1,6 +1,8 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "tools/sample_service/SampleCertificates.h"
 #include "tools/sample_service/SampleSite.h"
+#include "tools/sample_service/TlsConnection.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -53,14 +55,10 @@ int boundLoopbackSocket(const std::string& host = "127.0.0.1", unsigned short po
   return fd;
 }
 
-bool sendAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    size -= static_cast<size_t>(sent);
-  }
-  return true;
+using SampleService::TlsConnection;
+
+bool sendAll(TlsConnection& peer, const char* data, size_t size) {
+  return peer.sendAll(data, size);
 }
 
 // The body length a request's head announces, 0 when none.
@@ -74,20 +72,20 @@ size_t announcedLength(const std::string& head) {
 }
 
 // Reads up to the empty line that ends a request's head, and its body.
-std::string readRequest(int fd) {
+std::string readRequest(TlsConnection& peer) {
   std::string request;
   char buffer[4096];
   size_t headEnd;
   while ((headEnd = request.find("\r\n\r\n")) == std::string::npos &&
          request.size() < maxRequestBytes) {
-    const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
+    const ssize_t count = peer.receive(buffer, sizeof buffer);
     if (count <= 0) return request;
     request.append(buffer, static_cast<size_t>(count));
   }
   if (headEnd == std::string::npos) return request;
   const size_t whole = headEnd + 4 + std::min(announcedLength(request), maxRequestBytes);
   while (request.size() < whole) {
-    const ssize_t count = recv(fd, buffer, std::min(sizeof buffer, whole - request.size()), 0);
+    const ssize_t count = peer.receive(buffer, std::min(sizeof buffer, whole - request.size()));
     if (count <= 0) break;
     request.append(buffer, static_cast<size_t>(count));
   }
@@ -96,24 +94,24 @@ std::string readRequest(int fd) {
 
 // One byte at a time, pause before each; false once the client has gone or
 // the server stops.
-bool drip(int fd, const std::string& bytes, std::chrono::milliseconds pause,
+bool drip(TlsConnection& peer, const std::string& bytes, std::chrono::milliseconds pause,
           const std::atomic<bool>& stopping) {
   for (const char byte : bytes) {
     std::this_thread::sleep_for(pause);
-    if (stopping || !sendAll(fd, &byte, 1)) return false;
+    if (stopping || !sendAll(peer, &byte, 1)) return false;
   }
   return true;
 }
 
-void sendBody(int fd, const LoopbackHttpServer::Reply& reply) {
+void sendBody(TlsConnection& peer, const LoopbackHttpServer::Reply& reply) {
   if (reply.bodyLength <= reply.body.size() || reply.body.empty()) {
-    sendAll(fd, reply.body.data(), reply.body.size());
+    sendAll(peer, reply.body.data(), reply.body.size());
     return;
   }
   std::uint64_t left = reply.bodyLength;
   while (left > 0) {
     const size_t part = static_cast<size_t>(std::min<std::uint64_t>(left, reply.body.size()));
-    if (!sendAll(fd, reply.body.data(), part)) return;
+    if (!sendAll(peer, reply.body.data(), part)) return;
     left -= part;
   }
 }
@@ -123,9 +121,19 @@ void sendBody(int fd, const LoopbackHttpServer::Reply& reply) {
 LoopbackHttpServer::LoopbackHttpServer(Handler handler)
     : LoopbackHttpServer(std::move(handler), "127.0.0.1", 0) {}
 
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, const SampleService::TlsIdentity& identity)
+    : handler(std::move(handler)),
+      tls(std::make_unique<SampleService::TlsServerContext>(identity)) {
+  start("127.0.0.1", 0);
+}
+
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, const std::string& address,
                                        unsigned short port)
     : handler(std::move(handler)) {
+  start(address, port);
+}
+
+void LoopbackHttpServer::start(const std::string& address, unsigned short port) {
   listener = boundLoopbackSocket(address, port);
   if (listen(listener, 16) != 0) {
     close(listener);
@@ -175,7 +183,12 @@ void LoopbackHttpServer::serve(int connection) {
   // A client that never finishes its request must not keep the test waiting.
   timeval limit{10, 0};
   setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  const std::string request = readRequest(connection);
+  TlsConnection peer(connection);
+  if (tls && !peer.acceptTlsIfOffered(*tls)) {
+    close(connection);
+    return;
+  }
+  const std::string request = readRequest(peer);
   {
     std::lock_guard<std::mutex> guard(lock);
     received.push_back(request);
@@ -184,17 +197,20 @@ void LoopbackHttpServer::serve(int connection) {
   if (reply.silent) {
     // Nothing is sent; the wait for the client's close below holds the line.
   } else if (reply.dripPause.count() > 0) {
-    if (sendAll(connection, reply.head.data(), reply.head.size())) {
-      drip(connection, reply.body, reply.dripPause, stopping);
+    if (sendAll(peer, reply.head.data(), reply.head.size())) {
+      drip(peer, reply.body, reply.dripPause, stopping);
     }
-  } else if (sendAll(connection, reply.head.data(), reply.head.size())) {
-    sendBody(connection, reply);
+  } else if (sendAll(peer, reply.head.data(), reply.head.size())) {
+    sendBody(peer, reply);
   }
   if (reply.reset) {
     linger abort{1, 0};
     setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
   } else {
-    if (!reply.silent) shutdown(connection, SHUT_WR);
+    if (!reply.silent) {
+      peer.closeTls();
+      shutdown(connection, SHUT_WR);
+    }
     // Wait for the client to close, so it reads everything before the socket goes.
     char scratch[256];
     while (recv(connection, scratch, sizeof scratch, 0) > 0) {

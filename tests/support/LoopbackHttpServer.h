@@ -3,16 +3,24 @@
 // every request it receives and answers each with what the test's handler
 // returns, byte for byte, so a test can also send broken responses. Each
 // connection is served on a thread of its own; all are joined when the server
-// goes. Needs no display and no test framework.
+// goes. Needs no display and no test framework. Given a certificate, it
+// answers over TLS a connection that opens with a handshake, on the same
+// port.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace SampleService {
+class TlsServerContext;
+struct TlsIdentity;
+}  // namespace SampleService
 
 class LoopbackHttpServer {
  public:
@@ -41,6 +49,8 @@ class LoopbackHttpServer {
   // Listens on another loopback address ("127.0.0.2"), and on port when it
   // is not 0, so that two servers can share a port.
   LoopbackHttpServer(Handler handler, const std::string& address, unsigned short port);
+  // On 127.0.0.1, HTTPS under tls as well as HTTP.
+  LoopbackHttpServer(Handler handler, const SampleService::TlsIdentity& tls);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -51,10 +61,12 @@ class LoopbackHttpServer {
   std::vector<std::string> requests() const;
 
  private:
+  void start(const std::string& address, unsigned short port);
   void acceptLoop();
   void serve(int connection);
 
   Handler handler;
+  std::unique_ptr<SampleService::TlsServerContext> tls;  // null: plain HTTP only
   int listener = -1;
   int wakeRead = -1, wakeWrite = -1;
   unsigned short listeningPort = 0;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 namespace TestHostNames {
@@ -23,6 +24,17 @@ using LookUp = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
 LookUp systemLookUp() {
   static const auto found = reinterpret_cast<LookUp>(dlsym(RTLD_NEXT, "getaddrinfo"));
   return found;
+}
+
+// Whether node is a name of the real service or below one.
+bool namesTheRealService(const char* node) {
+  const std::size_t length = std::strlen(node);
+  for (const char* domain : {"5ch.io", "5ch.net", "2ch.net", "bbspink.com"}) {
+    const std::size_t domainLength = std::strlen(domain);
+    if (length < domainLength || strcasecmp(node + length - domainLength, domain) != 0) continue;
+    if (length == domainLength || node[length - domainLength - 1] == '.') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,6 +67,7 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
   if (node != nullptr && strcasecmp(node, two) == 0) {
     return system("127.0.0.2", service, hints, result);
   }
+  if (node != nullptr && namesTheRealService(node)) return EAI_NONAME;
   if (node != nullptr && strcasecmp(node, silent) == 0) {
     ++begun;
     std::unique_lock<std::mutex> guard(lock);

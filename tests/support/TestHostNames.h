@@ -8,6 +8,10 @@
 //   silent.kestrune.test  never answers while a SilentResolver lives (and
 //                         at most a minute): a name server gone quiet
 //
+// and no name of the real service (5ch.io, 5ch.net, 2ch.net, bbspink.com and
+// every name below them) resolves at all, so a test can reach it only
+// through a resolve list that sends it to loopback.
+//
 // The library the program fetches with calls getaddrinfo through the
 // dynamic linker, which finds this program's definition first.
 

@@ -64,7 +64,9 @@ std::vector<SampleCategory> makeCategories() {
     SampleCategory category{row.category, {}};
     for (const auto& [key, name] : row.boards) {
       // Every other board lives on the second host.
-      category.boards.push_back({key, name, index++ % 2 == 0 ? primaryHost : secondaryHost});
+      const bool primary = index++ % 2 == 0;
+      category.boards.push_back({key, name, primary ? primaryHost : secondaryHost,
+                                 primary ? primaryServer : secondaryServer});
     }
     categories.push_back(category);
   }
@@ -76,6 +78,30 @@ std::vector<SampleCategory> makeCategories() {
 const std::vector<SampleCategory>& sampleCategories() {
   static const std::vector<SampleCategory> categories = makeCategories();
   return categories;
+}
+
+const std::vector<SampleCategory>& sisterCategories() {
+  static const std::vector<SampleCategory> categories = {
+      {"PINK",
+       {{"pinkqa", "PINK質問", primaryHost, sisterServer},
+        {"pinknews", "PINKニュース", primaryHost, sisterServer}}},
+  };
+  return categories;
+}
+
+}  // namespace SampleService
+
+namespace SampleService {
+
+const SampleBoard* findSampleBoard(const std::string& key) {
+  for (const auto* categories : {&sampleCategories(), &sisterCategories()}) {
+    for (const SampleCategory& category : *categories) {
+      for (const SampleBoard& board : category.boards) {
+        if (board.key == key) return &board;
+      }
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace SampleService

@@ -24,7 +24,11 @@ struct BioFree {
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Certificate = std::unique_ptr<X509, CertificateFree>;
 
-constexpr const char* loopbackNames = "DNS:localhost,IP:127.0.0.1,IP:127.0.0.2";
+// The loopback names, and the names of today's form that a resolve list
+// sends to loopback.
+constexpr const char* loopbackNames =
+    "DNS:localhost,IP:127.0.0.1,IP:127.0.0.2,DNS:*.5ch.io,DNS:*.5ch.net,DNS:*.bbspink.com,"
+    "DNS:*.kestrune.test";
 constexpr long day = 24 * 60 * 60;
 
 void check(bool ok, const char* what) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "tools/sample_service/SampleBbsCgi.h"
+#include "tools/sample_service/SampleBoards.h"
 #include "tools/sample_service/SampleSite.h"
 #include "tools/sample_service/TlsConnection.h"
 
@@ -150,8 +151,12 @@ std::string statusText(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 301:
+      return "Moved Permanently";
     case 304:
       return "Not Modified";
+    case 308:
+      return "Permanent Redirect";
     case 400:
       return "Bad Request";
     case 404:
@@ -174,6 +179,18 @@ std::string freshCookie() {
   char text[32];
   std::snprintf(text, sizeof text, "PON=%08x%04x", random(), ++runs & 0xFFFFu);
   return text;
+}
+
+// The name a request is for, in lower case, without its port.
+std::string hostOf(const std::string& hostHeader) {
+  std::string host = lower(hostHeader);
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos && host.find(']') == std::string::npos) host.erase(colon);
+  return host;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::string errorPage(int status) {
@@ -256,6 +273,50 @@ void SampleHttpServer::replace(const std::string& path,
   }
 }
 
+void SampleHttpServer::moveBoard(const std::string& boardKey, const std::string& newServer) {
+  std::lock_guard<std::mutex> guard(lock);
+  moveBoardLocked(boardKey, newServer);
+}
+
+void SampleHttpServer::moveBoardAfter(const std::string& trigger, std::size_t times,
+                                      const std::string& boardKey, const std::string& newServer) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (served[trigger] >= times) {
+    moveBoardLocked(boardKey, newServer);
+  } else {
+    laterReplacements.push_back({trigger, times, "", nullptr, boardKey, newServer});
+  }
+}
+
+void SampleHttpServer::moveBoardLocked(const std::string& boardKey, const std::string& newServer) {
+  movedBoards[boardKey] = newServer;
+  replaced["/bbsmenu.html"] =
+      std::make_shared<const SampleDocument>(todaysMenuDocument(movedBoards));
+}
+
+std::pair<int, std::string> SampleHttpServer::redirectOf(const std::string& host,
+                                                         const std::string& requestTarget) const {
+  // The path and query, also of a target in absolute form.
+  std::string target = requestTarget;
+  if (target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0) {
+    const size_t slash = target.find('/', target.find("://") + 3);
+    target = slash == std::string::npos ? "/" : target.substr(slash);
+  }
+  // The service's old domain answers with its new one.
+  const std::string oldDomain = ".5ch.net";
+  if (endsWith(host, oldDomain) && host.size() > oldDomain.size()) {
+    return {301, "https://" + host.substr(0, host.size() - oldDomain.size()) + ".5ch.io" + target};
+  }
+  const std::string path = pathOf(target);
+  const size_t keyEnd = path.find('/', 1);
+  if (path.empty() || path[0] != '/' || keyEnd == std::string::npos) return {0, ""};
+  const std::string key = path.substr(1, keyEnd - 1);
+  const auto moved = movedBoards.find(key);
+  const SampleBoard* board = findSampleBoard(key);
+  if (moved == movedBoards.end() || board == nullptr || host != board->server) return {0, ""};
+  return {308, "https://" + moved->second + target};
+}
+
 void SampleHttpServer::acceptLoop() {
   std::vector<pollfd> watched;
   for (const int fd : listeners) watched.push_back({fd, POLLIN, 0});
@@ -328,7 +389,7 @@ void SampleHttpServer::replaceAfter(const std::string& trigger, std::size_t time
   if (served[trigger] >= times) {
     replaced[path] = std::move(document);
   } else {
-    laterReplacements.push_back({trigger, times, path, std::move(document)});
+    laterReplacements.push_back({trigger, times, path, std::move(document), "", ""});
   }
 }
 
@@ -364,8 +425,10 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
   const std::string path = status == 200 ? pathOf(request.target) : std::string();
   std::chrono::milliseconds wait{0};
   std::shared_ptr<const SampleDocument> replacement;
+  std::pair<int, std::string> redirect{0, ""};
   {
     std::lock_guard<std::mutex> guard(lock);
+    if (status == 200) redirect = redirectOf(hostOf(header(request, "host")), request.target);
     if (const auto found = delays.find(path); found != delays.end()) wait = found->second;
     if (const auto found = replaced.find(path); found != replaced.end())
       replacement = found->second;
@@ -375,7 +438,11 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
       // This request still gets what was there; the next ones the change.
       for (auto later = laterReplacements.begin(); later != laterReplacements.end();) {
         if (later->trigger == path && times >= later->times) {
-          replaced[later->path] = later->document;
+          if (later->path.empty()) {
+            moveBoardLocked(later->movedBoard, later->newServer);
+          } else {
+            replaced[later->path] = later->document;
+          }
           later = laterReplacements.erase(later);
         } else {
           ++later;
@@ -387,6 +454,25 @@ bool SampleHttpServer::answer(TlsConnection& connection, const std::string& head
     // Cut short when the server goes, so that a long delay does not hold it.
     std::unique_lock<std::mutex> guard(lock);
     stopped.wait_for(guard, wait, [this] { return stopping.load(); });
+  }
+  if (status == 200 && redirect.first != 0) {
+    const std::string page = errorPage(redirect.first);
+    std::string response = request.version + " " + std::to_string(redirect.first) + " " +
+                           statusText(redirect.first) + "\r\n";
+    response += "Date: " + httpDate(std::time(nullptr)) + "\r\n";
+    response += "Server: kestrune_sample_service\r\n";
+    response += "Location: " + redirect.second + "\r\n";
+    response += "Content-Type: text/html; charset=US-ASCII\r\n";
+    response += "Content-Length: " + std::to_string(page.size()) + "\r\n";
+    response += "Connection: close\r\n\r\n";
+    if (request.method != "HEAD") response += page;
+    if (logRequests) {
+      std::printf("%s %s %d %s\n", request.method.c_str(), request.target.c_str(), redirect.first,
+                  redirect.second.c_str());
+      std::fflush(stdout);
+    }
+    connection.sendAll(response);
+    return false;
   }
   if (status == 200 && request.method == "POST") return answerPost(connection, request, body);
   const SampleDocument* document = status != 200 ? nullptr

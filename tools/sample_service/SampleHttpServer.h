@@ -8,6 +8,13 @@
 // its own, one more thread per connection, from construction to destruction.
 // Given a certificate, it serves HTTPS on the same port as well: a
 // connection that opens with a TLS handshake is answered over TLS.
+//
+// Requests that name a server of today's form in "Host" (the names reach it
+// through a resolve list) are answered as the service answers them today:
+// a name under the old domain 5ch.net is sent on to the same name and path
+// under 5ch.io (301), and a board that moved is sent from its old server to
+// the same path on its new one (308). Any other request is answered by its
+// path alone, whatever host it names.
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +27,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace SampleService {
@@ -61,6 +69,13 @@ class SampleHttpServer {
   // How many requests named path, and how many of them came over TLS.
   std::size_t requestsFor(const std::string& path) const;
   std::size_t tlsRequestsFor(const std::string& path) const;
+  // Moves the board of boardKey to newServer: today's menu lists it there,
+  // and its old server sends every request for it there (308).
+  void moveBoard(const std::string& boardKey, const std::string& newServer);
+  // Moves the board as moveBoard does once trigger has been served times
+  // times.
+  void moveBoardAfter(const std::string& trigger, std::size_t times, const std::string& boardKey,
+                      const std::string& newServer);
   // The cookie a post must bring: the confirmation sets it, and it is new
   // with each server.
   const std::string cookie;
@@ -73,6 +88,11 @@ class SampleHttpServer {
   bool answer(TlsConnection& connection, const std::string& head, const std::string& body,
               bool bodyRead);
   bool answerPost(TlsConnection& connection, const HttpRequest& request, const std::string& form);
+  // Where the service sends a request for path on host, with the status it
+  // sends it with; an empty location when it answers the request itself.
+  std::pair<int, std::string> redirectOf(const std::string& host, const std::string& target) const;
+  // With the lock held.
+  void moveBoardLocked(const std::string& boardKey, const std::string& newServer);
 
   const SampleSite& site;
   const bool logRequests;
@@ -91,11 +111,14 @@ class SampleHttpServer {
   std::map<std::string, std::shared_ptr<const SampleDocument>> replaced;  // guarded by lock
   std::map<std::string, std::size_t> served;                              // guarded by lock
   std::map<std::string, std::size_t> servedOverTls;                       // guarded by lock
+  std::map<std::string, std::string> movedBoards;  // board key -> new server; guarded by lock
   struct LaterReplacement {
     std::string trigger;
     std::size_t times;
-    std::string path;
+    std::string path;  // with document; or, when empty, the board that moves
     std::shared_ptr<const SampleDocument> document;
+    std::string movedBoard;
+    std::string newServer;
   };
   std::vector<LaterReplacement> laterReplacements;  // guarded by lock
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "tools/sample_service/SampleBoards.h"
+#include "tools/sample_service/SampleMenuPages.h"
 #include "tools/sample_service/SampleThreadMaker.h"
 #include "tools/sample_service/ShiftJisEncoder.h"
 
@@ -16,8 +17,10 @@ namespace SampleService {
 
 namespace {
 
-// The board-list page's own date: 2024-05-01 00:00:00 UTC.
+// The board-list pages' own dates: 2024-05-01 00:00:00 UTC for the old
+// form, 2026-03-06 00:00:00 UTC for today's.
 constexpr long long boardListTime = 1714521600;
+constexpr long long todaysMenuTime = 1772755200;
 
 }  // namespace
 
@@ -52,37 +55,6 @@ std::string entityTag(const std::string& bytes) {
   return text;
 }
 
-// The service's menu page: the guide link starts the list, each category line
-// carries its name in bold and its first board, one board link per line, and
-// the chat link ends it. Board addresses name the host without a port.
-std::string boardListPage() {
-  std::string page =
-      "<HTML>\n<HEAD>\n"
-      "<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n"
-      "<TITLE>BBS MENU for Kestrune サンプル</TITLE>\n"
-      "<BASE TARGET=\"cont\">\n</HEAD>\n"
-      "<BODY TEXT=\"#CC3300\" BGCOLOR=\"#FFFFFF\" link=\"#0000FF\" alink=\"#ff0000\" "
-      "vlink=\"#660099\">\n"
-      "<font size=2>\n"
-      "<B>Kestrune サンプル掲示板</B><BR>\n"
-      "Kestrune の試験のために作った架空の掲示板です。書き込みはすべて作り物です。<BR><BR>\n";
-  // The guide and chat hosts are named only in the two marker lines; nothing
-  // ever contacts them.
-  page += std::string("<A HREF=http://") + Settings::guideHost + "/guide/>2ch総合案内</A>\n";
-  for (const SampleCategory& category : sampleCategories()) {
-    bool first = true;
-    for (const SampleBoard& board : category.boards) {
-      if (first) page += "<BR><BR><B>" + category.name + "</B><BR>";
-      page += "<A HREF=http://" + board.host + "/" + board.key + "/>" + board.name + "</A><br>\n";
-      first = false;
-    }
-  }
-  page += std::string("<BR><BR>【<B>チャット</B>】<A HREF=http://") + Settings::chatHost +
-          "/ TARGET=_blank>２ｃｈ＠ＩＲＣ</A>\n";
-  page += "<BR><BR>更新日 2024/05/01<BR>\n</font>\n</BODY>\n</HTML>\n";
-  return page;
-}
-
 }  // namespace
 
 std::string httpDate(long long secondsSince1970) {
@@ -100,24 +72,29 @@ std::string httpDate(long long secondsSince1970) {
 }
 
 SampleSite::SampleSite() {
-  add("/bbstable.html", "text/html; charset=Shift_JIS", boardListPage(), boardListTime);
+  add("/bbstable.html", "text/html; charset=Shift_JIS", oldFormMenuPage(), boardListTime);
+  add("/bbsmenu.html", "text/html; charset=Shift_JIS", todaysMenuPage(), todaysMenuTime);
   int boardIndex = 0;
-  for (const SampleCategory& category : sampleCategories()) {
-    for (const SampleBoard& board : category.boards) {
-      const std::vector<SampleThread> threads = makeSampleThreads(board, boardIndex++);
-      std::string subject;
-      for (const SampleThread& thread : threads) {
-        subject += thread.key + ".dat<>" + thread.title + " (" +
-                   std::to_string(thread.lines.size()) + ")\n";
-        std::string dat;
-        for (const std::string& line : thread.lines) dat += line + "\n";
-        add("/" + board.key + "/dat/" + thread.key + ".dat", "text/plain; charset=Shift_JIS", dat,
-            thread.lastPostTime);
-      }
-      add("/" + board.key + "/subject.txt", "text/plain; charset=Shift_JIS", subject,
-          threads.front().lastPostTime);
+  for (const auto* categories : {&sampleCategories(), &sisterCategories()}) {
+    for (const SampleCategory& category : *categories) {
+      for (const SampleBoard& board : category.boards) addBoard(board, boardIndex++);
     }
   }
+}
+
+void SampleSite::addBoard(const SampleBoard& board, int boardIndex) {
+  const std::vector<SampleThread> threads = makeSampleThreads(board, boardIndex);
+  std::string subject;
+  for (const SampleThread& thread : threads) {
+    subject +=
+        thread.key + ".dat<>" + thread.title + " (" + std::to_string(thread.lines.size()) + ")\n";
+    std::string dat;
+    for (const std::string& line : thread.lines) dat += line + "\n";
+    add("/" + board.key + "/dat/" + thread.key + ".dat", "text/plain; charset=Shift_JIS", dat,
+        thread.lastPostTime);
+  }
+  add("/" + board.key + "/subject.txt", "text/plain; charset=Shift_JIS", subject,
+      threads.front().lastPostTime);
 }
 
 SampleDocument makeSampleDocument(const std::string& contentType, const std::string& utf8,
@@ -129,6 +106,12 @@ SampleDocument makeSampleDocument(const std::string& contentType, const std::str
   document.lastModified = httpDate(lastModified);
   document.eTag = entityTag(document.body);
   return document;
+}
+
+SampleDocument todaysMenuDocument(const std::map<std::string, std::string>& movedBoards) {
+  // A day later than the menu before the moves.
+  return makeSampleDocument("text/html; charset=Shift_JIS", todaysMenuPage(movedBoards),
+                            todaysMenuTime + (movedBoards.empty() ? 0 : 24 * 60 * 60));
 }
 
 SampleDocument withMessagesAppended(const SampleDocument& dat,

@@ -1,8 +1,8 @@
 #pragma once
-// Everything the sample service serves, made once at start-up: the board-list
-// page "/bbstable.html", each board's "/<board>/subject.txt" and each thread's
-// "/<board>/dat/<key>.dat", in Shift_JIS, with their gzip form, validators
-// and content type.
+// Everything the sample service serves, made once at start-up: the board
+// menu in the old form "/bbstable.html" and in today's "/bbsmenu.html", each
+// board's "/<board>/subject.txt" and each thread's "/<board>/dat/<key>.dat",
+// in Shift_JIS, with their gzip form, validators and content type.
 
 #include <cstddef>
 #include <map>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace SampleService {
+
+struct SampleBoard;
 
 struct SampleDocument {
   std::string contentType;
@@ -37,6 +39,9 @@ SampleDocument withMessagesAppended(const SampleDocument& dat,
 SampleDocument withLineAppended(const SampleDocument& dat, const std::string& shiftJisLine,
                                 long long lastModified);
 
+// Today's menu with the boards of movedBoards on their new servers.
+SampleDocument todaysMenuDocument(const std::map<std::string, std::string>& movedBoards);
+
 // A board's subject.txt document in which the thread with threadKey shows
 // count messages, dated lastModified: the list of a board whose thread grew.
 SampleDocument withThreadCount(const SampleDocument& subject, const std::string& threadKey,
@@ -53,6 +58,7 @@ class SampleSite {
  private:
   void add(const std::string& path, const std::string& contentType, const std::string& utf8,
            long long lastModified);
+  void addBoard(const SampleBoard& board, int boardIndex);
 
   std::map<std::string, SampleDocument> byPath;
 };

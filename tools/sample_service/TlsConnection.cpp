@@ -71,9 +71,10 @@ ssize_t TlsConnection::receive(char* buffer, std::size_t size) {
   return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
 }
 
-bool TlsConnection::sendAll(const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
+bool TlsConnection::sendAll(const std::string& bytes) { return sendAll(bytes.data(), bytes.size()); }
+
+bool TlsConnection::sendAll(const char* data, std::size_t size) {
+  size_t left = size;
   while (left > 0) {
     const ssize_t sent =
         session == nullptr

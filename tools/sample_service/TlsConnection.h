@@ -42,6 +42,7 @@ class TlsConnection {
   // Like recv(2): the count, 0 at the end, negative on an error.
   ssize_t receive(char* buffer, std::size_t size);
   bool sendAll(const std::string& bytes);
+  bool sendAll(const char* data, std::size_t size);
   // Ends the TLS session, if any, with its closing alert.
   void closeTls();
   // Whether the client opened with TLS.

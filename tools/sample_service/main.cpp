@@ -3,13 +3,17 @@
 // memory for the run only).
 //
 //   kestrune_sample_service [--port PORT] [--https CA_FILE] [--growing-thread]
+//                           [--moving-board]
 //
 // PORT is 8080 by default; 0 takes a free port. With --https the same port
 // serves HTTPS too, under a certificate made at start and signed by an
 // authority made with it, whose certificate is written to CA_FILE for the
 // client to trust. With --growing-thread the first thread of the first board
 // gains three messages once it has been fetched, and the board's list shows
-// them, as a live thread does while a reader reads it.
+// them, as a live thread does while a reader reads it. With --moving-board
+// the first board moves to another server of today's form once its thread
+// list has been fetched: today's menu lists it there, and its old server
+// sends its requests there.
 
 #include <signal.h>
 
@@ -53,15 +57,25 @@ void growFirstThread(const SampleService::SampleSite& site,
                           SampleService::withThreadCount(*subject, key, messages + 3, grownAt)));
 }
 
+// The first board moves after its first thread list.
+void moveFirstBoard(SampleService::SampleHttpServer& server) {
+  const SampleService::SampleBoard& board = SampleService::sampleCategories().at(0).boards.at(0);
+  server.moveBoardAfter("/" + board.key + "/subject.txt", 1, board.key,
+                        SampleService::movedToServer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long port = 8080;
   std::string authorityFile;
   bool growingThread = false;
+  bool movingBoard = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--growing-thread") == 0) {
       growingThread = true;
+    } else if (std::strcmp(argv[i], "--moving-board") == 0) {
+      movingBoard = true;
     } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       char* end = nullptr;
       port = std::strtol(argv[++i], &end, 10);
@@ -72,7 +86,9 @@ int main(int argc, char** argv) {
       port = -1;
     }
     if (port < 0) {
-      std::fprintf(stderr, "usage: %s [--port PORT] [--https CA_FILE] [--growing-thread]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--port PORT] [--https CA_FILE] [--growing-thread] "
+                   "[--moving-board]\n",
                    argv[0]);
       return 2;
     }
@@ -97,6 +113,7 @@ int main(int argc, char** argv) {
         site, {SampleService::primaryHost, SampleService::secondaryHost},
         static_cast<unsigned short>(port), true, certificates ? &certificates->loopback : nullptr);
     if (growingThread) growFirstThread(site, server);
+    if (movingBoard) moveFirstBoard(server);
     const std::string portText = std::to_string(server.port());
     std::printf("Kestrune sample service: %zu documents\n", site.documents().size());
     for (const std::string& address : server.addresses()) {
@@ -108,8 +125,16 @@ int main(int argc, char** argv) {
     }
     std::printf("board list: http://%s:%s/bbstable.html\n", SampleService::primaryHost,
                 portText.c_str());
-    std::printf("run Kestrune with KESTRUNE_MENU_HOST=%s KESTRUNE_HTTP_PORT=%s; Ctrl-C stops\n",
+    std::printf("old form: run Kestrune with KESTRUNE_MENU_HOST=%s KESTRUNE_HTTP_PORT=%s\n",
                 SampleService::primaryHost, portText.c_str());
+    if (certificates) {
+      std::printf(
+          "today's form: https://menu.5ch.io:%s/bbsmenu.html; run Kestrune with "
+          "KESTRUNE_RESOLVE='*:%s:%s' KESTRUNE_EXTRA_CA_FILE=%s KESTRUNE_HTTP_PORT=%s\n",
+          portText.c_str(), portText.c_str(), SampleService::primaryHost, authorityFile.c_str(),
+          portText.c_str());
+    }
+    std::printf("Ctrl-C stops\n");
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);
