@@ -6,6 +6,11 @@ namespace Settings {
 
 namespace {
 
+wxString fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? wxString::FromUTF8(value) : wxString();
+}
+
 unsigned short portFromEnvironment(unsigned short otherwise) {
   const char* value = std::getenv("KESTRUNE_HTTP_PORT");
   if (value == nullptr || *value == '\0') return otherwise;
@@ -17,14 +22,26 @@ unsigned short portFromEnvironment(unsigned short otherwise) {
 
 }  // namespace
 
-wxString menuServerHost() {
-  const char* value = std::getenv("KESTRUNE_MENU_HOST");
-  if (value != nullptr && *value != '\0') return wxString::FromUTF8(value);
-  return "menu.2ch.net";
-}
+wxString menuHostOverride() { return fromEnvironment("KESTRUNE_MENU_HOST"); }
 
 unsigned short httpPort() { return portFromEnvironment(80); }
 
 unsigned short httpsPort() { return portFromEnvironment(443); }
+
+std::vector<wxString> resolveList() {
+  std::vector<wxString> entries;
+  wxString entry;
+  for (const wxUniChar c : fromEnvironment("KESTRUNE_RESOLVE") + " ") {
+    if (c == ',' || c == ' ' || c == '\t' || c == '\n') {
+      if (!entry.empty()) entries.push_back(entry);
+      entry.clear();
+    } else {
+      entry += c;
+    }
+  }
+  return entries;
+}
+
+wxString extraTrustedCertificates() { return fromEnvironment("KESTRUNE_EXTRA_CA_FILE"); }
 
 }  // namespace Settings

@@ -1,17 +1,22 @@
 #pragma once
 // The program's constants. Only the network end can be moved, for tests and
-// the bundled sample service, through KESTRUNE_MENU_HOST and
-// KESTRUNE_HTTP_PORT; what the reader may change is kept in the settings
-// store (config/), whose file names, defaults and ranges are here.
+// the bundled sample service, through the environment (KESTRUNE_MENU_HOST,
+// KESTRUNE_HTTP_PORT, KESTRUNE_RESOLVE, KESTRUNE_EXTRA_CA_FILE); what the
+// reader may change is kept in the settings store (config/), whose file
+// names, defaults and ranges are here.
 
 #include <wx/string.h>
 
 #include <cstddef>
+#include <vector>
 
 namespace Settings {
 
-// Names the service folder of the log tree and marks links to its threads.
+// Names the service folder of the log tree, whatever domain a board's server
+// has now (the domains of the services are bbs/address/ServiceDomains).
 inline constexpr const char* serviceDomain = "2ch.net";
+// Where the board list is fetched from unless the reader sets another page.
+inline constexpr const char* defaultBoardListAddress = "https://menu.5ch.io/bbsmenu.html";
 // Host of the service's guide pages, named in the board-list start marker.
 inline constexpr const char* guideHost = "info.2ch.net";
 // Host of the service's chat server, named in the board-list stop marker.
@@ -39,15 +44,26 @@ inline constexpr int httpTimeoutSeconds = 30;
 // Seconds a whole download may take, however slowly the server sends.
 inline constexpr int downloadDeadlineSeconds = 120;
 
-// The menu server that publishes the board list: "menu.2ch.net" unless
-// KESTRUNE_MENU_HOST names another host.
-wxString menuServerHost();
+// The menu server of the old form that KESTRUNE_MENU_HOST names, for tests
+// and the sample service; empty when it names none. While it names one, the
+// board list is fetched from its "/bbstable.html" whatever the settings say.
+wxString menuHostOverride();
 
 // The port of every request: 80 unless KESTRUNE_HTTP_PORT names another.
 unsigned short httpPort();
 // The port of every HTTPS request: 443 unless KESTRUNE_HTTP_PORT names
 // another, which then serves both.
 unsigned short httpsPort();
+
+// For tests and the demo only: names that reach the sample service without
+// a name server, as KESTRUNE_RESOLVE lists them ("host:port:address", the
+// entries separated by commas or blanks; "*" as the host stands for every
+// name). Empty when it is not set.
+std::vector<wxString> resolveList();
+// For tests and the demo only: a PEM file of the sample service's test
+// authority, trusted besides the system's, as KESTRUNE_EXTRA_CA_FILE names
+// it; empty when it is not set.
+wxString extraTrustedCertificates();
 
 // The debug log, and the size past which it is renamed to the same name with
 // ".1" appended and a new log begins.

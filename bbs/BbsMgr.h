@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Problem.h"
 #include "bbs/RequestInfo.h"
+#include "bbs/address/BoardMove.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "bbs/list_maker/board_list/BoardInfo.h"
@@ -59,6 +61,10 @@ class BbsMgr {
   // they have returned (the failure notice of a download is shown at once
   // instead, and is not among them).
   const Problems& problems() const { return problemsFound; }
+  // The move of the board that the last getThreadList or getThread followed:
+  // the service answered that the board now lives on another of its
+  // servers, and the list or thread came from there. None otherwise.
+  const std::optional<BoardMove>& boardMove() const { return moveFollowed; }
   // Reserved for writing and logging in; they only open and close a
   // connection and return 0.
   virtual int checkConnection(const RequestInfo& request) = 0;
@@ -80,6 +86,7 @@ class BbsMgr {
   // The board's log index; its database is opened after a successful download.
   std::unique_ptr<SQLite::SQLMgr> logIndex;
   Problems problemsFound;
+  std::optional<BoardMove> moveFollowed;
 };
 
 }  // namespace BBS

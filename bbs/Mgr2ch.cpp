@@ -66,6 +66,19 @@ void Mgr2ch::openIndex(const wxString& path) {
   logIndex->getConnection().open(path.utf8_str(), settings.indexBusyTimeout);
 }
 
+void Mgr2ch::noteMove(const RequestInfo& request, const TCP_IP::ResponseInfo& response) {
+  moveFollowed.reset();
+  if (response.movedTo.empty()) return;
+  const BoardAddress from(
+      request.secure ? BoardAddress::Scheme::https : BoardAddress::Scheme::http, request.hostKey,
+      request.boardKey);
+  moveFollowed = BoardMove{from, response.movedTo};
+}
+
+wxString Mgr2ch::hostOf(const RequestInfo& request, const TCP_IP::ResponseInfo& response) {
+  return response.movedTo.empty() ? request.hostKey : response.movedTo.host();
+}
+
 void Mgr2ch::keepProblems(const Problems& found) {
   problemsFound.insert(problemsFound.end(), found.begin(), found.end());
 }
@@ -183,13 +196,15 @@ std::vector<ListMaker::ThreadInfo> Mgr2ch::getThreadList(const RequestInfo& requ
         ListMaker::BoardListMaker().findBoardName(boardListFile, request.boardKey);
     connect(request);
     const TCP_IP::ResponseInfo response = connection->downloadThreadList();
+    noteMove(request, response);
     if (response.status == statusOk) {
       listDownloaded = true;
       const wxString size =
           wxFileName::GetSize(settings.logFolder.subjectPath(request.boardKey)).ToString();
       recordInIndex(request.boardKey, "getThreadList", __LINE__,
                     &SQLite::SQLMgr::createThreadListTable, [&](SQLite::SQLMgr& index) {
-                      return index.insertThreadList(boardName, request.hostKey, request.boardKey,
+                      return index.insertThreadList(boardName, hostOf(request, response),
+                                                    request.boardKey,
                                                     response.lastMod, response.eTag, size);
                     });
     } else {
@@ -230,6 +245,7 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
   const std::size_t messagesBefore = stored ? ShiftJisBlockReader::countLines(datPath) : 0;
   connect(request);
   const TCP_IP::ResponseInfo response = connection->downloadThread();
+  noteMove(request, response);
   if (response.status == statusOk) {
     workingPath = datPath;
     const std::size_t pageLength =

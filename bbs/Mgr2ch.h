@@ -80,6 +80,10 @@ class Mgr2ch : public BbsMgr {
 
   // Opens the board's log index, with the busy timeout of the settings.
   void openIndex(const wxString& path);
+  // Keeps the board's move that the download of request followed, if any.
+  void noteMove(const RequestInfo& request, const TCP_IP::ResponseInfo& response);
+  // The server the download of request answered from.
+  static wxString hostOf(const RequestInfo& request, const TCP_IP::ResponseInfo& response);
   // Keeps what a list maker found for the reader.
   void keepProblems(const Problems& found);
 

@@ -6,6 +6,7 @@
 namespace BBS {
 
 class BoardAddress;
+class BoardListAddress;
 class ThreadAddress;
 
 struct RequestInfo {
@@ -15,7 +16,13 @@ struct RequestInfo {
   // The board's address is "https://": the request goes over HTTPS, and the
   // Referer names https too.
   bool secure = false;
+  // A board-list request: the page's path on hostKey, "/bbsmenu.html";
+  // empty asks for the old form's "/bbstable.html".
+  wxString boardListPath{};
 };
+
+// The request for the board list at menu.
+RequestInfo requestFor(const BoardListAddress& menu);
 
 // The request for a board's thread list, and for a thread's dat file.
 RequestInfo requestFor(const BoardAddress& board);

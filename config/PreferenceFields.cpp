@@ -19,6 +19,8 @@ const std::vector<Section>& sections() {
            {"tabLimit", Number([](P& p) -> int& { return p.system.tabLimit; })},
            {"noNewMessageJump", Flag([](P& p) -> bool& { return p.system.noNewMessageJump; })},
            {"logFolder", Text([](P& p) -> wxString& { return p.system.logFolder; })},
+           {"boardListAddress",
+            Text([](P& p) -> wxString& { return p.system.boardListAddress; })},
        }},
       {"proxy",
        {

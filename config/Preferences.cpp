@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "bbs/address/BoardListAddress.h"
+
 namespace Config {
 
 namespace {
@@ -16,7 +18,7 @@ void dropEmptyRules(std::vector<wxString>& rules) {
 auto fields(const DisplayPreferences& d) { return std::tie(d.threadFontFace, d.threadFontSize); }
 auto fields(const SystemPreferences& s) {
   return std::tie(s.timeoutSeconds, s.rememberTabs, s.limitRememberedTabs, s.tabLimit,
-                  s.noNewMessageJump, s.logFolder);
+                  s.noNewMessageJump, s.logFolder, s.boardListAddress);
 }
 auto fields(const ProxyPreferences& p) { return std::tie(p.host, p.port); }
 auto fields(const UserBoard& b) { return std::tie(b.name, b.url, b.category); }
@@ -33,6 +35,9 @@ Preferences clamped(Preferences p) {
   fontSize = fontSize <= 0 ? 0 : Settings::threadFontSizeRange.clamp(fontSize);
   p.system.timeoutSeconds = Settings::timeoutSecondsRange.clamp(p.system.timeoutSeconds);
   p.system.tabLimit = Settings::tabLimitRange.clamp(p.system.tabLimit);
+  if (!BBS::BoardListAddress::fromUrl(p.system.boardListAddress)) {
+    p.system.boardListAddress = Settings::defaultBoardListAddress;
+  }
   p.proxy.port = Settings::proxyPortRange.clamp(p.proxy.port);
   FilterPreferences& f = p.filters;
   f.longMessageMinimumLines = Settings::longMessageLinesRange.clamp(f.longMessageMinimumLines);

@@ -23,6 +23,9 @@ struct SystemPreferences {
   int tabLimit = Settings::tabLimitRange.max;
   bool noNewMessageJump = true;  // "新着ジャンプをしない"
   wxString logFolder;            // empty: the working folder
+  // The page the board list is fetched from: a full http:// or https://
+  // address.
+  wxString boardListAddress = Settings::defaultBoardListAddress;
 };
 
 struct ProxyPreferences {
@@ -65,7 +68,8 @@ struct Preferences {
   WritingPreferences writing;
 };
 
-// Values clamped into their ranges and empty filter rules left out.
+// Values clamped into their ranges, empty filter rules left out, and a
+// board-list address that names no page replaced by the default.
 Preferences clamped(Preferences preferences);
 
 bool operator==(const UserBoard& a, const UserBoard& b);

@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "bbs/LogFolder.h"
 #include "bbs/ReplacementFile.h"
+#include "bbs/address/ServiceDomains.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
 #include "bbs/tcp_ip/transfer/ResponseBodyStream.h"
 
@@ -144,6 +145,7 @@ bool append(std::string& line, const wxString& text, bool (*allowed)(wxUniChar))
 Connect2ch::Connect2ch(const BBS::RequestInfo& request, LogFolder folder,
                        TransferPolicy transferPolicy)
     : ConnectionMgr(request),
+      asked(request),
       logFolder(std::move(folder)),
       policy(std::move(transferPolicy)),
       header(std::make_unique<Header4Channel2>()) {}
@@ -151,14 +153,17 @@ Connect2ch::Connect2ch(const BBS::RequestInfo& request, LogFolder folder,
 Connect2ch::~Connect2ch() = default;
 
 ResponseInfo Connect2ch::downloadBoardList() {
+  const wxString menuHostOverride = Settings::menuHostOverride();
   if (!LogFolder::isSafeHostName(request.hostKey) ||
-      !LogFolder::isSafeHostName(Settings::menuServerHost())) {
+      (!menuHostOverride.empty() && !LogFolder::isSafeHostName(menuHostOverride))) {
     return refused("downloadBoardList", __LINE__, request);
   }
+  const wxString path =
+      request.boardListPath.empty() ? wxString("/bbstable.html") : request.boardListPath;
   // An empty page is stored as it came: reading it finds no board, and the
   // board manager keeps its stored list.
-  return download({&ResponseHeader::setBoardListHeaders, "/bbstable.html",
-                   LogFolder::boardListPagePath(), Settings::maxBoardListPageBytes, true});
+  return download({&ResponseHeader::setBoardListHeaders, path, LogFolder::boardListPagePath(),
+                   Settings::maxBoardListPageBytes, true, false});
 }
 
 ResponseInfo Connect2ch::downloadThreadList() {
@@ -166,7 +171,8 @@ ResponseInfo Connect2ch::downloadThreadList() {
     return refused("downloadThreadList", __LINE__, request);
   }
   return download({&ResponseHeader::setThreadListHeaders, "/" + request.boardKey + "/subject.txt",
-                   logFolder.subjectPath(request.boardKey), Settings::maxThreadListBytes, false});
+                   logFolder.subjectPath(request.boardKey), Settings::maxThreadListBytes, false,
+                   true});
 }
 
 ResponseInfo Connect2ch::downloadThread() {
@@ -177,20 +183,20 @@ ResponseInfo Connect2ch::downloadThread() {
   return download({&ResponseHeader::setThreadHeaders,
                    "/" + request.boardKey + "/dat/" + request.threadKey + ".dat",
                    logFolder.datPath(request.boardKey, request.threadKey), Settings::maxDatBytes,
-                   false});
+                   false, true});
 }
 
 bool Connect2ch::startTransfer(const wxString& path, HttpTransfer::Request& settings) {
   transfer.reset();
-  const unsigned short port = request.secure ? Settings::httpsPort() : Settings::httpPort();
-  const unsigned short usualPort = request.secure ? 443 : 80;
-  const std::string host(request.hostKey.utf8_str());
+  const unsigned short port = asked.secure ? Settings::httpsPort() : Settings::httpPort();
+  const unsigned short usualPort = asked.secure ? 443 : 80;
+  const std::string host(asked.hostKey.utf8_str());
   const std::string hostAndPort =
       port == usualPort ? host : host + ":" + std::to_string(static_cast<unsigned>(port));
   // "Host" names the host contacted, with the port when it is not the usual.
   headers.set("Host", wxString::FromUTF8(hostAndPort));
 
-  std::string url = std::string(request.secure ? "https" : "http") + "://" + host + ":" +
+  std::string url = std::string(asked.secure ? "https" : "http") + "://" + host + ":" +
                     std::to_string(static_cast<unsigned>(port));
   if (path.empty() || path[0] != '/' || !append(url, path, isPathChar)) return false;
   settings.url = url;
@@ -218,7 +224,7 @@ std::unique_ptr<wxInputStream> Connect2ch::openStream(const wxString& path,
                                                       std::uint64_t maxBytes) {
   response = ResponseHead();
   transfer.reset();
-  if (!LogFolder::isSafeHostName(request.hostKey)) return nullptr;
+  if (!LogFolder::isSafeHostName(asked.hostKey)) return nullptr;
   HttpTransfer::Request settings;
   settings.maxBodyBytes = maxBytes;
   if (!startTransfer(path, settings)) return nullptr;
@@ -244,6 +250,40 @@ ResponseInfo Connect2ch::download(const Download& what) {
   }
   // What a download killed part-way left behind goes when the next begins.
   ReplacementFile::removeLeftovers(target);
+  const ResponseInfo first = fetch(what, target);
+  if (!what.followsMoves || (first.status != 301 && first.status != 308)) return first;
+  const wxString newHost = movedHost(what.requestPath);
+  if (newHost.empty()) return first;
+  // Once only: a second redirect is a failure like any other.
+  asked.hostKey = newHost;
+  asked.secure = true;
+  ResponseInfo moved = fetch(what, target);
+  if (moved.status == 200) {
+    moved.movedTo = BBS::BoardAddress(BBS::BoardAddress::Scheme::https, newHost, asked.boardKey);
+  }
+  return moved;
+}
+
+wxString Connect2ch::movedHost(const wxString& requestPath) const {
+  // One Location of the form "https://host/path"; repeated ones are joined
+  // with ", " and name no address.
+  const wxString location = response.value("Location");
+  const wxString scheme = "https://";
+  if (!location.Left(scheme.length()).IsSameAs(scheme, false)) return wxString();
+  const wxString rest = location.Mid(scheme.length());
+  const size_t hostEnd = rest.find('/');
+  if (hostEnd == wxString::npos) return wxString();
+  const wxString host = rest.Left(hostEnd).Lower();
+  if (rest.Mid(hostEnd) != requestPath || !BBS::isServerHostName(host) ||
+      !BBS::ServiceDomains::sameService(asked.hostKey, host)) {
+    return wxString();
+  }
+  // The same place again would be a loop.
+  if (asked.secure && host == asked.hostKey.Lower()) return wxString();
+  return host;
+}
+
+ResponseInfo Connect2ch::fetch(const Download& what, const wxString& target) {
   (header.get()->*what.setHeaders)(*this);
   std::unique_ptr<wxInputStream> body = openStream(what.requestPath, what.maxBytes);
   ResponseInfo failed;
@@ -265,8 +305,8 @@ ResponseInfo Connect2ch::download(const Download& what) {
 PostResult Connect2ch::postForm(const wxString& path, const std::string& body,
                                 const wxString& referer) {
   PostResult result;
-  if (!LogFolder::isSafeHostName(request.hostKey)) {
-    noteRefusal("postForm", __LINE__, request);
+  if (!LogFolder::isSafeHostName(asked.hostKey)) {
+    noteRefusal("postForm", __LINE__, asked);
     return result;
   }
   headers = RequestHeaders();
@@ -277,7 +317,7 @@ PostResult Connect2ch::postForm(const wxString& path, const std::string& body,
   settings.postBody = body;
   settings.maxBodyBytes = maxPostAnswerBytes;
   settings.interimHeadsPassed = true;
-  settings.cookieHost = std::string(request.hostKey.Lower().utf8_str());
+  settings.cookieHost = std::string(asked.hostKey.Lower().utf8_str());
   if (!startTransfer(path, settings)) return result;
   const int status = transfer->awaitHead().status;
   std::string answer;

@@ -6,7 +6,11 @@
 // transfer coding, one length, no content coding but "identity" or "gzip",
 // and the whole body within the size limit of its kind and the download's
 // deadline. An empty thread list or dat file is no complete response either.
-// It also posts forms to the service, over HTTP/1.1.
+// A thread list or dat file that the service says has moved (301 or 308) to
+// the same path on another server of the same service, over HTTPS, is
+// fetched from there once and reported as the board's new address; every
+// other redirect is a failure. It also posts forms to the service, over
+// HTTP/1.1.
 //
 // Keys and host names come from downloaded pages and end up in the request,
 // its headers and folder names, so a download whose keys fail the checks of
@@ -40,7 +44,8 @@ class Connect2ch : public ConnectionMgr {
                       TransferPolicy policy = TransferPolicy());
   ~Connect2ch() override;
 
-  // "/bbstable.html" from hostKey into "BoardList.htm".
+  // The request's board-list page ("/bbstable.html" when it names none) from
+  // hostKey into "BoardList.htm".
   ResponseInfo downloadBoardList() override;
   // The board's "subject.txt" into its folder of the log folder.
   ResponseInfo downloadThreadList() override;
@@ -61,9 +66,10 @@ class Connect2ch : public ConnectionMgr {
   PostResult postForm(const wxString& path, const std::string& body,
                       const wxString& referer) override;
 
-  // What the header builder works on.
+  // What the header builder works on: the request, on the board's new server
+  // while a move is followed.
   RequestHeaders& requestHeaders() { return headers; }
-  const BBS::RequestInfo& requestInfo() const { return request; }
+  const BBS::RequestInfo& requestInfo() const { return asked; }
 
  private:
   using HeaderSetter = void (ResponseHeader::*)(Connect2ch&);
@@ -74,14 +80,21 @@ class Connect2ch : public ConnectionMgr {
     wxString storedPath;     // relative to the working directory, or absolute
     std::uint64_t maxBytes;  // of the decoded body, and of the bytes received
     bool emptyAllowed;       // whether an empty body may replace the stored file
+    bool followsMoves;       // whether the board's move to another server is followed
   };
   ResponseInfo download(const Download& what);
+  // One exchange of what, its body stored in target.
+  ResponseInfo fetch(const Download& what, const wxString& target);
+  // The server of the same service that the last response's Location names
+  // for the same path over HTTPS; empty when it names none.
+  wxString movedHost(const wxString& requestPath) const;
   std::unique_ptr<wxInputStream> openStream(const wxString& path, std::uint64_t maxBytes);
   // Starts an exchange for path with the headers set, or none when the path
   // or a header cannot go on the wire as it is.
   bool startTransfer(const wxString& path, HttpTransfer::Request& settings);
   bool transferStopped() const;
 
+  BBS::RequestInfo asked;  // the request, or where it went after a move
   const LogFolder logFolder;
   const TransferPolicy policy;
   RequestHeaders headers;

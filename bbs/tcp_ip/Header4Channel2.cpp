@@ -40,7 +40,9 @@ void Header4Channel2::setThreadListHeaders(Connect2ch& connection) {
 }
 
 void Header4Channel2::setBoardListHeaders(Connect2ch& connection) {
-  const wxString menuHost = Settings::menuServerHost();
+  // The menu server the tests name goes before the request's.
+  const wxString override = Settings::menuHostOverride();
+  const wxString menuHost = override.empty() ? connection.requestInfo().hostKey : override;
   setHeaders(connection.requestHeaders(), menuHost, schemeOf(connection) + menuHost + "/");
 }
 

@@ -18,7 +18,8 @@ class Header4Channel2 : public ResponseHeader {
   void setThreadHeaders(Connect2ch& connection) override;
   // Referer: the board's page.
   void setThreadListHeaders(Connect2ch& connection) override;
-  // Host and Referer name the menu server, whatever host the request names.
+  // Host and Referer name the menu server: the request's host, unless
+  // KESTRUNE_MENU_HOST names another.
   void setBoardListHeaders(Connect2ch& connection) override;
   // Host, "Content-Type: application/x-www-form-urlencoded", Referer and
   // User-Agent; the connection adds "Content-Length" and any cookie.

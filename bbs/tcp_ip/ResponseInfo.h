@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include "bbs/address/BoardAddress.h"
+
 namespace BBS {
 namespace TCP_IP {
 
@@ -15,6 +17,10 @@ struct ResponseInfo {
   int status = 0;
   // The stop signal ended the download; status is then 0.
   bool stopped = false;
+  // Where the board answered from after the service said it had moved (a
+  // 301 or 308 to the same path on another server of the service, over
+  // HTTPS); empty when the board answered where it was asked.
+  BBS::BoardAddress movedTo{};
 };
 
 }  // namespace TCP_IP

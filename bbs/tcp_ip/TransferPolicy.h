@@ -1,13 +1,15 @@
 #pragma once
 // How the transfers of one connection may run: how long they wait, through
-// which proxy they go, and which certificate authorities they trust besides
-// the system's. Whoever makes a connection gives it one; the defaults are
-// the program's constants, with no proxy of its own and the system's
-// authorities alone.
+// which proxy they go, which certificate authorities they trust besides
+// the system's, and which names reach which address without a name server.
+// Whoever makes a connection gives it one; the defaults are the program's
+// constants, with no proxy of its own, the system's authorities alone and
+// every name resolved by the system.
 
 #include <wx/string.h>
 
 #include <chrono>
+#include <vector>
 
 #include "app/Settings.h"
 
@@ -27,6 +29,11 @@ struct TransferPolicy {
   // system's; empty trusts the system's alone. Certificates and host names
   // are always checked.
   wxString extraTrustedCertificates;
+  // "host:port:address" entries, as libcurl's resolve list takes them ("*"
+  // as the host for every name): the names that reach the bundled sample
+  // service on loopback in tests and the demo. Certificates are checked
+  // against the name asked for all the same.
+  std::vector<wxString> resolveList;
 };
 
 }  // namespace TCP_IP

@@ -12,9 +12,11 @@
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/address/BoardListAddress.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "bbs/list_maker/ThreadListMaker.h"
+#include "config/SettingsInEffect.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
 #include "gui/thread_view/TVWindow.h"
@@ -153,8 +155,8 @@ BBS::Marks::Favourites& ksGuiMgr::favourites() {
 }
 
 std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool localOnly) {
-  BBS::RequestInfo request;
-  request.hostKey = Settings::menuServerHost();
+  const BBS::RequestInfo request = BBS::requestFor(
+      BBS::BoardListAddress::inEffect(Config::current()->system.boardListAddress));
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
   runJob(

@@ -62,6 +62,9 @@ BBS::BbsMgrSettings ksGuiMgr::boardManagerSettings() {
   given.filters.transparent = filters.transparentForAll;
   given.logFolder = BBS::LogFolder(settings->system.logFolder);
   given.transfer.timeout = std::chrono::seconds(settings->system.timeoutSeconds);
+  // Set by tests and the demo alone, to reach the sample service.
+  given.transfer.resolveList = Settings::resolveList();
+  given.transfer.extraTrustedCertificates = Settings::extraTrustedCertificates();
   const Config::ProxyPreferences& proxy = settings->proxy;
   if (!proxy.host.empty()) {
     given.transfer.proxy =

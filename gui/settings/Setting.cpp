@@ -5,6 +5,8 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+#include "app/UiRequests.h"
+#include "bbs/address/BoardListAddress.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/SettingBuilder.h"
 #include "gui/settings/SettingForm.h"
@@ -39,6 +41,7 @@ const long Setting::ID_STATICBOX7 = wxNewId();
 const long Setting::ID_STATICBOX8 = wxNewId();
 const long Setting::ID_STATICBOX9 = wxNewId();
 const long Setting::ID_STATICBOX10 = wxNewId();
+const long Setting::ID_STATICBOX11 = wxNewId();
 const long Setting::ID_STATICTEXT1 = wxNewId();
 const long Setting::ID_STATICTEXT2 = wxNewId();
 const long Setting::ID_STATICTEXT3 = wxNewId();
@@ -60,6 +63,8 @@ const long Setting::ID_STATICTEXT18 = wxNewId();
 const long Setting::ID_STATICTEXT19 = wxNewId();
 const long Setting::ID_STATICTEXT20 = wxNewId();
 const long Setting::ID_STATICTEXT21 = wxNewId();
+const long Setting::ID_STATICTEXT22 = wxNewId();
+const long Setting::ID_STATICTEXT23 = wxNewId();
 const long Setting::ID_SPINCTRL1 = wxNewId();
 const long Setting::ID_SPINCTRL2 = wxNewId();
 const long Setting::ID_SPINCTRL3 = wxNewId();
@@ -87,6 +92,7 @@ const long Setting::ID_TEXTCTRL12 = wxNewId();
 const long Setting::ID_TEXTCTRL13 = wxNewId();
 const long Setting::ID_TEXTCTRL14 = wxNewId();
 const long Setting::ID_TEXTCTRL15 = wxNewId();
+const long Setting::ID_TEXTCTRL16 = wxNewId();
 const long Setting::ID_BUTTON1 = wxNewId();
 const long Setting::ID_BUTTON2 = wxNewId();
 const long Setting::ID_BUTTON3 = wxNewId();
@@ -158,7 +164,16 @@ Setting::~Setting() = default;
 
 void Setting::apply() {
   // A refused setting keeps the window open with what the reader entered.
-  if (manager.applySettings(form->edited())) Close();
+  const Config::Preferences edited = form->edited();
+  if (!BBS::BoardListAddress::fromUrl(edited.system.boardListAddress)) {
+    uiRequests().showMessage(
+        wxGetTranslation(wxString::FromUTF8(
+            "板一覧のURLは http:// か https:// で始まる完全なアドレスで入力してください。"
+            "設定は変更していません。")),
+        wxGetTranslation(wxString::FromUTF8("設定")));
+    return;
+  }
+  if (manager.applySettings(edited)) Close();
 }
 
 void Setting::OnCharHook(wxKeyEvent& event) {

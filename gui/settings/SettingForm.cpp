@@ -68,6 +68,7 @@ void SettingForm::showSystem(const Config::SystemPreferences& system) {
   control<wxCheckBox>("ID_CHECKBOX6").SetValue(system.limitRememberedTabs);
   control<wxSpinCtrl>("ID_SPINCTRL3").SetValue(system.tabLimit);
   control<wxCheckBox>("ID_CHECKBOX7").SetValue(system.noNewMessageJump);
+  control<wxTextCtrl>("ID_TEXTCTRL16").ChangeValue(system.boardListAddress);
   auto& folder = control<wxTextCtrl>("ID_TEXTCTRL15");
   folder.ChangeValue(system.logFolder);
   auto& folders = control<wxGenericDirCtrl>("ID_GENERICDIRCTRL1");
@@ -217,6 +218,8 @@ Config::Preferences SettingForm::edited() const {
   p.system.tabLimit = control<wxSpinCtrl>("ID_SPINCTRL3").GetValue();
   p.system.noNewMessageJump = control<wxCheckBox>("ID_CHECKBOX7").GetValue();
   p.system.logFolder = control<wxTextCtrl>("ID_TEXTCTRL15").GetValue().Strip(wxString::both);
+  p.system.boardListAddress =
+      control<wxTextCtrl>("ID_TEXTCTRL16").GetValue().Strip(wxString::both);
   p.userBoards = userBoards;
   for (const RuleList& rules : ruleLists) p.filters.*rules.member = rules.rules;
   p.filters.longMessages = control<wxCheckBox>("ID_CHECKBOX2").GetValue();

@@ -110,6 +110,12 @@ std::vector<SettingControl> boardPage() {
       {entryField, NAMED(ID_TEXTCTRL14),   "", {80, 152}, {296, 22}, {}},
       {button,     NAMED(ID_BUTTON18),     "追加(&A)", {216, 184}, defaultSize, {}},
       {button,     NAMED(ID_BUTTON19),     "削除(&D)", {304, 184}, defaultSize, {}},
+      // Where the board list comes from: the service's menu unless the
+      // reader names another page.
+      {groupBox,   NAMED(ID_STATICBOX11),  "板一覧の取得先", {400, 48}, {248, 168}, {}},
+      {staticText, NAMED(ID_STATICTEXT22), "板一覧のURL", {416, 72}, defaultSize, {}},
+      {entryField, NAMED(ID_TEXTCTRL16),   "", {416, 96}, {224, 22}, {}},
+      {staticText, NAMED(ID_STATICTEXT23), "http:// か https:// で始まる\nアドレスを入力します。", {416, 128}, defaultSize, {}},
       // The boards defined so far; "削除(&D)" removes the one chosen here.
       {listBox,    NAMED(ID_LISTBOX8),     "", {8, 232}, {640, 160}, singleSelection({})},
       // A board added here is applied here, not only from the system page.

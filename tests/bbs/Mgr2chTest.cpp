@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,8 @@
 #include <thread>
 
 #include "bbs/LogFolder.h"
+#include "bbs/RequestInfo.h"
+#include "bbs/address/BoardListAddress.h"
 #include "sqlite/SQLMgr.h"
 #include "sqlite/SQLiteConnection.h"
 #include "sqlite/SQLiteCursor.h"
@@ -899,3 +902,93 @@ TEST_F(Mgr2chTest, APostGoesToTheWritingScriptFromTheThreadsPageAndStoresNothing
 }
 
 }  // namespace
+
+// --- Today's form of the service ------------------------------------------------
+
+namespace {
+
+// The service speaking HTTPS, its names of today's form sent to it.
+BBS::BbsMgrSettings todaysService(const TrustedTestAuthority& trusted, unsigned short port) {
+  BBS::BbsMgrSettings settings;
+  settings.transfer = trusted.trustedBy();
+  settings.transfer.resolveList = {wxString::Format("*:%u:127.0.0.1", static_cast<unsigned>(port))};
+  return settings;
+}
+
+RequestInfo onServer(RequestInfo request, const char* server, bool secure) {
+  request.hostKey = server;
+  request.secure = secure;
+  return request;
+}
+
+}  // namespace
+
+TEST_F(Mgr2chTest, TodaysMenuIsReadFromItsAddressOverHttps) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  const ScopedEnvironmentVariable noOldForm{"KESTRUNE_MENU_HOST", ""};
+  const auto list = Mgr2ch(todaysService(trusted, service->port()))
+                        .getBoardList(BBS::requestFor(BBS::BoardListAddress::serviceDefault()),
+                                      false);
+  ASSERT_EQ(list.size(), SampleService::sampleCategories().size() + 1);
+  // The headline page stands as a board; the news aggregator at a root does not.
+  EXPECT_EQ(utf8(list[0][1].url), "https://headline.5ch.io/bbynews/");
+  EXPECT_EQ(utf8(list[0][2].url), "https://sample1.5ch.io/news/");
+  EXPECT_EQ(utf8(list.back()[1].url), "https://sample1.bbspink.com/pinkqa/");
+  EXPECT_EQ(service->requestsFor("/bbsmenu.html"), 1u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ABoardOfTheOldDomainIsFollowedToTheNewOneAndTheMoveReported) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  Mgr2ch lists(todaysService(trusted, service->port()));
+  const auto threads = lists.getThreadList(onServer(boardRequest(), "sample1.5ch.net", false), false);
+
+  EXPECT_FALSE(threads.empty());
+  ASSERT_TRUE(lists.boardMove().has_value());
+  EXPECT_EQ(lists.boardMove()->from.url(), "http://sample1.5ch.net/" + board().key + "/");
+  EXPECT_EQ(lists.boardMove()->to.url(), "https://sample1.5ch.io/" + board().key + "/");
+  // The board keeps its folder, and the index records where the list came from.
+  EXPECT_EQ(readFileBytes(wxToStd(BBS::LogFolder().subjectPath(board().key))),
+            site->find("/" + board().key + "/subject.txt")->body);
+  const Rows rows = indexRows(wxString::FromUTF8(board().key), "ThreadListTable");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), "sample1.5ch.io"), rows[0].end());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, AThreadOfABoardThatMovedIsReadFromItsNewServer) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  service->moveBoard(board().key, SampleService::movedToServer);
+  Mgr2ch reader(todaysService(trusted, service->port()));
+  const auto [title, page] =
+      reader.getThread(onServer(threadRequest(), SampleService::primaryServer, true), false);
+
+  EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
+  ASSERT_TRUE(reader.boardMove().has_value());
+  EXPECT_EQ(reader.boardMove()->to.url(),
+            std::string("https://") + SampleService::movedToServer + "/" + board().key + "/");
+  const wxString dat = BBS::LogFolder().datPath(wxString::FromUTF8(board().key),
+                                                wxString::FromUTF8(firstThreadKey()));
+  EXPECT_TRUE(wxFileExists(dat));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Mgr2chTest, ARedirectThatIsNoMoveStoresNothingAndReportsNoMove) {
+  const TrustedTestAuthority trusted;
+  startService(&testCertificates().loopback);
+  // The old domain sends to the new one, where the board has moved on: a
+  // second redirect, which is not followed.
+  service->moveBoard(board().key, SampleService::movedToServer);
+  Mgr2ch reader(todaysService(trusted, service->port()));
+  const auto threads =
+      reader.getThreadList(onServer(boardRequest(), "sample1.5ch.net", true), false);
+
+  EXPECT_TRUE(threads.empty());
+  EXPECT_FALSE(reader.boardMove().has_value());
+  EXPECT_FALSE(wxFileExists(BBS::LogFolder().subjectPath(wxString::FromUTF8(board().key))));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, communicationError);
+}

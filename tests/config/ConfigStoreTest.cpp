@@ -27,6 +27,7 @@ Preferences everyPreference() {
   p.system.tabLimit = 250;
   p.system.noNewMessageJump = false;
   p.system.logFolder = "/home/reader/2ch logs";
+  p.system.boardListAddress = "http://menu.example.org/list/bbsmenu.html?a=1&b=2";
   p.proxy.host = "proxy.example";
   p.proxy.port = 3128;
   p.userBoards = {{wxString::FromUTF8("ニュース速報"), "https://example.net/news/",
@@ -139,6 +140,7 @@ TEST(ConfigStore, ValuesOutOfRangeAreClampedAndOthersKeepTheirDefault) {
                  "    <tabLimit>-5</tabLimit>\n"
                  "    <rememberTabs>perhaps</rememberTabs>\n"
                  "    <limitRememberedTabs> 0 </limitRememberedTabs>\n"
+                 "    <boardListAddress>javascript:alert(1)</boardListAddress>\n"
                  "  </system>\n"
                  "  <proxy><port>8080x</port></proxy>\n"
                  "  <filters>\n"
@@ -158,6 +160,7 @@ TEST(ConfigStore, ValuesOutOfRangeAreClampedAndOthersKeepTheirDefault) {
   EXPECT_EQ(p.system.tabLimit, 1);
   EXPECT_TRUE(p.system.rememberTabs);
   EXPECT_FALSE(p.system.limitRememberedTabs);
+  EXPECT_EQ(p.system.boardListAddress, "https://menu.5ch.io/bbsmenu.html");
   EXPECT_EQ(p.proxy.port, 0);
   EXPECT_EQ(p.filters.longMessageMinimumLines, 100);
   EXPECT_EQ(p.filters.words, std::vector<wxString>{"kept"});

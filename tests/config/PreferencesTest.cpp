@@ -55,6 +55,25 @@ TEST(Preferences, EmptyRulesAreLeftOut) {
   EXPECT_EQ(c.filters.addresses, std::vector<wxString>{"a"});
 }
 
+TEST(Preferences, ABoardListAddressThatNamesNoPageGivesWayToTheServicesMenu) {
+  const struct {
+    const char* given;
+    const char* kept;
+  } cases[] = {
+      {"http://127.0.0.1/bbstable.html", "http://127.0.0.1/bbstable.html"},
+      {"https://menu.example/a/bbsmenu.html?x=1", "https://menu.example/a/bbsmenu.html?x=1"},
+      {"", "https://menu.5ch.io/bbsmenu.html"},
+      {"menu.5ch.io/bbsmenu.html", "https://menu.5ch.io/bbsmenu.html"},
+      {"file:///etc/passwd", "https://menu.5ch.io/bbsmenu.html"},
+      {"https://menu.example:8443/bbsmenu.html", "https://menu.5ch.io/bbsmenu.html"},
+  };
+  for (const auto& c : cases) {
+    Preferences p;
+    p.system.boardListAddress = c.given;
+    EXPECT_EQ(clamped(p).system.boardListAddress, c.kept) << c.given;
+  }
+}
+
 TEST(Preferences, DefaultsAreTheDocumentedOnes) {
   const Preferences p;
   EXPECT_TRUE(p.display.threadFontFace.empty());
@@ -65,6 +84,7 @@ TEST(Preferences, DefaultsAreTheDocumentedOnes) {
   EXPECT_EQ(p.system.tabLimit, 1000);
   EXPECT_TRUE(p.system.noNewMessageJump);
   EXPECT_TRUE(p.system.logFolder.empty());
+  EXPECT_EQ(p.system.boardListAddress, "https://menu.5ch.io/bbsmenu.html");
   EXPECT_TRUE(p.proxy.host.empty());
   EXPECT_EQ(p.proxy.port, 0);
   EXPECT_FALSE(p.filters.longMessages);

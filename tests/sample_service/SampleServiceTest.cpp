@@ -5,15 +5,20 @@
 #include <wx/strconv.h>
 #include <wx/tokenzr.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 
 #include "app/Settings.h"
+#include "bbs/RequestInfo.h"
+#include "bbs/address/BoardListAddress.h"
+#include "bbs/list_maker/board_list/BoardListMaker.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 #include "support/RawHttpClient.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
+#include "tools/sample_service/SampleBoards.h"
 #include "tools/sample_service/SampleHttpServer.h"
 #include "tools/sample_service/SampleSite.h"
 
@@ -41,6 +46,13 @@ std::vector<wxString> linesOf(const wxString& text) {
 
 struct Board {
   wxString host, key, name;
+};
+
+// The request for today's menu of the service on loopback, over HTTP.
+struct RequestInfoForMenu {
+  BBS::RequestInfo request = BBS::requestFor(
+      BBS::BoardListAddress(BBS::BoardListAddress::Scheme::http, "127.0.0.1", "/bbsmenu.html"));
+  ScopedEnvironmentVariable noOldForm{"KESTRUNE_MENU_HOST", ""};
 };
 
 class SampleServiceTest : public testing::Test {
@@ -320,6 +332,102 @@ TEST_F(SampleServiceTest, AnswersOtherRequestsWithTheirStatus) {
 TEST_F(SampleServiceTest, ListensOnLoopbackOnly) {
   EXPECT_THROW(SampleHttpServer(*site, {"0.0.0.0"}, 0, false), std::runtime_error);
   EXPECT_THROW(SampleHttpServer(*site, {"192.0.2.1"}, 0, false), std::runtime_error);
+}
+
+// --- Today's form ----------------------------------------------------------------
+
+std::string statusLineOf(const std::string& response) {
+  return response.substr(0, response.find("\r\n"));
+}
+
+std::string locationOf(const std::string& response) {
+  const size_t at = headOf(response).find("\r\nLocation: ");
+  if (at == std::string::npos) return "";
+  const size_t start = at + 12;
+  return response.substr(start, response.find("\r\n", start) - start);
+}
+
+std::string get(unsigned short port, const std::string& path, const std::string& host) {
+  return exchangeRaw("127.0.0.1", port, "GET " + path + " HTTP/1.0\r\nHost: " + host + "\r\n\r\n");
+}
+
+TEST_F(SampleServiceTest, TodaysMenuListsTheBoardsOnServersOfTodaysForm) {
+  RequestInfoForMenu menu;
+  ASSERT_EQ(Connect2ch(menu.request).downloadBoardList().status, 200);
+  BBS::ListMaker::BoardListMaker maker;
+  ASSERT_TRUE(maker.makeList("2ch.brd"));
+  EXPECT_TRUE(maker.problems().empty());
+  const BBS::ListMaker::BoardList list = BBS::ListMaker::BoardListMaker().readList("2ch.brd");
+
+  // Every category of the old form, then the sister service's.
+  const auto& categories = SampleService::sampleCategories();
+  ASSERT_EQ(list.size(), categories.size() + 1);
+  EXPECT_EQ(list.back()[0].name, wxString::FromUTF8("PINK"));
+  std::map<wxString, int> listed;
+  size_t boards = 0;
+  for (const auto& category : list) {
+    for (size_t i = 1; i < category.size(); ++i) {
+      ++listed[category[i].url];
+      ++boards;
+      EXPECT_TRUE(wxRegEx("^https://[a-z0-9]+\\.(5ch\\.io|bbspink\\.com)/[a-z]+/$")
+                      .Matches(category[i].url))
+          << category[i].url;
+    }
+  }
+  // The forty boards, the sister's two, the headline page, and the first
+  // board a second time in the last category.
+  EXPECT_EQ(boards, 44u);
+  const std::string first = "https://sample1.5ch.io/" + categories[0].boards[0].key + "/";
+  EXPECT_EQ(listed[wxString(first)], 2);
+  EXPECT_EQ(list[0][1].url, "https://headline.5ch.io/bbynews/");
+  EXPECT_EQ(list[0][2].url, wxString(first));
+  EXPECT_EQ(list[categories.size() - 1].back().url, wxString(first));
+  // The headline page is no board: its thread list is not found.
+  EXPECT_EQ(statusLineOf(get(server->port(), "/bbynews/subject.txt", "headline.5ch.io")),
+            "HTTP/1.0 404 Not Found");
+
+  const std::string page = site->find("/bbsmenu.html")->body;
+  const wxString text = fromShiftJis(page);
+  // The links that are no boards come before the first category, and some
+  // boards stand two to a line.
+  EXPECT_LT(text.find("https://www.5ch.io/"), text.find("<B>"));
+  EXPECT_TRUE(wxRegEx("</A><br><A HREF=https://").Matches(text));
+  EXPECT_TRUE(text.Contains("<A HREF=https://newsnavi.5ch.io/>"));
+}
+
+TEST_F(SampleServiceTest, ANameOfTheOldDomainIsSentToTheSameNameAndPathOfTheNew) {
+  const std::string answer = get(server->port(), "/news/subject.txt?x=1", "sample2.5ch.net:8443");
+  EXPECT_EQ(statusLineOf(answer), "HTTP/1.0 301 Moved Permanently");
+  EXPECT_EQ(locationOf(answer), "https://sample2.5ch.io/news/subject.txt?x=1");
+  // Loopback names and today's names are answered by path.
+  EXPECT_EQ(statusLineOf(get(server->port(), "/news/subject.txt", "127.0.0.2")),
+            "HTTP/1.0 200 OK");
+  EXPECT_EQ(statusLineOf(get(server->port(), "/news/subject.txt", "sample1.5ch.io")),
+            "HTTP/1.0 200 OK");
+}
+
+TEST_F(SampleServiceTest, ABoardMovedWhenAskedIsListedAndAnsweredAtItsNewServer) {
+  SampleHttpServer moving(*site, {"127.0.0.1"}, 0, false);
+  const SampleService::SampleBoard& board = SampleService::sampleCategories()[0].boards[0];
+  const std::string subject = "/" + board.key + "/subject.txt";
+  moving.moveBoardAfter(subject, 1, board.key, SampleService::movedToServer);
+  EXPECT_EQ(statusLineOf(get(moving.port(), subject, board.server)), "HTTP/1.0 200 OK");
+
+  // After its thread list was fetched once, the board has moved.
+  const std::string answer = get(moving.port(), subject, board.server);
+  EXPECT_EQ(statusLineOf(answer), "HTTP/1.0 308 Permanent Redirect");
+  EXPECT_EQ(locationOf(answer), std::string("https://") + SampleService::movedToServer + subject);
+  EXPECT_EQ(statusLineOf(get(moving.port(), subject, SampleService::movedToServer)),
+            "HTTP/1.0 200 OK");
+  const std::string menu = get(moving.port(), "/bbsmenu.html", "menu.5ch.io");
+  EXPECT_NE(menu.find(std::string("<A HREF=https://") + SampleService::movedToServer + "/" +
+                      board.key + "/>"),
+            std::string::npos);
+  EXPECT_EQ(menu.find("<A HREF=https://" + board.server + "/" + board.key + "/>"),
+            std::string::npos);
+  // The old form and the shared service know nothing of it.
+  EXPECT_EQ(statusLineOf(get(moving.port(), subject, "127.0.0.1")), "HTTP/1.0 200 OK");
+  EXPECT_EQ(statusLineOf(get(server->port(), subject, board.server)), "HTTP/1.0 200 OK");
 }
 
 }  // namespace

@@ -52,10 +52,12 @@ struct HttpTransfer::Exchange {
   // Copied by its characters: the transfer runs on a worker thread.
   std::string proxy;
   std::string trustedCertificates;
+  std::vector<std::string> resolveList;
   std::shared_ptr<const std::atomic<bool>> stop;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* headers = nullptr;
+  curl_slist* resolved = nullptr;
   bool attached = false;
 
   ResponseHeadParser parser;
@@ -87,6 +89,7 @@ struct HttpTransfer::Exchange {
         trustedCertificates(policy.extraTrustedCertificates.fn_str()),
         stop(std::move(stop)),
         timeout(policy.timeout) {
+    for (const wxString& entry : policy.resolveList) resolveList.emplace_back(entry.utf8_str());
     lastActivity = Clock::now();
     end = lastActivity + policy.deadline;
   }
@@ -96,6 +99,7 @@ struct HttpTransfer::Exchange {
     if (easy != nullptr) curl_easy_cleanup(easy);
     if (multi != nullptr) curl_multi_cleanup(multi);
     curl_slist_free_all(headers);
+    curl_slist_free_all(resolved);
   }
 
   bool stopRaised() const { return stop && stop->load(); }
@@ -232,6 +236,14 @@ bool HttpTransfer::Exchange::configure() {
   if (ok && !trustedCertificates.empty())
     ok = curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates.c_str()) == CURLE_OK;
   if (ok && !proxy.empty()) ok = curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK;
+  for (const std::string& entry : resolveList) {
+    curl_slist* longer = curl_slist_append(resolved, entry.c_str());
+    if (longer == nullptr) return false;
+    resolved = longer;
+  }
+  if (ok && resolved != nullptr) {
+    ok = curl_easy_setopt(easy, CURLOPT_RESOLVE, resolved) == CURLE_OK;
+  }
   if (ok && request.post) {
     ok = curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/DebugLog.h"
 #include "app/Settings.h"
+#include "bbs/address/BoardListAddress.h"
 #include "bbs/tcp_ip/Header4Channel2.h"
 #include "bbs/tcp_ip/transfer/ResponseHeadParser.h"
 #include "support/GoneProcess.h"
@@ -24,6 +27,7 @@
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
 #include "support/TestHostNames.h"
+#include "support/TrustedTestAuthority.h"
 
 namespace {
 
@@ -1290,6 +1294,268 @@ TEST_F(Connect2chTest, SendsACookieBackToTheHostThatSetItAndToNoOther) {
   }
   // Cookies live in memory only.
   EXPECT_TRUE(filesBelow(dir.path()).empty());
+}
+
+// --- Today's form: the menu's address, names sent to loopback, moves ----------
+
+TEST_F(Connect2chTest, ABoardListGoesToThePathOfItsAddress) {
+  ScopedEnvironmentVariable noOldForm{"KESTRUNE_MENU_HOST", ""};
+  const auto menu = BBS::BoardListAddress::fromUrl("http://127.0.0.1/menu/bbsmenu.html?v=2");
+  ASSERT_TRUE(menu.has_value());
+
+  EXPECT_EQ(Connect2ch(BBS::requestFor(*menu)).downloadBoardList().status, 200);
+
+  ASSERT_EQ(server.requests().size(), 1u);
+  const CapturedRequest sent = parseRequest(server.requests()[0]);
+  EXPECT_EQ(sent.requestLine, "GET /menu/bbsmenu.html?v=2 HTTP/1.0");
+  std::vector<std::string> expectedHeaders = {
+      "Accept-Encoding: gzip", "Host: 127.0.0.1:" + std::to_string(server.port()),
+      "Accept: */*",           "Referer: http://127.0.0.1/",
+      "Accept-Language: ja",   "User-Agent: Monazilla/1.0(Kestrune/1.00RC3)",
+      "Connection: close",
+  };
+  std::sort(expectedHeaders.begin(), expectedHeaders.end());
+  EXPECT_EQ(sent.headerLines, expectedHeaders);
+  EXPECT_EQ(readFileBytes(dir.file("BoardList.htm")), "body");
+}
+
+// A server of today's form over HTTPS, reached by any name through the
+// resolve list of the policy, answering by the name a request asks for.
+class Connect2chTodaysServiceTest : public testing::Test {
+ protected:
+  using Reply = LoopbackHttpServer::Reply;
+
+  // The name in "Host", without its port.
+  static std::string hostOf(const std::string& request) {
+    const size_t at = request.find("\r\nHost: ");
+    if (at == std::string::npos) return "";
+    const size_t start = at + 8;
+    const std::string host = request.substr(start, request.find("\r\n", start) - start);
+    return host.substr(0, host.find(':'));
+  }
+
+  Reply answer(const std::string& request) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = replies.find(hostOf(request));
+    return found != replies.end() ? found->second : httpReply("404 Not Found", "", "no");
+  }
+  void answerAt(const std::string& host, Reply reply) {
+    std::lock_guard<std::mutex> guard(lock);
+    replies[host] = std::move(reply);
+  }
+  static Reply redirect(const std::string& status, const std::string& location) {
+    return httpReply(status, "Location: " + location + "\r\n", "moved");
+  }
+
+  TransferPolicy policy() const {
+    TransferPolicy sent = trusted.trustedBy();
+    sent.resolveList = {wxString::Format("*:%u:127.0.0.1", static_cast<unsigned>(server.port()))};
+    return sent;
+  }
+  ResponseInfo downloadFrom(Kind kind, const char* host, bool secure) {
+    RequestInfo request = requestFor(kind);
+    request.hostKey = host;
+    request.secure = secure;
+    return download(kind, request, policy());
+  }
+  std::vector<std::string> hostsAsked() const {
+    std::vector<std::string> hosts;
+    for (const std::string& request : server.requests()) hosts.push_back(hostOf(request));
+    return hosts;
+  }
+
+  std::mutex lock;
+  std::map<std::string, Reply> replies;  // guarded by lock
+  LoopbackHttpServer server{[this](const std::string& request) { return answer(request); },
+                            testCertificates().loopback};
+  WorkingDirectory dir;
+  ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(server.port())};
+  ScopedEnvironmentVariable noOldForm{"KESTRUNE_MENU_HOST", ""};
+  const TrustedTestAuthority trusted;
+};
+
+TEST_F(Connect2chTodaysServiceTest, TheMenuIsFetchedOverHttpsByTheNameOfItsAddress) {
+  answerAt("menu.5ch.io", httpReply("200 OK", "", "menu"));
+
+  const ResponseInfo result = Connect2ch(BBS::requestFor(BBS::BoardListAddress::serviceDefault()),
+                                         BBS::LogFolder(), policy())
+                                  .downloadBoardList();
+
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(readFileBytes(dir.file("BoardList.htm")), "menu");
+  ASSERT_EQ(server.requests().size(), 1u);
+  const CapturedRequest sent = parseRequest(server.requests()[0]);
+  EXPECT_EQ(sent.requestLine, "GET /bbsmenu.html HTTP/1.0");
+  const auto has = [&](const std::string& line) {
+    return std::find(sent.headerLines.begin(), sent.headerLines.end(), line) !=
+           sent.headerLines.end();
+  };
+  EXPECT_TRUE(has("Host: menu.5ch.io:" + std::to_string(server.port())));
+  EXPECT_TRUE(has("Referer: https://menu.5ch.io/"));
+}
+
+TEST_F(Connect2chTodaysServiceTest, ANameTheCertificateDoesNotCoverIsRefusedThoughItResolves) {
+  answerAt("menu.example.org", httpReply("200 OK", "", "menu"));
+  RequestInfo request;
+  request.hostKey = "menu.example.org";
+  request.secure = true;
+  request.boardListPath = "/bbsmenu.html";
+
+  EXPECT_EQ(Connect2ch(request, BBS::LogFolder(), policy()).downloadBoardList().status, 0);
+  EXPECT_FALSE(fileExists(dir.file("BoardList.htm")));
+}
+
+TEST_F(Connect2chTodaysServiceTest, AMoveToAnotherServerOfTheServiceIsFollowedOnceAndReported) {
+  const struct {
+    const char* what;
+    const char* from;
+    bool secure;
+    const char* status;
+    const char* to;
+  } cases[] = {
+      {"the old domain", "egg.5ch.net", true, "301 Moved Permanently", "egg.5ch.io"},
+      {"the older domain over HTTP", "egg.2ch.net", false, "301 Moved Permanently", "egg.5ch.io"},
+      {"another server", "egg.5ch.io", true, "308 Permanent Redirect", "mevius.5ch.io"},
+      {"the sister service's", "mercury.bbspink.com", true, "308 Permanent Redirect",
+       "phoebe.bbspink.com"},
+  };
+  for (const Kind kind : {Kind::ThreadList, Kind::Thread}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(kindName(kind) + ": " + c.what);
+      WorkingDirectory fresh;
+      const std::string path =
+          kind == Kind::ThreadList ? "/news/subject.txt" : "/news/dat/1234567890.dat";
+      answerAt(c.from, redirect(c.status, std::string("https://") + c.to + path));
+      answerAt(c.to, httpReply("200 OK", "", "from the new place"));
+      const size_t before = server.requests().size();
+
+      const ResponseInfo result = downloadFrom(kind, c.from, c.secure);
+
+      EXPECT_EQ(result.status, 200);
+      EXPECT_EQ(result.movedTo.url(), std::string("https://") + c.to + "/news/");
+      EXPECT_EQ(readFileBytes(fresh.file(storedPath(kind))), "from the new place");
+      const std::vector<std::string> hosts = hostsAsked();
+      ASSERT_EQ(hosts.size(), before + 2);
+      EXPECT_EQ(hosts[before], c.from);
+      EXPECT_EQ(hosts[before + 1], c.to);
+      // Asked at its new place as a request of that place.
+      const CapturedRequest second = parseRequest(server.requests()[before + 1]);
+      const std::string referer =
+          kind == Kind::ThreadList ? std::string("Referer: https://") + c.to + "/news/"
+                                   : std::string("Referer: https://") + c.to +
+                                         "/test/read.cgi/news/1234567890/";
+      EXPECT_NE(std::find(second.headerLines.begin(), second.headerLines.end(), referer),
+                second.headerLines.end());
+    }
+  }
+}
+
+TEST_F(Connect2chTodaysServiceTest, TheSameServerOverHttpsIsAMoveFromPlainHttp) {
+  // One name answering both ways: the move over plain HTTP, the list over
+  // HTTPS. The server tells them apart by the request's scheme only through
+  // what it is asked after the move, so it answers by the count of requests.
+  LoopbackHttpServer::Reply moved = redirect("301 Moved Permanently",
+                                             "https://egg.5ch.io/news/subject.txt");
+  std::atomic<int> asked{0};
+  LoopbackHttpServer both(
+      [&](const std::string&) {
+        return asked++ == 0 ? moved : httpReply("200 OK", "", "over https");
+      },
+      testCertificates().loopback);
+  ScopedEnvironmentVariable bothPort{"KESTRUNE_HTTP_PORT", std::to_string(both.port())};
+  TransferPolicy sent = trusted.trustedBy();
+  sent.resolveList = {wxString::Format("*:%u:127.0.0.1", static_cast<unsigned>(both.port()))};
+
+  const ResponseInfo result = download(Kind::ThreadList, {"egg.5ch.io", "news", ""}, sent);
+
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.movedTo.url(), "https://egg.5ch.io/news/");
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "over https");
+  EXPECT_EQ(both.requests().size(), 2u);
+}
+
+TEST_F(Connect2chTodaysServiceTest, EveryOtherRedirectIsAFailureThatStoresNothing) {
+  const std::string path = "/news/subject.txt";
+  const struct {
+    const char* what;
+    const char* from;
+    const char* status;
+    std::string location;  // empty: two Location lines
+    size_t requests;
+  } cases[] = {
+      {"to another service", "egg.5ch.io", "301 Moved Permanently",
+       "https://mercury.bbspink.com" + path, 1},
+      {"to an outside host", "egg.5ch.io", "301 Moved Permanently", "https://example.com" + path,
+       1},
+      {"to a look-alike", "egg.5ch.io", "301 Moved Permanently",
+       "https://egg.5ch.io.example.com" + path, 1},
+      {"to the bare domain", "egg.5ch.io", "301 Moved Permanently", "https://5ch.io" + path, 1},
+      {"to plain HTTP", "egg.5ch.net", "301 Moved Permanently", "http://egg.5ch.io" + path, 1},
+      {"to another path", "egg.5ch.net", "301 Moved Permanently",
+       "https://egg.5ch.io/news2/subject.txt", 1},
+      {"with a query", "egg.5ch.net", "308 Permanent Redirect",
+       "https://egg.5ch.io" + path + "?x=1", 1},
+      {"with a port", "egg.5ch.net", "308 Permanent Redirect", "https://egg.5ch.io:443" + path, 1},
+      {"relative", "egg.5ch.net", "301 Moved Permanently", path, 1},
+      {"to itself", "egg.5ch.io", "308 Permanent Redirect", "https://egg.5ch.io" + path, 1},
+      {"found elsewhere", "egg.5ch.net", "302 Found", "https://egg.5ch.io" + path, 1},
+      {"for now", "egg.5ch.net", "307 Temporary Redirect", "https://egg.5ch.io" + path, 1},
+      {"two places at once", "egg.5ch.net", "301 Moved Permanently", "", 1},
+      // The new place moves it on: a second redirect is not followed.
+      {"moved twice", "egg.5ch.net", "301 Moved Permanently", "https://loop.5ch.io" + path, 2},
+  };
+  answerAt("loop.5ch.io", redirect("308 Permanent Redirect", "https://egg.5ch.net" + path));
+  answerAt("egg.5ch.io.example.com", httpReply("200 OK", "", "elsewhere"));
+  answerAt("example.com", httpReply("200 OK", "", "elsewhere"));
+  answerAt("mercury.bbspink.com", httpReply("200 OK", "", "elsewhere"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFileBytes(dir.file(storedPath(Kind::ThreadList)), "stored");
+    answerAt(c.from, c.location.empty()
+                         ? httpReply(c.status,
+                                     "Location: https://egg.5ch.io" + path +
+                                         "\r\nLocation: https://mevius.5ch.io" + path + "\r\n",
+                                     "moved")
+                         : redirect(c.status, c.location));
+    if (std::string(c.from) != "egg.5ch.io") answerAt("egg.5ch.io", httpReply("200 OK", "", "new"));
+    const size_t before = server.requests().size();
+
+    const ResponseInfo result = downloadFrom(Kind::ThreadList, c.from, true);
+
+    EXPECT_NE(result.status, 200);
+    EXPECT_TRUE(result.movedTo.empty());
+    EXPECT_EQ(server.requests().size(), before + c.requests);
+    EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::ThreadList))), "stored");
+    EXPECT_EQ(filesBelow(dir.path()), std::vector<std::string>{storedPath(Kind::ThreadList)});
+  }
+}
+
+TEST_F(Connect2chTodaysServiceTest, AMoveWhoseNewPlaceFailsIsAFailureAndNoMove) {
+  writeFileBytes(dir.file(storedPath(Kind::Thread)), "stored");
+  answerAt("egg.5ch.net", redirect("301 Moved Permanently",
+                                   "https://egg.5ch.io/news/dat/1234567890.dat"));
+  answerAt("egg.5ch.io", httpReply("404 Not Found", "", "gone"));
+
+  const ResponseInfo result = downloadFrom(Kind::Thread, "egg.5ch.net", true);
+
+  EXPECT_EQ(result.status, 404);
+  EXPECT_TRUE(result.movedTo.empty());
+  EXPECT_EQ(readFileBytes(dir.file(storedPath(Kind::Thread))), "stored");
+}
+
+TEST_F(Connect2chTodaysServiceTest, TheBoardListFollowsNoRedirect) {
+  answerAt("menu.5ch.net", redirect("301 Moved Permanently", "https://menu.5ch.io/bbsmenu.html"));
+  answerAt("menu.5ch.io", httpReply("200 OK", "", "menu"));
+  RequestInfo request;
+  request.hostKey = "menu.5ch.net";
+  request.secure = true;
+  request.boardListPath = "/bbsmenu.html";
+
+  const ResponseInfo result = Connect2ch(request, BBS::LogFolder(), policy()).downloadBoardList();
+
+  EXPECT_EQ(result.status, 301);
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_FALSE(fileExists(dir.file("BoardList.htm")));
 }
 
 }  // namespace

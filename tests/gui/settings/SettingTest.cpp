@@ -201,6 +201,7 @@ struct Row {
 // The folder tree opens at the log folder in effect (the working folder
 // while none is set).
 const char* const logFolderShown = "(the log folder in effect)";
+const char* const boardListAddressShown = "(the board-list address in effect)";
 const wxPoint placedByToolkit = wxDefaultPosition;
 const wxSize defaultSize = wxDefaultSize;
 
@@ -244,6 +245,10 @@ const std::vector<Row>& intendedLayout() {
     {"ID_PANEL4",    "entry field",       NAMED(ID_TEXTCTRL14),      "", {80, 152}, {296, 22}, ""},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON18),        "追加(&A)", {216, 184}, defaultSize, ""},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON19),        "削除(&D)", {304, 184}, defaultSize, ""},
+    {"ID_PANEL4",    "group box",         NAMED(ID_STATICBOX11),     "板一覧の取得先", {400, 48}, {248, 168}, ""},
+    {"ID_PANEL4",    "static text",       NAMED(ID_STATICTEXT22),    "板一覧のURL", {416, 72}, defaultSize, ""},
+    {"ID_PANEL4",    "entry field",       NAMED(ID_TEXTCTRL16),      boardListAddressShown, {416, 96}, {224, 22}, ""},
+    {"ID_PANEL4",    "static text",       NAMED(ID_STATICTEXT23),    "http:// か https:// で始まる\nアドレスを入力します。", {416, 128}, defaultSize, ""},
     {"ID_PANEL4",    "list box",          NAMED(ID_LISTBOX8),        "", {8, 232}, {640, 160}, "single selection"},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON27),        "設定を反映(&S)", {440, 416}, defaultSize, ""},
     {"ID_PANEL4",    "button",            NAMED(ID_BUTTON28),        "キャンセル(&C)", {544, 416}, defaultSize, ""},
@@ -331,7 +336,7 @@ bool mayGiveWay(const std::string& name) {
   static const std::set<std::string> giving = {
       "ID_BUTTON21", "ID_BUTTON22", "ID_BUTTON23", "ID_BUTTON24", "ID_TEXTCTRL15",
       "ID_BUTTON25", "ID_BUTTON26", "ID_BUTTON27", "ID_BUTTON28",
-      "ID_TEXTCTRL12", "ID_TEXTCTRL13", "ID_TEXTCTRL14", "ID_LISTBOX8",
+      "ID_TEXTCTRL12", "ID_TEXTCTRL13", "ID_TEXTCTRL14", "ID_LISTBOX8", "ID_TEXTCTRL16",
       "ID_TEXTCTRL8", "ID_TEXTCTRL9", "ID_TEXTCTRL10", "ID_TEXTCTRL11",
       "ID_NOTEBOOK2", "ID_NOTEBOOK3",
       "ID_LISTBOX1", "ID_LISTBOX2", "ID_LISTBOX3", "ID_LISTBOX4", "ID_LISTBOX5", "ID_LISTBOX7",
@@ -373,6 +378,8 @@ void expectIntendedLayout(wxWindow& frame) {
     if (row.text == std::string(logFolderShown)) {
       const wxString folder = Config::current()->system.logFolder;
       EXPECT_EQ(textOf(control), utf8(folder.empty() ? wxGetCwd() : folder));
+    } else if (row.text == std::string(boardListAddressShown)) {
+      EXPECT_EQ(textOf(control), utf8(Config::current()->system.boardListAddress));
     } else {
       EXPECT_EQ(textOf(control), row.text);
     }
@@ -719,6 +726,32 @@ TEST(SettingBoardPage, AddsBoardsWithACheckedAddressAndRemovesTheChosenOne) {
   EXPECT_EQ(utf8(now->userBoards[0].name), "安全");
   EXPECT_EQ(utf8(now->userBoards[0].url), "https://secure.example.net/safe/");
   EXPECT_EQ(utf8(now->userBoards[0].category), "自分の板");
+}
+
+TEST(SettingBoardPage, TheBoardListAddressMustBeAFullAddressAndIsStored) {
+  SettingsKeptAside kept;
+  RecordingUiRequests ui;
+  Setting* window = openSettings().release();
+  const wxWeakRef<Setting> open(window);
+  EXPECT_EQ(utf8(named<wxTextCtrl>(*window, "ID_TEXTCTRL16").GetValue()),
+            utf8(kept.before.system.boardListAddress));
+  for (const char* refused : {"", "menu.5ch.io/bbsmenu.html", "ftp://menu.example/bbsmenu.html",
+                              "https://menu.example:8443/bbsmenu.html", "https://menu example/"}) {
+    SCOPED_TRACE(refused);
+    const size_t messages = ui.messages.size();
+    type(*window, "ID_TEXTCTRL16", refused);
+    press(*window, "ID_BUTTON27");
+    settle();
+    ASSERT_TRUE(open);
+    ASSERT_EQ(ui.messages.size(), messages + 1);
+    EXPECT_NE(ui.messages.back().text.find("板一覧のURL"), std::string::npos);
+    EXPECT_TRUE(*Config::current() == kept.before);
+  }
+  type(*window, "ID_TEXTCTRL16", "  http://127.0.0.1/bbstable.html ");
+  press(*window, "ID_BUTTON27");
+  settle();
+  EXPECT_FALSE(open);
+  EXPECT_EQ(utf8(Config::current()->system.boardListAddress), "http://127.0.0.1/bbstable.html");
 }
 
 TEST(SettingSystemPage, ALogFolderThatCannotBeWrittenIsRefusedAndNothingChanges) {
