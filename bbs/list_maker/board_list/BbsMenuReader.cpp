@@ -199,11 +199,11 @@ std::size_t BbsMenuReader::takeCategory(std::wstring_view line, std::size_t at) 
   const std::size_t start = at + 3;
   const std::size_t end = findEndTag(line, L"</b>", start);
   if (end == npos) return at + 1;
-  std::wstring name;
-  plainTextInto(name, line.substr(start, end - start));
+  std::wstring shown;
+  plainTextInto(shown, line.substr(start, end - start));
   // Bold text of nothing is no category.
-  if (!name.empty()) {
-    category.swap(name);
+  if (!shown.empty()) {
+    category.swap(shown);
     inCategory = true;
     categoryWritten = false;
   }
