@@ -74,16 +74,22 @@ bool BoardListMaker::makeList(const wxString& path) {
   // dropped.
   bool oldForm = false;
   BbsMenuReader todaysForm;
+  std::wstring page;  // the block of the page being read
+  const auto takeOldForm = [&] {
+    if (oldForm) return;
+    oldForm = true;
+    text.reserveMore(page.size() * 2);
+  };
   const auto takeLine = [&](std::wstring_view line) {
     if (finished) return;
     if (holds(line, startMarker, startAnchor)) {
       started = true;
-      oldForm = true;
+      takeOldForm();
       return;
     }
     if (holds(line, stopMarker, 0)) {
       finished = true;
-      oldForm = true;
+      takeOldForm();
       return;
     }
     if (!started) {
@@ -116,7 +122,6 @@ bool BoardListMaker::makeList(const wxString& path) {
     ++boardId;
   };
   ShiftJisBlockReader reader("BoardList.htm");
-  std::wstring page;
   while (!finished && reader.nextText(page)) {
     if (oldForm) {
       text.reserveMore(page.size() * 2);
