@@ -1,9 +1,13 @@
 // Reading a board's thread list and making the board-list file, each against
 // the iconv baseline of decoding the same bytes. Each case reports "xIconv":
 // its time per iteration divided by the baseline's, measured in the same run.
+// Today's menu is measured against the old form's instead ("xOldForm").
 #include <benchmark/benchmark.h>
 #include <wx/string.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,6 +50,47 @@ std::string generateBoardListPage(int boards) {
   page += toShiftJis(
       "<BR><BR>【<B>チャット</B>】<A HREF=http://irc.2ch.net/ TARGET=_blank>"
       "２ｃｈ＠ＩＲＣ</A>\n</FONT></BODY></HTML>\n");
+  return page;
+}
+
+// Today's menu: links that are no boards first, then the categories, each
+// a bold name and its boards' links separated by "<br>" (every fifth line two
+// of them), a headline page and a site's front page in the first category,
+// two boards listed again in the last one but one, and the sister service's
+// boards last.
+std::string generateTodaysMenu(int boards, int categories) {
+  std::string page = toShiftJis(
+      "<HTML>\n<HEAD><TITLE>BBS MENU</TITLE></HEAD>\n<BODY>\n<font size=2>\n"
+      "<A HREF=https://www.5ch.io/ TARGET=\"_top\">5ちゃんねる</A><br>\n"
+      "<A HREF=https://info.5ch.io/guide/>総合案内</A><br>\n"
+      "<A HREF=https://find.5ch.io/search?q=>検索</A><br>\n");
+  const int perCategory = boards / categories;
+  const auto link = [](int i, const char* domain) {
+    return "<A HREF=https://server" + std::to_string(i % 37) + "." + domain + "/board" +
+           std::to_string(i) + "/>" + shiftJisHiragana(6, i) + "</A><br>";
+  };
+  int listed = 0;
+  for (int c = 0; c < categories; ++c) {
+    page += "<br><br><B>" + shiftJisHiragana(4, c) + "</B><br>\n";
+    if (c == 0) {
+      page += "<A HREF=https://headline.5ch.io/bbynews/>" + shiftJisHiragana(5, 1) + "</A><br>\n";
+      page += "<A HREF=https://newsnavi.5ch.io/>" + shiftJisHiragana(5, 2) + "</A><br>\n";
+      ++listed;
+    }
+    if (c == categories - 2) {
+      page += link(0, "5ch.io") + "\n" + link(1, "5ch.io") + "\n";
+      listed += 2;
+    }
+    const int end = c == categories - 1 ? boards - listed : perCategory;
+    for (int i = 0; i < end; ++i) {
+      const int board = c * perCategory + i;
+      page += link(board, c == categories - 1 ? "bbspink.com" : "5ch.io");
+      if (i % 5 != 0) page += "\n";
+    }
+    listed += end;
+    page += "\n";
+  }
+  page += toShiftJis("<br><br>更新日 2026/03/06<br>\n</font></BODY></HTML>\n");
   return page;
 }
 
@@ -111,6 +156,60 @@ void BM_MakeBoardList(benchmark::State& state, Folder folder) {
   if (written != static_cast<size_t>(boards)) state.SkipWithError("boards missing from 2ch.brd");
 }
 
+// Makes "2ch.brd" from the page in the working directory and reads it back
+// as the board tree takes it; the number of boards read.
+std::size_t makeAndReadBoardList() {
+  BBS::ListMaker::BoardListMaker().makeList("2ch.brd");
+  std::size_t boards = 0;
+  for (const auto& category : BBS::ListMaker::BoardListMaker().readList("2ch.brd")) {
+    boards += category.size() - 1;
+  }
+  return boards;
+}
+
+// Today's whole menu (state.range(0) boards in state.range(1) categories)
+// made into "2ch.brd" and read back, against the old form's 2013 menu of
+// 910 boards, taking turns in the same run; in memory where there is a
+// file system there, so that the disk's writing-out does not decide.
+void BM_TodaysMenuAgainstTheOldForm(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto wd = workingDirectoryOn(Folder::Memory);
+  RecordingUiRequests ui;
+  const std::string today = wd->file("today");
+  const std::string old = wd->file("old");
+  std::filesystem::create_directory(today);
+  std::filesystem::create_directory(old);
+  writeFileBytes(today + "/BoardList.htm", generateTodaysMenu(static_cast<int>(state.range(0)),
+                                                               static_cast<int>(state.range(1))));
+  writeFileBytes(old + "/BoardList.htm", generateBoardListPage(910));
+  double todaySeconds = 0;
+  double oldSeconds = 0;
+  std::size_t todayBoards = 0;
+  std::size_t oldBoards = 0;
+  for (auto _ : state) {
+    if (chdir(today.c_str()) != 0) state.SkipWithError("no folder for today's menu");
+    const auto start = Clock::now();
+    todayBoards = makeAndReadBoardList();
+    const auto made = Clock::now();
+    if (chdir(old.c_str()) != 0) state.SkipWithError("no folder for the old menu");
+    const auto oldStart = Clock::now();
+    oldBoards = makeAndReadBoardList();
+    const auto oldMade = Clock::now();
+    const double seconds = std::chrono::duration<double>(made - start).count();
+    todaySeconds += seconds;
+    oldSeconds += std::chrono::duration<double>(oldMade - oldStart).count();
+    state.SetIterationTime(seconds);
+  }
+  if (chdir(wd->path().c_str()) != 0) state.SkipWithError("the working directory went");
+  state.counters["xOldForm"] = todaySeconds / oldSeconds;
+  state.counters["boards"] = static_cast<double>(todayBoards);
+  if (oldBoards != 910) state.SkipWithError("boards missing from the old form's 2ch.brd");
+  if (todayBoards < static_cast<std::size_t>(state.range(0))) {
+    state.SkipWithError("boards missing from today's 2ch.brd");
+  }
+  if (!ui.messages.empty()) state.SkipWithError("a generated page did not parse");
+}
+
 BENCHMARK(BM_SubjectIconvBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThreadList)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindHostileTitle)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
@@ -121,6 +220,10 @@ BENCHMARK_CAPTURE(BM_MakeBoardList, inMemory, Folder::Memory)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MakeBoardList, onDisk, Folder::Disk)
     ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TodaysMenuAgainstTheOldForm)
+    ->Args({1100, 50})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
