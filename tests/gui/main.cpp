@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/KestruneApp.h"
+#include "support/TestHostNames.h"
 
 namespace {
 int testResult = 1;
@@ -39,6 +40,9 @@ class GuiTestApp : public KestruneApp {
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
 int main(int argc, char** argv) {
+  // Links the tests' own name lookup in, under which no name of the real
+  // service resolves.
+  static_cast<void>(TestHostNames::SilentResolver::lookupsBegun());
   testing::InitGoogleTest(&argc, argv);
   wxEntry(argc, argv);
   return testResult;
