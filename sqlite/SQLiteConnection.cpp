@@ -32,6 +32,8 @@ void SQLiteConnection::open(const char* utf8Path, std::chrono::milliseconds busy
   sqlite3_busy_timeout(opened, static_cast<int>(busyTimeout.count()));
 }
 
+void SQLiteConnection::close() { handle.reset(); }
+
 std::unique_ptr<SQLiteStatement> SQLiteConnection::createStatement(const char* utf8Sql) {
   sqlite3_stmt* prepared = nullptr;
   // The _v2 form prepares the statement again when another connection has
@@ -46,6 +48,29 @@ std::unique_ptr<SQLiteStatement> SQLiteConnection::createStatement(const char* u
                          result);
   }
   return std::make_unique<SQLiteStatement>(utf8Sql, std::move(owned), handle.get());
+}
+
+void SQLiteConnection::execute(const char* utf8Sql) { createStatement(utf8Sql)->executeUpdate(); }
+
+bool SQLiteConnection::inTransaction() const {
+  return handle && sqlite3_get_autocommit(handle.get()) == 0;
+}
+
+std::int64_t SQLiteConnection::lastInsertRowId() const {
+  return handle ? sqlite3_last_insert_rowid(handle.get()) : 0;
+}
+
+void SQLiteConnection::resetDatabase() {
+  // SQLite's own way of emptying a database, which works where the file's
+  // pages no longer make sense to it: the flag lets VACUUM start afresh.
+  sqlite3_db_config(handle.get(), SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+  try {
+    execute("VACUUM;");
+  } catch (const QueryException&) {
+    sqlite3_db_config(handle.get(), SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    throw;
+  }
+  sqlite3_db_config(handle.get(), SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
 }
 
 }  // namespace SQLite

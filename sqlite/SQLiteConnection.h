@@ -8,6 +8,7 @@
 // their index rows.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "sqlite/SQLiteStatement.h"
@@ -35,12 +36,29 @@ class SQLiteConnection {
   // the connection keeps SQLite's handle, on which every later statement
   // fails with its own exception; the destructor closes it.
   void open(const char* utf8Path, std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
+  // Closes the database; statements made on it must be gone.
+  void close();
 
   // Prepares one statement from UTF-8 SQL text with "?" for each parameter.
   // Throws QueryException with "SQLiteConnection::createStatement() : ",
   // SQLite's message and the result code. The statement must be destroyed
   // before the connection.
   std::unique_ptr<SQLiteStatement> createStatement(const char* utf8Sql);
+  // Prepares and runs one statement that gives no rows to read (a pragma,
+  // BEGIN, a table's creation); throws as createStatement and
+  // executeUpdate do.
+  void execute(const char* utf8Sql);
+
+  // Whether a transaction begun on this connection is still open; SQLite
+  // ends one by itself after some failures (a full disk among them).
+  bool inTransaction() const;
+  // The rowid of the last row this connection inserted.
+  std::int64_t lastInsertRowId() const;
+  // Empties the database file in place, whatever it holds, a damaged file
+  // or one that is no database at all included; connections of other
+  // threads see an empty database. Throws QueryException when the file
+  // cannot be rewritten.
+  void resetDatabase();
 
  private:
   struct Closer {

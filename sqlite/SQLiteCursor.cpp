@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
+#include "sqlite/SQLiteException.h"
+
 namespace SQLite {
 
 SQLiteCursor::SQLiteCursor(sqlite3* database, sqlite3_stmt* statement)
@@ -24,6 +28,25 @@ bool SQLiteCursor::next() {
     default:
       return false;
   }
+}
+
+bool SQLiteCursor::nextOrThrow() {
+  const int result = sqlite3_step(statement);
+  switch (result) {
+    case SQLITE_ROW:
+      ++rows;
+      return true;
+    case SQLITE_DONE:
+      end = true;
+      return false;
+    default:
+      throw QueryException(std::string("SQLiteCursor::next() : ") + sqlite3_errmsg(database),
+                           result);
+  }
+}
+
+std::int64_t SQLiteCursor::getInt64(int column) const {
+  return sqlite3_column_int64(statement, column);
 }
 
 const char* SQLiteCursor::getString(int column) const {

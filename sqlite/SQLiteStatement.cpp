@@ -24,6 +24,18 @@ void SQLiteStatement::setString(int index, const char* utf8Text) {
   checkResult(sqlite3_bind_text(handle.get(), index, utf8Text, length, SQLITE_TRANSIENT));
 }
 
+void SQLiteStatement::setText(int index, std::string_view utf8Text) {
+  // A view of nothing may have no data; SQLite takes a null text as NULL.
+  static const char empty = 0;
+  checkResult(sqlite3_bind_text64(handle.get(), index,
+                                  utf8Text.data() != nullptr ? utf8Text.data() : &empty,
+                                  utf8Text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void SQLiteStatement::setInt64(int index, std::int64_t value) {
+  checkResult(sqlite3_bind_int64(handle.get(), index, value));
+}
+
 void SQLiteStatement::executeUpdate() {
   const int result = sqlite3_step(handle.get());
   if (result != SQLITE_ROW && result != SQLITE_DONE) checkResult(result);

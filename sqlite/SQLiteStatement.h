@@ -3,8 +3,10 @@
 // SQLiteConnection::createStatement and used by one operation: bind the
 // parameters, then either execute it once or read its rows through a cursor.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "sqlite/SQLiteCursor.h"
 
@@ -31,6 +33,9 @@ class SQLiteStatement {
   // Binds UTF-8 text to a parameter, counting from 1; SQLite keeps its own
   // copy of the text.
   void setString(int index, const char* utf8Text);
+  // Binds UTF-8 text of the given length, which may hold any byte.
+  void setText(int index, std::string_view utf8Text);
+  void setInt64(int index, std::int64_t value);
   // Runs one step; a step that yields a row or finishes both succeed.
   void executeUpdate();
   // Makes the statement ready to run again, with new bindings, without

@@ -159,6 +159,25 @@ TEST_F(SQLiteConnectionTest, BoundTextIsCopiedAtOnce) {
             (std::vector<std::vector<std::string>>{{"first"}}));
 }
 
+TEST_F(SQLiteConnectionTest, TextOfAnyBytesAndNumbersAreBoundAndReadBack) {
+  execute(connection, "DROP TABLE T;");
+  execute(connection, "CREATE TABLE T(v);");
+  auto insert = connection.createStatement("INSERT INTO T VALUES(?);");
+  insert->setText(1, std::string("a\0b", 3));
+  insert->executeUpdate();
+  insert->reset();
+  insert->setInt64(1, -9223372036854775807LL - 1);
+  insert->executeUpdate();
+  EXPECT_EQ(queryRows(connection, "SELECT CASE typeof(v) WHEN 'text' THEN hex(v) ELSE v END, "
+                                  "typeof(v) FROM T ORDER BY rowid;"),
+            (SqlRows{{"610062", "text"}, {"-9223372036854775808", "integer"}}));
+  const auto statement = connection.createStatement("SELECT v FROM T ORDER BY rowid DESC;");
+  const auto cursor = statement->executeQuery();
+  ASSERT_TRUE(cursor->nextOrThrow());
+  EXPECT_EQ(cursor->getInt64(0), -9223372036854775807LL - 1);
+  EXPECT_EQ(connection.lastInsertRowId(), 2);
+}
+
 TEST_F(SQLiteConnectionTest, ExecuteUpdateOnAStatementThatReturnsRowsSucceeds) {
   execute(connection, "INSERT INTO T VALUES('a');");
   EXPECT_NO_THROW(connection.createStatement("SELECT v FROM T;")->executeUpdate());
@@ -204,6 +223,62 @@ TEST_F(SQLiteConnectionTest, FailingStepEndsTheCursorQuietly) {
   EXPECT_FALSE(cursor->next());
   EXPECT_FALSE(cursor->endReached());
   EXPECT_EQ(cursor->rowsRead(), 0);
+}
+
+TEST_F(SQLiteConnectionTest, AFailingStepThrowsWhenTheReaderAsksForIt) {
+  execute(connection, "INSERT INTO T VALUES('a');");
+  const auto statement = connection.createStatement("SELECT abs(-9223372036854775807 - 1) FROM T;");
+  const auto cursor = statement->executeQuery();
+  try {
+    cursor->nextOrThrow();
+    FAIL() << "the step succeeded";
+  } catch (const QueryException& e) {
+    EXPECT_STREQ(e.what(), "SQLiteCursor::next() : integer overflow");
+    EXPECT_EQ(e.code(), SQLITE_ERROR);
+  }
+}
+
+TEST_F(SQLiteConnectionTest, TransactionsAreToldOpenUntilEnded) {
+  EXPECT_FALSE(connection.inTransaction());
+  connection.execute("BEGIN;");
+  EXPECT_TRUE(connection.inTransaction());
+  connection.execute("ROLLBACK;");
+  EXPECT_FALSE(connection.inTransaction());
+}
+
+TEST(SQLiteConnectionReset, ADamagedDatabaseIsEmptiedInPlace) {
+  TempDir dir;
+  const std::string path = dir.file("damaged.db");
+  {
+    SQLiteConnection connection;
+    connection.open(path.c_str());
+    connection.execute("CREATE TABLE T(v TEXT);");
+    connection.execute("BEGIN;");
+    for (int i = 0; i < 2000; ++i) connection.execute("INSERT INTO T VALUES(hex(randomblob(100)));");
+    connection.execute("COMMIT;");
+  }
+  std::string bytes = readFileBytes(path);
+  for (std::size_t at = 4096; at < bytes.size(); at += 4096) bytes.replace(at, 64, 64, '\xff');
+  writeFileBytes(path, bytes);
+
+  SQLiteConnection connection;
+  connection.open(path.c_str());
+  SQLiteConnection other;
+  other.open(path.c_str());
+  EXPECT_NE(queryRows(connection, "PRAGMA integrity_check;"), (SqlRows{{"ok"}}));
+  connection.resetDatabase();
+  EXPECT_TRUE(queryRows(connection, "SELECT name FROM sqlite_master;").empty());
+  EXPECT_TRUE(queryRows(other, "SELECT name FROM sqlite_master;").empty());
+  connection.execute("CREATE TABLE U(v TEXT);");
+  EXPECT_EQ(queryRows(other, "PRAGMA integrity_check;"), (SqlRows{{"ok"}}));
+
+  // So is a file that is no database at all.
+  writeFileBytes(dir.file("garbage.db"), std::string(4096, 'x'));
+  SQLiteConnection garbage;
+  garbage.open(dir.file("garbage.db").c_str());
+  EXPECT_THROW(queryRows(garbage, "SELECT name FROM sqlite_master;"), QueryException);
+  garbage.resetDatabase();
+  EXPECT_TRUE(queryRows(garbage, "SELECT name FROM sqlite_master;").empty());
 }
 
 // --- two connections on one file ---
