@@ -11,15 +11,19 @@ TextFinder::TextFinder(std::wstring_view wanted) : wanted(wanted), fallback(want
   }
 }
 
-bool TextFinder::isIn(std::wstring_view text) const {
-  if (wanted.empty()) return true;
+bool TextFinder::isIn(std::wstring_view text) const { return find(text) != std::wstring_view::npos; }
+
+std::size_t TextFinder::find(std::wstring_view text, std::size_t from) const {
+  if (from > text.size()) return std::wstring_view::npos;
+  if (wanted.empty()) return from;
   std::size_t matched = 0;
-  for (const wchar_t c : text) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    const wchar_t c = text[at];
     while (matched > 0 && c != wanted[matched]) matched = fallback[matched];
     if (c == wanted[matched]) ++matched;
-    if (matched == wanted.size()) return true;
+    if (matched == wanted.size()) return at + 1 - wanted.size();
   }
-  return false;
+  return std::wstring_view::npos;
 }
 
 }  // namespace BBS

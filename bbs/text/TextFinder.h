@@ -14,6 +14,10 @@ class TextFinder {
   explicit TextFinder(std::wstring_view wanted);
   // Whether text holds the wanted text; every text holds an empty one.
   bool isIn(std::wstring_view text) const;
+  // Where the wanted text first starts in text at or after from; npos when
+  // it does not occur there.
+  std::size_t find(std::wstring_view text, std::size_t from = 0) const;
+  std::size_t length() const { return wanted.size(); }
 
  private:
   std::wstring_view wanted;
