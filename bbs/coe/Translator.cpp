@@ -10,6 +10,7 @@
 #include "bbs/address/ServiceDomains.h"
 #include "bbs/links/JumpLink.h"
 #include "bbs/text/MarkupSearch.h"
+#include "bbs/coe/DatLine.h"
 #include "bbs/coe/MessageFilter.h"
 #include "bbs/coe/MessageMarkup.h"
 #include "bbs/text/ShiftJisBlockReader.h"
@@ -21,7 +22,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr auto none = std::wstring_view::npos;
-constexpr std::wstring_view separator = L"<>";
 
 const wchar_t* const pageHead =
     L"<html> \n<head> \n"
@@ -37,22 +37,6 @@ void append(wxString& out, std::wstring_view text) { out.append(text.data(), tex
 
 std::wstring widen(const char* ascii) {
   return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
-}
-
-// The text without any occurrence of what; text itself when there is none,
-// otherwise a view of scratch.
-std::wstring_view removeAll(std::wstring_view text, std::wstring_view what, wxString& scratch) {
-  std::size_t found = findMarkup(text, what);
-  if (found == none) return text;
-  scratch.clear();
-  scratch.reserve(text.size());
-  std::size_t copied = 0;
-  for (; found != none; found = findMarkup(text, what, copied)) {
-    append(scratch, text.substr(copied, found - copied));
-    copied = found + what.size();
-  }
-  append(scratch, text.substr(copied));
-  return view(scratch);
 }
 
 // Characters an address may hold after its "://": printable ASCII except the
@@ -207,8 +191,7 @@ struct LineRenderer {
 
   MessageMarkup markup;
   const MessageFilter* filter;
-  wxString withoutBoldEnd, withoutBold, scratch;
-  std::vector<std::size_t> separators;
+  DatLine fields;
 
   void startMessage(std::size_t number, wxString& page) {
     const std::wstring digits = std::to_wstring(number);
@@ -220,20 +203,6 @@ struct LineRenderer {
   void appendNumber(std::size_t number, wxString& page) {
     append(page, std::to_wstring(number));
     page << L" ：";
-  }
-
-  // The text with every separator in [from, to) as one space.
-  std::wstring_view joined(std::wstring_view line, std::size_t from, std::size_t to) {
-    scratch.clear();
-    std::size_t copied = from;
-    for (const std::size_t at : separators) {
-      if (at < from || at >= to) continue;
-      append(scratch, line.substr(copied, at - copied));
-      scratch << L" ";
-      copied = at + separator.size();
-    }
-    append(scratch, line.substr(copied, to - copied));
-    return view(scratch);
   }
 
   // A body that begins with the poster's BE icon: the icon's address is no
@@ -253,38 +222,23 @@ struct LineRenderer {
   }
 
   void render(std::size_t number, std::wstring_view line, wxString& page) {
-    line = removeAll(line, L"</b>", withoutBoldEnd);
-    line = removeAll(line, L"<b>", withoutBold);
-
-    separators.clear();
-    for (std::size_t at = findMarkup(line, separator); at != none;
-         at = findMarkup(line, separator, at + separator.size())) {
-      separators.push_back(at);
-    }
+    fields.split(line);
     startMessage(number, page);
-    if (separators.size() < 3) {
+    if (!fields.hasFields()) {
       // A line that cannot be split keeps its number and shows its text.
       appendNumber(number, page);
-      if (!line.empty()) {
+      if (!fields.body().empty()) {
         page << L"<br> ";
-        markup.append(joined(line, 0, line.size()), page, appendLinked);
+        markup.append(fields.body(), page, appendLinked);
       }
       page << L"<br><br>\n";
       return;
     }
 
-    const std::size_t bodyStart = separators[2] + separator.size();
-    // The fifth field is the title, and the fields between the date and the
-    // last separator are the body; a line of four fields has no title.
-    const std::size_t bodyEnd = separators.size() >= 4 ? separators.back() : line.size();
-    const std::wstring_view name = line.substr(0, separators[0]);
-    const std::wstring_view mail =
-        line.substr(separators[0] + separator.size(), separators[1] - separators[0] - 2);
-    const std::wstring_view date =
-        line.substr(separators[1] + separator.size(), separators[2] - separators[1] - 2);
-    const std::wstring_view body = separators.size() > 4
-                                       ? joined(line, bodyStart, bodyEnd)
-                                       : line.substr(bodyStart, bodyEnd - bodyStart);
+    const std::wstring_view name = fields.name();
+    const std::wstring_view mail = fields.mail();
+    const std::wstring_view date = fields.date();
+    const std::wstring_view body = fields.body();
 
     if (filter != nullptr && filter->hides(name, mail, date, body)) {
       if (filter->transparent()) {
@@ -345,8 +299,7 @@ const wxString& Translator::translate(const wxString& datPath, wxString& page) {
       const std::wstring_view line = view(text);
       ++messages;
       if (messages == 1) {
-        const std::size_t last = line.rfind(separator);
-        if (last != none) append(title, line.substr(last + separator.size()));
+        append(title, DatLine::titleOf(line));
         const std::wstring_view shownTitle = view(title).substr(0, maxTitleCharacters);
         appendAsText(shownTitle, page);
         page.append(headEnd);
