@@ -47,6 +47,46 @@ wxString LogFolder::logTree() const {
   return root.empty() ? wxString("Log") : root + separator() + "Log";
 }
 
+std::vector<wxString> LogFolder::storedBoardKeys() const {
+  std::vector<wxString> keys;
+  const wxString serviceFolder =
+      logTree() + separator() + wxString::FromUTF8(Settings::serviceDomain);
+  std::error_code error;
+  std::filesystem::directory_iterator entry(static_cast<const char*>(serviceFolder.fn_str()), error);
+  for (const std::filesystem::directory_iterator end; !error && entry != end; entry.increment(error)) {
+    const wxString name(entry->path().filename().string().c_str(), wxConvFile);
+    if (entry->is_directory(error) && !entry->is_symlink(error) && isSafeBoardKey(name)) {
+      keys.push_back(name);
+    }
+  }
+  return keys;
+}
+
+std::vector<wxString> LogFolder::storedThreadKeys(const wxString& boardKey) const {
+  std::vector<wxString> keys;
+  if (!isSafeBoardKey(boardKey)) return keys;
+  std::error_code error;
+  std::filesystem::directory_iterator prefix(
+      static_cast<const char*>(boardFolder(boardKey).fn_str()), error);
+  for (const std::filesystem::directory_iterator end; !error && prefix != end;
+       prefix.increment(error)) {
+    if (!prefix->is_directory(error) || prefix->is_symlink(error)) continue;
+    const wxString prefixName(prefix->path().filename().string().c_str(), wxConvFile);
+    std::error_code inner;
+    std::filesystem::directory_iterator file(prefix->path(), inner);
+    for (; !inner && file != end; file.increment(inner)) {
+      const wxString name(file->path().filename().string().c_str(), wxConvFile);
+      if (!name.EndsWith(".dat") || !file->is_regular_file(inner) || file->is_symlink(inner)) {
+        continue;
+      }
+      const wxString key = name.Left(name.length() - 4);
+      // A file the layout would not put there is none of the program's.
+      if (isSafeThreadKey(key) && key.Left(4) == prefixName) keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
 int LogFolder::removeLeftoverParts() const {
   int removed = ReplacementFile::removeLeftovers(boardListPagePath()) +
                 ReplacementFile::removeLeftovers("2ch.brd");

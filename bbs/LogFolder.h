@@ -12,6 +12,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 namespace BBS {
 
 class LogFolder {
@@ -32,6 +34,13 @@ class LogFolder {
   wxString datPath(const wxString& boardKey, const wxString& threadKey) const;
   // The board's download index, "log_idx.db" in its folder.
   wxString indexPath(const wxString& boardKey) const;
+
+  // The keys of the boards that have a folder below "Log", and of the
+  // threads whose dat files a board's folder holds, each in no particular
+  // order; only names that pass the checks below count, and links are not
+  // followed.
+  std::vector<wxString> storedBoardKeys() const;
+  std::vector<wxString> storedThreadKeys(const wxString& boardKey) const;
 
   // Removes what downloads killed part-way left behind: the replacements
   // ("<target>.<pid>-<n>.part") of "BoardList.htm" and "2ch.brd" in the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,6 +171,33 @@ TEST(LogFolderLeftovers, RemovesThePartFilesOfDownloadsWhoseProcessIsGone) {
 TEST(LogFolderLeftovers, FindsNothingToDoWithoutALogTree) {
   const WorkingDirectory dir;
   EXPECT_EQ(LogFolder().removeLeftoverParts(), 0);
+}
+
+TEST(LogFolderStored, ListsTheBoardsAndThreadsTheTreeHoldsAsTheLayoutPutsThem) {
+  const WorkingDirectory dir;
+  EXPECT_TRUE(LogFolder().storedBoardKeys().empty());
+  for (const char* file :
+       {"Log/2ch.net/news/1700/1700000000.dat", "Log/2ch.net/news/1700/1700000001.dat",
+        "Log/2ch.net/news/12/12.dat", "Log/2ch.net/news/1700/1700000002.dat.1-1.part",
+        "Log/2ch.net/news/1700/abc.dat", "Log/2ch.net/news/9999/1700000003.dat",
+        "Log/2ch.net/news/subject.txt", "Log/2ch.net/live/1600/1600000000.dat",
+        "Log/2ch.net/bad key/1600/1600000000.dat", "Log/2ch.net/stray.dat"}) {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
+    writeFileBytes(dir.file(file), "x");
+  }
+  const TempDir outside;
+  std::filesystem::create_directories(outside.file("1500"));
+  writeFileBytes(outside.file("1500/1500000000.dat"), "x");
+  std::filesystem::create_directory_symlink(outside.file("1500"), dir.file("Log/2ch.net/live/1500"));
+
+  std::vector<wxString> boards = LogFolder().storedBoardKeys();
+  std::sort(boards.begin(), boards.end());
+  EXPECT_EQ(boards, (std::vector<wxString>{"live", "news"}));
+  std::vector<wxString> news = LogFolder().storedThreadKeys("news");
+  std::sort(news.begin(), news.end());
+  EXPECT_EQ(news, (std::vector<wxString>{"12", "1700000000", "1700000001"}));
+  EXPECT_EQ(LogFolder().storedThreadKeys("live"), std::vector<wxString>{"1600000000"});
+  EXPECT_TRUE(LogFolder().storedThreadKeys("../news").empty());
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "bbs/search/IndexCatchUp.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bbs/LogFolder.h"
+#include "bbs/address/ThreadAddress.h"
+
+namespace BBS::Search {
+
+IndexCatchUp::IndexCatchUp(SearchIndex& index, BoardOf boardOf)
+    : index(index), boardOf(std::move(boardOf)) {}
+
+std::size_t IndexCatchUp::findPending() {
+  lists.clear();
+  threads.clear();
+  next = 0;
+  std::vector<ThreadAddress> stored;
+  for (const wxString& boardKey : LogFolder::storedBoardKeys()) {
+    const std::optional<BoardAddress> board = boardOf(boardKey);
+    if (!board || board->boardKey() != boardKey) continue;
+    if (index.threadListPending(*board)) lists.push_back(*board);
+    for (const wxString& threadKey : LogFolder::storedThreadKeys(boardKey)) {
+      stored.emplace_back(*board, threadKey);
+    }
+  }
+  threads = index.pendingThreads(stored);
+  return threads.size();
+}
+
+bool IndexCatchUp::step() {
+  if (lists.empty() && next == threads.size()) return false;
+  SearchIndex::Batch batch(index);
+  if (!lists.empty()) {
+    for (const BoardAddress& board : lists) index.indexThreadList(board);
+    batch.commit();
+    lists.clear();
+    return true;
+  }
+  const std::size_t end = std::min(threads.size(), next + threadsPerStep);
+  for (std::size_t at = next; at < end; ++at) index.updateThread(threads[at].thread);
+  batch.commit();
+  next = end;
+  return true;
+}
+
+}  // namespace BBS::Search
