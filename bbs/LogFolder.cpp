@@ -144,6 +144,8 @@ wxString LogFolder::indexPath(const wxString& boardKey) const {
   return boardFolder(boardKey) + separator() + "log_idx.db";
 }
 
+wxString LogFolder::searchIndexPath() const { return logTree() + separator() + "search.db"; }
+
 bool LogFolder::isSafeBoardKey(const wxString& boardKey) {
   if (boardKey == "." || boardKey == "..") return false;
   return allOf(boardKey, [](wxUniChar c) {

@@ -34,6 +34,8 @@ class LogFolder {
   wxString datPath(const wxString& boardKey, const wxString& threadKey) const;
   // The board's download index, "log_idx.db" in its folder.
   wxString indexPath(const wxString& boardKey) const;
+  // The full-text index of every stored thread, "search.db" in "Log".
+  wxString searchIndexPath() const;
 
   // The keys of the boards that have a folder below "Log", and of the
   // threads whose dat files a board's folder holds, each in no particular

@@ -260,7 +260,7 @@ class Corpus {
     // batches.
     const auto start = Clock::now();
     {
-      SearchIndex index(SearchIndex::defaultPath());
+      SearchIndex index(BBS::LogFolder::searchIndexPath());
       const auto pending = index.pendingThreads(addresses);
       for (std::size_t at = 0; at < pending.size();) {
         SearchIndex::Batch batch(index);
@@ -273,7 +273,7 @@ class Corpus {
     }
     buildSeconds = secondsSince(start);
     indexBytes = static_cast<double>(
-        std::filesystem::file_size(std::string(SearchIndex::defaultPath().utf8_str())));
+        std::filesystem::file_size(std::string(BBS::LogFolder::searchIndexPath().utf8_str())));
   }
 
   TempDir folder;
@@ -296,7 +296,7 @@ void BM_SearchIndexBuild(benchmark::State& state) {
 void BM_SearchMessages(benchmark::State& state) {
   Corpus& corpus = Corpus::get();
   const LogFolderInEffect inEffect(corpus.root());
-  SearchIndex index(SearchIndex::defaultPath());
+  SearchIndex index(BBS::LogFolder::searchIndexPath());
   SearchRequest request;
   request.text = wxString::FromUTF8(state.range(0) == 0 ? rareWord : commonWord);
   request.pageSize = static_cast<std::size_t>(state.range(1));
@@ -347,7 +347,7 @@ std::string benchThread(int messages) {
 void BM_IndexThreadAgainstTranslating(benchmark::State& state) {
   WorkingDirectory directory;
   const std::string dat = benchThread(static_cast<int>(state.range(0)));
-  SearchIndex index(SearchIndex::defaultPath());
+  SearchIndex index(BBS::LogFolder::searchIndexPath());
   const BoardAddress board(BoardAddress::Scheme::https, "hayabusa.example", "news");
   double indexSeconds = 0;
   double translateSeconds = 0;
@@ -405,7 +405,7 @@ void BM_IndexWorstThread(benchmark::State& state) {
     const std::string path(BBS::LogFolder::datPath("news", thread.threadKey()).utf8_str());
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     writeFileBytes(path, dat);
-    SearchIndex index(SearchIndex::defaultPath());
+    SearchIndex index(BBS::LogFolder::searchIndexPath());
     state.ResumeTiming();
     messages = index.updateThread(thread).messagesAdded;
     state.PauseTiming();

@@ -139,12 +139,6 @@ class SearchIndex::Transaction {
   bool committed = false;
 };
 
-wxString SearchIndex::defaultPath() {
-  const wxString root = LogFolder::logRoot();
-  const wxString separator(wxFileName::GetPathSeparator());
-  return (root.empty() ? wxString("Log") : root + separator + "Log") + separator + "search.db";
-}
-
 bool SearchIndex::isBroken(const SQLite::SQLiteException& failure) {
   const auto* query = dynamic_cast<const SQLite::QueryException*>(&failure);
   if (query == nullptr) return false;

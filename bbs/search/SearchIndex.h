@@ -4,7 +4,9 @@
 // message's name, date with ID and body, by runs of three characters
 // (SQLite's FTS5 with its trigram tokenizer), keyed by board, thread and
 // message number, with the titles of every stored thread and of every
-// thread the boards' stored lists name.
+// thread the boards' stored lists name. Text is indexed and searched folded
+// as the find bar folds it (TextFold): Latin letters without case, full and
+// half width alike.
 //
 // The index holds where text occurs, not the text: a search takes the
 // messages the index names, reads each from its stored dat file and keeps
@@ -98,8 +100,6 @@ class SearchIndex {
   // service comes near it, and a file made to reach it costs bounded time.
   static constexpr std::size_t maxMessagesPerThread = 100000;
 
-  // "[log root/]Log/search.db".
-  static wxString defaultPath();
   // Whether an exception of the database says the file is broken; the
   // index is then reset() and indexed again.
   static bool isBroken(const SQLite::SQLiteException& failure);

@@ -30,6 +30,7 @@ TEST(LogFolderLayout, NamesEveryFileRelativeToTheWorkingDirectory) {
       {"thread key of four", LogFolder().datPath("news", "1234"), "Log/2ch.net/news/1234/1234.dat"},
       {"short thread key", LogFolder().datPath("news", "12"), "Log/2ch.net/news/12/12.dat"},
       {"index", LogFolder().indexPath("news"), "Log/2ch.net/news/log_idx.db"},
+      {"search index", LogFolder().searchIndexPath(), "Log/search.db"},
   };
   for (const PathCase& c : cases) {
     EXPECT_EQ(c.actual, c.expected) << c.description;
@@ -79,6 +80,7 @@ TEST(LogFolderLayout, PutsTheLogTreeBelowItsRoot) {
     EXPECT_EQ(folder.datPath("news", "1234567890"), below + "/Log/2ch.net/news/1234/1234567890.dat")
         << given;
     EXPECT_EQ(folder.indexPath("news"), below + "/Log/2ch.net/news/log_idx.db") << given;
+    EXPECT_EQ(folder.searchIndexPath(), below + "/Log/search.db") << given;
   }
   EXPECT_EQ(LogFolder("logs").subjectPath("news"), "logs/Log/2ch.net/news/subject.txt");
   // The board-list files belong to the working directory wherever the log is.

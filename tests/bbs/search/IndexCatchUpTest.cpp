@@ -75,7 +75,7 @@ TEST_F(IndexCatchUpTest, StoredThreadsOfKnownBoardsAreIndexedStepByStepOldestFir
   writeFile(BBS::LogFolder::datPath("news", "1700000000") + ".1234-1.part", "left over");
   writeFile(BBS::LogFolder::boardFolder("news") + "/9999/1700000099.dat", "misplaced");
 
-  SearchIndex index(SearchIndex::defaultPath());
+  SearchIndex index(BBS::LogFolder::searchIndexPath());
   IndexCatchUp catchUp(index, knownBoards());
   EXPECT_EQ(catchUp.findPending(), 25u);
   EXPECT_TRUE(catchUp.step());  // the thread list first
@@ -103,12 +103,12 @@ TEST_F(IndexCatchUpTest, StoredThreadsOfKnownBoardsAreIndexedStepByStepOldestFir
 TEST_F(IndexCatchUpTest, AJobStoppedPartWayGoesOnAtTheNextStart) {
   store("news", 1700000000, 40);
   {
-    SearchIndex index(SearchIndex::defaultPath());
+    SearchIndex index(BBS::LogFolder::searchIndexPath());
     IndexCatchUp catchUp(index, knownBoards());
     catchUp.findPending();
     catchUp.step();
   }
-  SearchIndex index(SearchIndex::defaultPath());
+  SearchIndex index(BBS::LogFolder::searchIndexPath());
   IndexCatchUp catchUp(index, knownBoards());
   EXPECT_EQ(catchUp.findPending(), 40u - IndexCatchUp::threadsPerStep);
   while (catchUp.step()) {
@@ -118,7 +118,7 @@ TEST_F(IndexCatchUpTest, AJobStoppedPartWayGoesOnAtTheNextStart) {
 
 TEST_F(IndexCatchUpTest, AFullDiskLeavesTheFailedStepPendingForLater) {
   store("news", 1700000000, 60, 60);
-  SearchIndex index(SearchIndex::defaultPath());
+  SearchIndex index(BBS::LogFolder::searchIndexPath());
   IndexCatchUp catchUp(index, knownBoards());
   catchUp.findPending();
   const int pages = std::stoi(queryRows(index.connection(), "PRAGMA page_count;")[0][0]);

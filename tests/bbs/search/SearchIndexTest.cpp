@@ -91,7 +91,7 @@ class SearchIndexTest : public testing::Test {
   }
 
   WorkingDirectory directory;
-  std::unique_ptr<SearchIndex> index = std::make_unique<SearchIndex>(SearchIndex::defaultPath());
+  std::unique_ptr<SearchIndex> index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
 };
 
 // --- keeping the index current ---
@@ -100,7 +100,7 @@ TEST_F(SearchIndexTest, ANewIndexIsMadeBesideTheBoardsAndOpenedAgainLater) {
   EXPECT_EQ(index->opening(), SearchIndex::Opening::created);
   EXPECT_TRUE(fileExists(directory.file("Log/search.db")));
   index.reset();
-  index = std::make_unique<SearchIndex>(SearchIndex::defaultPath());
+  index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
   EXPECT_EQ(index->opening(), SearchIndex::Opening::existing);
 }
 
@@ -430,7 +430,7 @@ TEST_F(SearchIndexQueryTest, ACancelledSearchEndsWithoutResults) {
 }
 
 TEST_F(SearchIndexQueryTest, AnotherConnectionFindsWhatThisOneIndexed) {
-  SearchIndex other(SearchIndex::defaultPath());
+  SearchIndex other(BBS::LogFolder::searchIndexPath());
   SearchRequest request;
   request.text = wxString::FromUTF8(u8"新しいスレの本文");
   EXPECT_TRUE(other.search(request).messages.empty());
@@ -481,14 +481,14 @@ TEST_F(SearchIndexTest, ABrokenIndexOrOneOfAnotherVersionIsMadeAnew) {
   index.reset();
 
   writeFileBytes(path, std::string(8192, 'x'));
-  index = std::make_unique<SearchIndex>(SearchIndex::defaultPath());
+  index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
   EXPECT_EQ(index->opening(), SearchIndex::Opening::rebuilt);
   index->updateThread(t);
   EXPECT_EQ(found(u8"壊れても").size(), 1u);
 
   index->connection().execute("PRAGMA user_version=99;");
   index.reset();
-  index = std::make_unique<SearchIndex>(SearchIndex::defaultPath());
+  index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
   EXPECT_EQ(index->opening(), SearchIndex::Opening::rebuilt);
   EXPECT_TRUE(found(u8"壊れても").empty());
   EXPECT_EQ(index->pendingThreads({t}).size(), 1u);
@@ -511,7 +511,7 @@ TEST_F(SearchIndexTest, DamageFoundLaterIsToldAsBrokenAndResetMendsIt) {
 
   bool broken = false;
   try {
-    index = std::make_unique<SearchIndex>(SearchIndex::defaultPath());
+    index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
     if (index->opening() == SearchIndex::Opening::rebuilt) {
       broken = true;
     } else {
