@@ -13,6 +13,7 @@
 #include "bbs/search/MessageText.h"
 #include "bbs/search/ResultOrder.h"
 #include "bbs/search/SearchQuery.h"
+#include "bbs/search/SearchPage.h"
 #include "bbs/search/SearchRequest.h"
 #include "bbs/search/TermFinders.h"
 #include "bbs/text/Cp932.h"

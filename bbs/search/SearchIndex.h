@@ -34,6 +34,7 @@
 
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
+#include "bbs/search/SearchPage.h"
 #include "bbs/search/SearchRequest.h"
 #include "sqlite/SQLiteConnection.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// One search asked of the index, and the page of results it gives.
+// One search asked of the index: what to find, where, and which page.
 
 #include <wx/string.h>
 
@@ -11,7 +11,6 @@
 
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
-#include "bbs/search/SearchSnippet.h"
 
 namespace BBS::Coe {
 class MessageFilter;
@@ -63,49 +62,6 @@ struct SearchRequest {
   // Set from another thread to stop the search; it then ends with what it
   // has found. Not owned; null for none.
   const std::atomic<bool>* cancel = nullptr;
-};
-
-// A message that holds every term.
-struct MessageHit {
-  ThreadAddress thread;
-  wxString threadTitle;
-  // Its number in the thread, as the thread view counts.
-  std::size_t message = 0;
-  // The date field as text: date, time and the poster's ID.
-  wxString date;
-  wxString name;
-  SearchSnippet snippet;
-};
-
-// A thread whose title holds every term.
-struct TitleHit {
-  ThreadAddress thread;
-  wxString title;
-  SearchSnippet snippet;
-  // Whether its messages are stored and indexed; one only listed by its
-  // board is downloaded when opened.
-  bool stored = false;
-  // The count of messages its board's list gave; -1 when it is not listed.
-  std::int64_t listedMessages = -1;
-};
-
-struct SearchPage {
-  enum class Status { answered, refused, cancelled };
-
-  Status status = Status::answered;
-  // Why a query was refused, or a note on how it was answered (a query
-  // too short for the messages searches the titles only); for the reader.
-  wxString notice;
-  // The query's terms as typed, for marking them where a result opens.
-  std::vector<std::wstring> terms;
-  // Whether the titles were searched instead of the messages.
-  bool titlesOnly = false;
-  // Newest first: by thread key, then by message number.
-  std::vector<MessageHit> messages;
-  std::vector<TitleHit> titles;
-  // Set when there are more results: the request for the next page takes
-  // it as its `after`.
-  std::optional<SearchPosition> next;
 };
 
 }  // namespace BBS::Search

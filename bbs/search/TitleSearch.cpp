@@ -9,6 +9,7 @@
 #include "bbs/search/IndexCatalogue.h"
 #include "bbs/search/ResultOrder.h"
 #include "bbs/search/SearchQuery.h"
+#include "bbs/search/SearchPage.h"
 #include "bbs/search/SearchRequest.h"
 #include "bbs/search/TermFinders.h"
 #include "bbs/text/Utf8.h"
