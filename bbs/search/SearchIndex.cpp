@@ -240,16 +240,6 @@ std::int64_t SearchIndex::boardId(const BoardAddress& board, bool create) {
   return database.lastInsertRowId();
 }
 
-std::optional<std::int64_t> SearchIndex::threadId(std::int64_t board, const wxString& threadKey) {
-  const auto select =
-      database.createStatement("SELECT id FROM Thread WHERE board = ? AND threadKey = ?;");
-  select->setInt64(1, board);
-  select->setText(2, utf8(threadKey));
-  const auto cursor = select->executeQuery();
-  if (!cursor->nextOrThrow()) return std::nullopt;
-  return cursor->getInt64(0);
-}
-
 namespace {
 
 std::optional<ThreadRow> readThreadRow(SQLite::SQLiteConnection& database, std::int64_t board,

@@ -184,7 +184,6 @@ class SearchIndex {
   void createSchema();
   bool schemaMatches();
   std::int64_t boardId(const BoardAddress& board, bool create);
-  std::optional<std::int64_t> threadId(std::int64_t board, const wxString& threadKey);
   IndexOutcome indexFrom(const ThreadAddress& thread, std::size_t fromMessage, bool anew);
   IndexCatalogue& catalogue();
   void changed();

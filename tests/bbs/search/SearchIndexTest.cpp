@@ -204,8 +204,14 @@ TEST_F(SearchIndexTest, RemovedThreadsAreFoundNoMore) {
   writeDat(t, {message(u8"消えるスレ", u8"題")});
   index->updateThread(t);
   EXPECT_EQ(found(u8"消えるスレ").size(), 1u);
+  const ThreadAddress kept = thread(news, "1700000001");
+  writeDat(kept, {message(u8"残るスレ", u8"題")});
+  index->updateThread(kept);
   index->removeThread(t);
   EXPECT_TRUE(found(u8"消えるスレ").empty());
+  index->optimize();  // merging the index's pieces keeps what they hold
+  EXPECT_TRUE(found(u8"消えるスレ").empty());
+  EXPECT_EQ(found(u8"残るスレ"), std::vector<std::string>{"news/1700000001/1"});
   EXPECT_FALSE(index->indexedThread(t));
   EXPECT_EQ(index->stats().staleMessages, 1u);
 }
