@@ -36,7 +36,6 @@
 #include "bbs/search/SearchIndex.h"
 #include "bbs/text/Cp932.h"
 #include "bbs/text/TextFold.h"
-#include "config/SettingsInEffect.h"
 #include "support/ShiftJisText.h"
 #include "support/TempDir.h"
 
@@ -59,22 +58,6 @@ double threadCpuSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
-
-// The reader's log folder, put in effect for as long as it lives.
-class LogFolderInEffect {
- public:
-  explicit LogFolderInEffect(const std::string& folder) : before(Config::current()) {
-    Config::Preferences changed = *before;
-    changed.system.logFolder = wxString::FromUTF8(folder.c_str());
-    Config::apply(changed);
-  }
-  ~LogFolderInEffect() { Config::apply(*before); }
-  LogFolderInEffect(const LogFolderInEffect&) = delete;
-  LogFolderInEffect& operator=(const LogFolderInEffect&) = delete;
-
- private:
-  std::shared_ptr<const Config::Preferences> before;
-};
 
 // Shift_JIS text made the way a board's messages read, from a seed.
 class MessageMaker {
@@ -215,7 +198,7 @@ class Corpus {
     return corpus;
   }
 
-  std::string root() const { return folder.path(); }
+  BBS::LogFolder logFolder() const { return BBS::LogFolder(wxString::FromUTF8(folder.path().c_str())); }
   const std::vector<ThreadAddress>& threadAddresses() const { return addresses; }
 
   double datBytes = 0;
@@ -226,7 +209,7 @@ class Corpus {
 
  private:
   Corpus() {
-    const LogFolderInEffect inEffect(folder.path());
+    const BBS::LogFolder log = logFolder();
     MessageMaker maker(20240102);
     const std::string rare = toShiftJis(rareWord);
     const std::string common = toShiftJis(commonWord);
@@ -249,7 +232,7 @@ class Corpus {
                                            }
                                            return extra;
                                          });
-      const std::string path(BBS::LogFolder::datPath(board.boardKey(), thread.threadKey()).utf8_str());
+      const std::string path(log.datPath(board.boardKey(), thread.threadKey()).utf8_str());
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
       writeFileBytes(path, dat);
       datBytes += static_cast<double>(dat.size());
@@ -260,7 +243,7 @@ class Corpus {
     // batches.
     const auto start = Clock::now();
     {
-      SearchIndex index(BBS::LogFolder::searchIndexPath());
+      SearchIndex index(log);
       const auto pending = index.pendingThreads(addresses);
       for (std::size_t at = 0; at < pending.size();) {
         SearchIndex::Batch batch(index);
@@ -273,7 +256,7 @@ class Corpus {
     }
     buildSeconds = secondsSince(start);
     indexBytes = static_cast<double>(
-        std::filesystem::file_size(std::string(BBS::LogFolder::searchIndexPath().utf8_str())));
+        std::filesystem::file_size(std::string(log.searchIndexPath().utf8_str())));
   }
 
   TempDir folder;
@@ -295,8 +278,7 @@ void BM_SearchIndexBuild(benchmark::State& state) {
 // Args: 0 for the rare word, 1 for the common one; the page size.
 void BM_SearchMessages(benchmark::State& state) {
   Corpus& corpus = Corpus::get();
-  const LogFolderInEffect inEffect(corpus.root());
-  SearchIndex index(BBS::LogFolder::searchIndexPath());
+  SearchIndex index(corpus.logFolder());
   SearchRequest request;
   request.text = wxString::FromUTF8(state.range(0) == 0 ? rareWord : commonWord);
   request.pageSize = static_cast<std::size_t>(state.range(1));
@@ -314,7 +296,7 @@ void BM_SearchMessages(benchmark::State& state) {
 // every file read.
 void BM_SearchByReadingEveryFile(benchmark::State& state) {
   Corpus& corpus = Corpus::get();
-  const LogFolderInEffect inEffect(corpus.root());
+  const BBS::LogFolder log = corpus.logFolder();
   const std::wstring word =
       BBS::TextFold::fold(wxString::FromUTF8(state.range(0) == 0 ? rareWord : commonWord).ToStdWstring());
   std::size_t hits = 0;
@@ -323,7 +305,7 @@ void BM_SearchByReadingEveryFile(benchmark::State& state) {
     std::wstring text;
     for (const ThreadAddress& thread : corpus.threadAddresses()) {
       const std::string bytes = readFileBytes(std::string(
-          BBS::LogFolder::datPath(thread.board().boardKey(), thread.threadKey()).utf8_str()));
+          log.datPath(thread.board().boardKey(), thread.threadKey()).utf8_str()));
       text.clear();
       BBS::Cp932::appendDecoded(bytes.data(), bytes.size(), text);
       const std::wstring folded = BBS::TextFold::fold(text);
@@ -347,7 +329,7 @@ std::string benchThread(int messages) {
 void BM_IndexThreadAgainstTranslating(benchmark::State& state) {
   WorkingDirectory directory;
   const std::string dat = benchThread(static_cast<int>(state.range(0)));
-  SearchIndex index(BBS::LogFolder::searchIndexPath());
+  SearchIndex index((BBS::LogFolder()));
   const BoardAddress board(BoardAddress::Scheme::https, "hayabusa.example", "news");
   double indexSeconds = 0;
   double translateSeconds = 0;
@@ -357,7 +339,7 @@ void BM_IndexThreadAgainstTranslating(benchmark::State& state) {
   wxString page;
   for (auto _ : state) {
     const ThreadAddress thread(board, std::to_string(key++));
-    const std::string path(BBS::LogFolder::datPath("news", thread.threadKey()).utf8_str());
+    const std::string path(BBS::LogFolder().datPath("news", thread.threadKey()).utf8_str());
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     writeFileBytes(path, dat);
     const double cpuStart = threadCpuSeconds();
@@ -402,10 +384,10 @@ void BM_IndexWorstThread(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const ThreadAddress thread(board, std::to_string(key++));
-    const std::string path(BBS::LogFolder::datPath("news", thread.threadKey()).utf8_str());
+    const std::string path(BBS::LogFolder().datPath("news", thread.threadKey()).utf8_str());
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     writeFileBytes(path, dat);
-    SearchIndex index(BBS::LogFolder::searchIndexPath());
+    SearchIndex index((BBS::LogFolder()));
     state.ResumeTiming();
     messages = index.updateThread(thread).messagesAdded;
     state.PauseTiming();

@@ -16,11 +16,12 @@ std::size_t IndexCatchUp::findPending() {
   threads.clear();
   next = 0;
   std::vector<ThreadAddress> stored;
-  for (const wxString& boardKey : LogFolder::storedBoardKeys()) {
+  const LogFolder& folder = index.logFolder();
+  for (const wxString& boardKey : folder.storedBoardKeys()) {
     const std::optional<BoardAddress> board = boardOf(boardKey);
     if (!board || board->boardKey() != boardKey) continue;
     if (index.threadListPending(*board)) lists.push_back(*board);
-    for (const wxString& threadKey : LogFolder::storedThreadKeys(boardKey)) {
+    for (const wxString& threadKey : folder.storedThreadKeys(boardKey)) {
       stored.emplace_back(*board, threadKey);
     }
   }

@@ -74,16 +74,19 @@ class ScopeFilter {
 // together, so each file is read once per search.
 class ThreadFiles {
  public:
+  explicit ThreadFiles(const LogFolder& folder) : folder(folder) {}
+
   const DatLines* lines(std::int64_t threadId, const BoardAddress& board, const wxString& key) {
     if (threadId != loaded) {
       loaded = threadId;
       readable = LogFolder::isSafeBoardKey(board.boardKey()) && LogFolder::isSafeThreadKey(key) &&
-                 file.read(LogFolder::datPath(board.boardKey(), key));
+                 file.read(folder.datPath(board.boardKey(), key));
     }
     return readable ? &file : nullptr;
   }
 
  private:
+  const LogFolder& folder;
   DatLines file;
   std::int64_t loaded = -1;
   bool readable = false;
@@ -93,8 +96,9 @@ wxString toString(std::wstring_view text) { return wxString(text.data(), text.si
 
 }  // namespace
 
-MessageSearch::MessageSearch(SQLite::SQLiteConnection& connection, const IndexCatalogue& catalogue)
-    : connection(connection), catalogue(catalogue) {}
+MessageSearch::MessageSearch(SQLite::SQLiteConnection& connection, const IndexCatalogue& catalogue,
+                             const LogFolder& folder)
+    : connection(connection), catalogue(catalogue), folder(folder) {}
 
 bool MessageSearch::run(const SearchQuery& query, const SearchRequest& request,
                         SearchPage& page) {
@@ -135,7 +139,7 @@ bool MessageSearch::run(const SearchQuery& query, const SearchRequest& request,
   });
 
   const TermFinders terms(query.foldedTerms());
-  ThreadFiles files;
+  ThreadFiles files(folder);
   Coe::DatLine fields;
   MessageText text;
   std::wstring decoded;

@@ -8,6 +8,10 @@ namespace SQLite {
 class SQLiteConnection;
 }
 
+namespace BBS {
+class LogFolder;
+}
+
 namespace BBS::Search {
 
 class IndexCatalogue;
@@ -17,7 +21,9 @@ struct SearchRequest;
 
 class MessageSearch {
  public:
-  MessageSearch(SQLite::SQLiteConnection& connection, const IndexCatalogue& catalogue);
+  // The messages are read from the dat files of folder.
+  MessageSearch(SQLite::SQLiteConnection& connection, const IndexCatalogue& catalogue,
+                const LogFolder& folder);
   // Fills page's messages (and next, when there are more); false when the
   // request was cancelled on the way.
   bool run(const SearchQuery& query, const SearchRequest& request, SearchPage& page);
@@ -25,6 +31,7 @@ class MessageSearch {
  private:
   SQLite::SQLiteConnection& connection;
   const IndexCatalogue& catalogue;
+  const LogFolder& folder;
 };
 
 }  // namespace BBS::Search

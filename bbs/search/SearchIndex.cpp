@@ -93,9 +93,6 @@ bool addressable(const ThreadAddress& thread) {
          LogFolder::isSafeThreadKey(thread.threadKey());
 }
 
-wxString datPathOf(const ThreadAddress& thread) {
-  return LogFolder::datPath(thread.board().boardKey(), thread.threadKey());
-}
 
 // The state of a thread as its row holds it.
 struct ThreadRow {
@@ -146,7 +143,10 @@ bool SearchIndex::isBroken(const SQLite::SQLiteException& failure) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-SearchIndex::SearchIndex(const wxString& path) : path(path) { openFile(); }
+SearchIndex::SearchIndex(const LogFolder& folder)
+    : folder(folder), path(folder.searchIndexPath()) {
+  openFile();
+}
 
 SearchIndex::~SearchIndex() = default;
 
@@ -274,7 +274,7 @@ void dropBlocks(SQLite::SQLiteConnection& database, const ThreadRow& row) {
 
 IndexOutcome SearchIndex::updateThread(const ThreadAddress& thread) {
   if (!addressable(thread)) return {IndexOutcome::Status::refused, false, 0};
-  const wxString datPath = datPathOf(thread);
+  const wxString datPath = folder.datPath(thread.board().boardKey(), thread.threadKey());
   const std::optional<std::uint64_t> size = fileSize(datPath);
   if (!size) return {IndexOutcome::Status::unreadable, false, 0};
   const std::int64_t board = boardId(thread.board(), false);
@@ -298,7 +298,7 @@ IndexOutcome SearchIndex::reindexThread(const ThreadAddress& thread) {
 IndexOutcome SearchIndex::indexFrom(const ThreadAddress& thread, std::size_t fromMessage,
                                     bool anew) {
   if (!addressable(thread)) return {IndexOutcome::Status::refused, false, 0};
-  const wxString datPath = datPathOf(thread);
+  const wxString datPath = folder.datPath(thread.board().boardKey(), thread.threadKey());
   Transaction transaction(*this);
   const std::int64_t existingBoard = boardId(thread.board(), false);
   std::optional<ThreadRow> row =
@@ -440,7 +440,7 @@ void SearchIndex::removeThread(const ThreadAddress& thread) {
 
 void SearchIndex::indexThreadList(const BoardAddress& board) {
   if (!isServerHostName(board.host()) || !LogFolder::isSafeBoardKey(board.boardKey())) return;
-  const wxString listPath = LogFolder::subjectPath(board.boardKey());
+  const wxString listPath = folder.subjectPath(board.boardKey());
   const std::optional<std::vector<ListedTitle>> titles = readListedTitles(listPath);
   // -1: no list is stored.
   std::int64_t listBytes = -1;
@@ -481,7 +481,7 @@ void SearchIndex::indexThreadList(const BoardAddress& board) {
 
 bool SearchIndex::threadListPending(const BoardAddress& board) {
   if (!LogFolder::isSafeBoardKey(board.boardKey())) return false;
-  const wxString listPath = LogFolder::subjectPath(board.boardKey());
+  const wxString listPath = folder.subjectPath(board.boardKey());
   const std::optional<std::uint64_t> size = fileSize(listPath);
   const auto select =
       database.createStatement("SELECT listBytes, listFingerprint FROM Board WHERE url = ?;");
@@ -514,7 +514,7 @@ std::vector<PendingThread> SearchIndex::pendingThreads(
         board->second[text(*cursor, 0)] = static_cast<std::uint64_t>(cursor->getInt64(1));
       }
     }
-    const std::optional<std::uint64_t> size = fileSize(datPathOf(thread));
+    const std::optional<std::uint64_t> size = fileSize(folder.datPath(thread.board().boardKey(), thread.threadKey()));
     if (!size) continue;
     const auto found = board->second.find(thread.threadKey());
     if (found == board->second.end()) {
@@ -631,7 +631,7 @@ SearchPage SearchIndex::search(const SearchRequest& request) {
         SearchQuery::shortestIndexedTerm);
     finished = TitleSearch(database, known).run(query, request, page);
   } else {
-    finished = MessageSearch(database, known).run(query, request, page);
+    finished = MessageSearch(database, known, folder).run(query, request, page);
   }
   if (!finished) {
     page.status = SearchPage::Status::cancelled;

@@ -32,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+#include "bbs/LogFolder.h"
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
 #include "bbs/search/SearchPage.h"
@@ -105,20 +106,23 @@ class SearchIndex {
   // index is then reset() and indexed again.
   static bool isBroken(const SQLite::SQLiteException& failure);
 
-  // Opens the index at path, making it when missing and emptying it when it
-  // is broken or of another version. Throws SQLite::SQLiteException when the
-  // file can neither be opened nor made.
-  explicit SearchIndex(const wxString& path);
+  // Opens the index of the log folder ("search.db" in its "Log"), making it
+  // when missing and emptying it when it is broken or of another version.
+  // Throws SQLite::SQLiteException when the file can neither be opened nor
+  // made.
+  explicit SearchIndex(const LogFolder& folder);
   ~SearchIndex();
   SearchIndex(const SearchIndex&) = delete;
   SearchIndex& operator=(const SearchIndex&) = delete;
 
   Opening opening() const { return opened; }
+  // The log folder whose threads the index holds.
+  const LogFolder& logFolder() const { return folder; }
   // Empties the index; every thread is then to be indexed again.
   void reset();
 
   // --- keeping it current; the dat file is the thread's stored file in the
-  // log folder (LogFolder::datPath) ---
+  // log folder ---
 
   // Indexes what the thread's file holds that the index does not: the
   // messages appended since the last indexing when the file only grew, or
@@ -188,6 +192,7 @@ class SearchIndex {
   IndexCatalogue& catalogue();
   void changed();
 
+  LogFolder folder;
   wxString path;
   SQLite::SQLiteConnection database;
   Opening opened = Opening::existing;

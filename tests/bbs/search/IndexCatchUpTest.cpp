@@ -43,7 +43,7 @@ class IndexCatchUpTest : public testing::Test {
                           std::to_string(m) + " " + std::to_string(mixed) + u8" <>" + (m == 1 ? u8"題" : "")) +
                "\n";
       }
-      writeFile(BBS::LogFolder::datPath(boardKey, key), dat);
+      writeFile(folder.datPath(boardKey, key), dat);
     }
   }
 
@@ -61,7 +61,8 @@ class IndexCatchUpTest : public testing::Test {
     };
   }
 
-  WorkingDirectory directory;
+  TempDir directory;
+  const BBS::LogFolder folder{wxString::FromUTF8(directory.path().c_str())};
   std::map<std::string, BoardAddress> boards{
       {"news", BoardAddress(BoardAddress::Scheme::https, "hayabusa.example", "news")},
       {"live", BoardAddress(BoardAddress::Scheme::http, "mi.example", "live")}};
@@ -71,11 +72,11 @@ TEST_F(IndexCatchUpTest, StoredThreadsOfKnownBoardsAreIndexedStepByStepOldestFir
   store("news", 1700000000, 20);
   store("live", 1600000000, 5);
   store("gone", 1500000000, 3);  // a board the reader no longer knows
-  writeFile(BBS::LogFolder::subjectPath("news"), toShiftJis(u8"1800000000.dat<>まだ開いていない索引のスレ (3)") + "\n");
-  writeFile(BBS::LogFolder::datPath("news", "1700000000") + ".1234-1.part", "left over");
-  writeFile(BBS::LogFolder::boardFolder("news") + "/9999/1700000099.dat", "misplaced");
+  writeFile(folder.subjectPath("news"), toShiftJis(u8"1800000000.dat<>まだ開いていない索引のスレ (3)") + "\n");
+  writeFile(folder.datPath("news", "1700000000") + ".1234-1.part", "left over");
+  writeFile(folder.boardFolder("news") + "/9999/1700000099.dat", "misplaced");
 
-  SearchIndex index(BBS::LogFolder::searchIndexPath());
+  SearchIndex index(folder);
   IndexCatchUp catchUp(index, knownBoards());
   EXPECT_EQ(catchUp.findPending(), 25u);
   EXPECT_TRUE(catchUp.step());  // the thread list first
@@ -103,12 +104,12 @@ TEST_F(IndexCatchUpTest, StoredThreadsOfKnownBoardsAreIndexedStepByStepOldestFir
 TEST_F(IndexCatchUpTest, AJobStoppedPartWayGoesOnAtTheNextStart) {
   store("news", 1700000000, 40);
   {
-    SearchIndex index(BBS::LogFolder::searchIndexPath());
+    SearchIndex index(folder);
     IndexCatchUp catchUp(index, knownBoards());
     catchUp.findPending();
     catchUp.step();
   }
-  SearchIndex index(BBS::LogFolder::searchIndexPath());
+  SearchIndex index(folder);
   IndexCatchUp catchUp(index, knownBoards());
   EXPECT_EQ(catchUp.findPending(), 40u - IndexCatchUp::threadsPerStep);
   while (catchUp.step()) {
@@ -118,7 +119,7 @@ TEST_F(IndexCatchUpTest, AJobStoppedPartWayGoesOnAtTheNextStart) {
 
 TEST_F(IndexCatchUpTest, AFullDiskLeavesTheFailedStepPendingForLater) {
   store("news", 1700000000, 60, 60);
-  SearchIndex index(BBS::LogFolder::searchIndexPath());
+  SearchIndex index(folder);
   IndexCatchUp catchUp(index, knownBoards());
   catchUp.findPending();
   const int pages = std::stoi(queryRows(index.connection(), "PRAGMA page_count;")[0][0]);

@@ -36,10 +36,6 @@ std::string message(const std::string& body, const std::string& title = "",
   return name + "<>sage<>" + date + "<> " + body + " <>" + title;
 }
 
-std::string pathOf(const ThreadAddress& thread) {
-  return std::string(BBS::LogFolder::datPath(thread.board().boardKey(), thread.threadKey()).utf8_str());
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   writeFileBytes(path, bytes);
@@ -52,6 +48,10 @@ class SearchIndexTest : public testing::Test {
 
   ThreadAddress thread(const BoardAddress& board, const char* key) { return ThreadAddress(board, key); }
 
+  std::string pathOf(const ThreadAddress& thread) {
+    return std::string(folder.datPath(thread.board().boardKey(), thread.threadKey()).utf8_str());
+  }
+
   void writeDat(const ThreadAddress& thread, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) bytes += toShiftJis(line) + "\n";
@@ -61,7 +61,7 @@ class SearchIndexTest : public testing::Test {
   void writeSubject(const BoardAddress& board, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) bytes += toShiftJis(line) + "\n";
-    writeFile(std::string(BBS::LogFolder::subjectPath(board.boardKey()).utf8_str()), bytes);
+    writeFile(std::string(folder.subjectPath(board.boardKey()).utf8_str()), bytes);
   }
 
   SearchPage search(const std::string& text, SearchScope scope = SearchScope::allBoards(),
@@ -90,8 +90,9 @@ class SearchIndexTest : public testing::Test {
     return hits(page);
   }
 
-  WorkingDirectory directory;
-  std::unique_ptr<SearchIndex> index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
+  TempDir directory;
+  const BBS::LogFolder folder{wxString::FromUTF8(directory.path().c_str())};
+  std::unique_ptr<SearchIndex> index = std::make_unique<SearchIndex>(folder);
 };
 
 // --- keeping the index current ---
@@ -100,7 +101,7 @@ TEST_F(SearchIndexTest, ANewIndexIsMadeBesideTheBoardsAndOpenedAgainLater) {
   EXPECT_EQ(index->opening(), SearchIndex::Opening::created);
   EXPECT_TRUE(fileExists(directory.file("Log/search.db")));
   index.reset();
-  index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
+  index = std::make_unique<SearchIndex>(folder);
   EXPECT_EQ(index->opening(), SearchIndex::Opening::existing);
 }
 
@@ -436,7 +437,7 @@ TEST_F(SearchIndexQueryTest, ACancelledSearchEndsWithoutResults) {
 }
 
 TEST_F(SearchIndexQueryTest, AnotherConnectionFindsWhatThisOneIndexed) {
-  SearchIndex other(BBS::LogFolder::searchIndexPath());
+  SearchIndex other(folder);
   SearchRequest request;
   request.text = wxString::FromUTF8(u8"新しいスレの本文");
   EXPECT_TRUE(other.search(request).messages.empty());
@@ -472,7 +473,7 @@ TEST_F(SearchIndexTest, TitlesOfListedThreadsAreFoundThoughNeverOpened) {
   EXPECT_TRUE(index->threadListPending(news));
   index->indexThreadList(news);
   EXPECT_TRUE(index->search(request).titles.empty());
-  std::filesystem::remove(std::string(BBS::LogFolder::subjectPath("news").utf8_str()));
+  std::filesystem::remove(std::string(folder.subjectPath("news").utf8_str()));
   EXPECT_TRUE(index->threadListPending(news));
   index->indexThreadList(news);
   EXPECT_EQ(index->stats().listedThreads, 0u);
@@ -487,14 +488,14 @@ TEST_F(SearchIndexTest, ABrokenIndexOrOneOfAnotherVersionIsMadeAnew) {
   index.reset();
 
   writeFileBytes(path, std::string(8192, 'x'));
-  index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
+  index = std::make_unique<SearchIndex>(folder);
   EXPECT_EQ(index->opening(), SearchIndex::Opening::rebuilt);
   index->updateThread(t);
   EXPECT_EQ(found(u8"壊れても").size(), 1u);
 
   index->connection().execute("PRAGMA user_version=99;");
   index.reset();
-  index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
+  index = std::make_unique<SearchIndex>(folder);
   EXPECT_EQ(index->opening(), SearchIndex::Opening::rebuilt);
   EXPECT_TRUE(found(u8"壊れても").empty());
   EXPECT_EQ(index->pendingThreads({t}).size(), 1u);
@@ -517,7 +518,7 @@ TEST_F(SearchIndexTest, DamageFoundLaterIsToldAsBrokenAndResetMendsIt) {
 
   bool broken = false;
   try {
-    index = std::make_unique<SearchIndex>(BBS::LogFolder::searchIndexPath());
+    index = std::make_unique<SearchIndex>(folder);
     if (index->opening() == SearchIndex::Opening::rebuilt) {
       broken = true;
     } else {
