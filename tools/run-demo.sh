@@ -19,15 +19,23 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
+# The service in today's form: its menu and boards under 5ch.io names over
+# HTTPS, every such name sent to the sample service on loopback by the
+# resolve list, its certificates made by an authority of its own that only
+# this run trusts.
 port=${KESTRUNE_HTTP_PORT:-8080}
-build/kestrune_sample_service --port "$port" --growing-thread &
+authority="$demo/.sample-authority.pem"
+build/kestrune_sample_service --port "$port" --growing-thread --https "$authority" &
 pids+=($!)
-export KESTRUNE_HTTP_PORT=$port KESTRUNE_MENU_HOST=127.0.0.1
+unset KESTRUNE_MENU_HOST
+export KESTRUNE_HTTP_PORT=$port KESTRUNE_RESOLVE="*:$port:127.0.0.1" \
+  KESTRUNE_EXTRA_CA_FILE="$authority"
 for _ in $(seq 100); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
   kill -0 "${pids[0]}" 2>/dev/null || { echo "the sample service did not start on port $port"; exit 1; }
   sleep 0.1
 done
+for _ in $(seq 100); do [ -s "$authority" ] && break; sleep 0.1; done
 
 cd "$demo"
 if [ -n "${DISPLAY:-}" ]; then

@@ -165,12 +165,17 @@ wxEND_EVENT_TABLE()
   showBoardTreeHint();
   manager->onJobProgress = [this](const wxString& what) { showJobProgress(what); };
   manager->onJobsStopped = [this] { statusBar->SetStatusText(tr("取得を中止しました")); };
+  manager->onBoardMoved = [this](const wxString& notice) {
+    moveNotice = notice;
+    statusBar->SetStatusText(notice);
+  };
 }
 
 KestruneFrame::~KestruneFrame() {
   if (busy) wxEndBusyCursor();
   manager->onJobProgress = nullptr;
   manager->onJobsStopped = nullptr;
+  manager->onBoardMoved = nullptr;
   if (manager->mainWindow == this) manager->mainWindow = nullptr;
 }
 
@@ -503,6 +508,8 @@ void KestruneFrame::showJobProgress(const wxString& what) {
   if (what.empty()) {
     updateStatusText();
   } else {
+    // A new fetch: what was told of the last one is done with.
+    moveNotice.clear();
     statusBar->SetStatusText(what);
   }
   if (!what.empty() && !busy) wxBeginBusyCursor();
@@ -512,7 +519,9 @@ void KestruneFrame::showJobProgress(const wxString& what) {
 
 void KestruneFrame::updateStatusText() {
   if (statusBar == nullptr || manager->jobRunning()) return;
-  if (const ksBoardPage* page = boardPage(threadListNotebook->GetSelection())) {
+  if (!moveNotice.empty()) {
+    statusBar->SetStatusText(moveNotice);
+  } else if (const ksBoardPage* page = boardPage(threadListNotebook->GetSelection())) {
     const BBS::ThreadRows& rows = page->list().rows();
     statusBar->SetStatusText(
         wxString::Format(tr("%zu / %zu スレッド"), rows.shown(), rows.total()));
@@ -549,14 +558,16 @@ void KestruneFrame::ShowThreadList(const BBS::BoardAddress& board, bool localOnl
     threadListNotebook->SetSelection(static_cast<size_t>(known));
   }
   auto entries = manager->GetThreadList(board, localOnly);
+  // The board may have answered from a new address, which its tab follows.
+  const BBS::BoardAddress answered = manager->currentAddress(board);
 
   // The tab may have been closed, or made by another choice, meanwhile.
   ksBoardPage* page = nullptr;
-  if (const int known = findBoardPage(board); known != wxNOT_FOUND) {
+  if (const int known = findBoardPage(answered); known != wxNOT_FOUND) {
     page = boardPage(known);
     threadListNotebook->SetSelection(static_cast<size_t>(known));
   } else {
-    page = addBoardPage(board, boardName);
+    page = addBoardPage(answered, boardName);
   }
   page->list().setThreads(std::move(entries));
   updateStatusText();

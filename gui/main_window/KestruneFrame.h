@@ -145,6 +145,8 @@ class KestruneFrame : public wxFrame {
   bool boardTreeHint = false;
   // Whether this window holds the busy pointer for a running job.
   bool busy = false;
+  // A board's move found by the last fetch, told until the next one.
+  wxString moveNotice;
 
   std::unique_ptr<ksThreadRowMenu> rowMenu;
   wxMenu tabMenu;

@@ -12,6 +12,7 @@
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
+#include "bbs/list_maker/board_list/BoardListMoves.h"
 #include "bbs/address/BoardListAddress.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
@@ -163,6 +164,17 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
       std::make_unique<GetBoardListFromBbs>(newBoardManager(), request, &boards, &wait, localOnly),
       wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
 
+  // A list that came back empty is a failed fetch, which tells nothing of
+  // where the boards are.
+  if (!boards.empty()) {
+    if (lastBoardList) {
+      for (const BBS::BoardMove& move : BBS::ListMaker::boardMoves(*lastBoardList, boards)) {
+        followMove(move);
+      }
+    }
+    lastBoardList = boards;
+  }
+
   std::vector<std::vector<BoardEntry>> categories;
   categories.reserve(boards.size());
   for (const auto& category : boards) {
@@ -183,18 +195,22 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(const BBS::BoardAddre
   ksJobWait wait;
   wxString boardName = names.nameOf(board);
   if (boardName.empty()) boardName = board.boardKey();
-  runJob(std::make_unique<GetThreadListFromBbs>(newBoardManager(), BBS::requestFor(board),
-                                                &threads, &wait, localOnly),
-         wait,
+  std::optional<BBS::BoardMove> move;
+  auto worker = std::make_unique<GetThreadListFromBbs>(newBoardManager(), BBS::requestFor(board),
+                                                       &threads, &wait, localOnly);
+  worker->reportMoveTo(&move);
+  runJob(std::move(worker), wait,
          wxString::Format(
              wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
              boardName));
+  if (move) followMove(*move);
 
+  const BBS::BoardAddress answered = currentAddress(board);
   std::vector<ThreadEntry> entries;
   entries.reserve(threads.size());
   const std::int64_t now = std::time(nullptr);
   for (BBS::ListMaker::ThreadInfo& thread : threads) {
-    entries.push_back(BBS::ThreadRow::fromListLine(thread, board, now));
+    entries.push_back(BBS::ThreadRow::fromListLine(thread, answered, now));
   }
   return entries;
 }
@@ -217,16 +233,20 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const
   std::pair<std::wstring, std::wstring> result;
   BBS::ThreadDetails details;
   ksJobWait wait;
+  std::optional<BBS::BoardMove> move;
+  auto worker = std::make_unique<GetThreadFromBbs>(newBoardManager(), BBS::requestFor(target),
+                                                   &result, &details, &wait, localOnly);
+  worker->reportMoveTo(&move);
   runJob(
-      std::make_unique<GetThreadFromBbs>(newBoardManager(), BBS::requestFor(target), &result,
-                                         &details, &wait, localOnly),
-      wait,
+      std::move(worker), wait,
       wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+  if (move) followMove(*move);
+  const BBS::ThreadAddress answered(currentAddress(target.board()), target.threadKey());
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), target, {}};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), answered, {}};
   }
-  return {wxString(result.first), wxString(result.second), target, details};
+  return {wxString(result.first), wxString(result.second), answered, details};
 }
 
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {

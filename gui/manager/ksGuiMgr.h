@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +21,10 @@
 #include "bbs/LogFolder.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/address/BoardAddress.h"
+#include "bbs/address/BoardMove.h"
 #include "bbs/address/BoardNames.h"
 #include "bbs/address/ThreadAddress.h"
+#include "bbs/list_maker/board_list/BoardInfo.h"
 #include "bbs/post/PostFlow.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_list/ThreadRow.h"
@@ -132,6 +136,11 @@ class ksGuiMgr {
   // both windows, the writing windows of its threads and the remembered
   // session follow it.
   void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
+  // Where board lives now: its address after the moves this run followed.
+  BBS::BoardAddress currentAddress(const BBS::BoardAddress& board) const;
+  // Called on the GUI thread when a board was found moved, with the notice
+  // the main window shows ("板が移転しました: OLD → NEW").
+  std::function<void(const wxString& notice)> onBoardMoved;
 
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
@@ -203,7 +212,16 @@ class ksGuiMgr {
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);
 
+  // Everything that names the board follows it to its new address, and the
+  // reader is told.
+  void followMove(const BBS::BoardMove& move);
+
   BBS::BoardNames names;
+  // The board list the reader saw last, to find the boards the next one
+  // names on another server.
+  std::optional<BBS::ListMaker::BoardList> lastBoardList;
+  // Old address -> new, for every move followed this run.
+  std::map<BBS::BoardAddress, BBS::BoardAddress> movedBoards;
 
   // What each running job fetches, innermost last.
   struct RunningJob {

@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ class ksGuiMgr::ksThread : public wxThread {
   // Where the worker leaves what its board manager found for the reader,
   // for the waiting operation to show.
   void reportProblemsTo(Problems* found) { problems = found; }
+  // Where the worker leaves the board's move its board manager followed.
+  void reportMoveTo(std::optional<BBS::BoardMove>* found) { move = found; }
 
   // The worker's class, as the error report names it.
   virtual const char* className() const = 0;
@@ -66,6 +69,7 @@ class ksGuiMgr::ksThread : public wxThread {
       reportFailure(className(), cause, __LINE__);
     }
     if (problems != nullptr) *problems = manager->problems();
+    if (move != nullptr) *move = manager->boardMove();
     return nullptr;
   }
   virtual void run() = 0;
@@ -77,6 +81,7 @@ class ksGuiMgr::ksThread : public wxThread {
  private:
   ksJobWait* wait;
   Problems* problems = nullptr;
+  std::optional<BBS::BoardMove>* move = nullptr;
 };
 
 class ksGuiMgr::GetBoardListFromBbs : public ksThread<BBS::ListMaker::BoardList> {
