@@ -75,10 +75,11 @@ sleep 0.5
 
 say "opening the first board of the first category"
 # The tree's root item, then Right opens it, Down moves to the first
-# category, Right opens that, Down moves to its first board, Enter opens it.
+# category, Right opens that, Down twice moves past the service's headline
+# page (which is no board) to its first board, Enter opens it.
 xdotool mousemove --window "$main" 80 137 click 1
 sleep 0.3
-for key in Right Down Right Down Return; do
+for key in Right Down Right Down Down Return; do
   xdotool key "$key"
   sleep 0.3
 done
