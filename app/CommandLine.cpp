@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <wx/cmdline.h>
-#include <wx/intl.h>
 #include <wx/msgout.h>
 #include <vector>
 
 #include "app/DebugLog.h"
+#include "app/Translate.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ CommandLineOutcome applyCommandLine(const wxArrayString& args, DebugLog& log) {
   outcome.result = parseCommandLine(args);
   if (outcome.result == CommandLineResult::invalid) {
     outcome.problems.push_back(
-        Problem::message(wxGetTranslation(wxString::FromUTF8("不正な引数です。。。")),
-                         wxString::FromUTF8("えらー")));
+        Problem::message(tr("不正な引数です。。。"), wxString::FromUTF8("えらー")));
   } else if (outcome.result == CommandLineResult::printLog) {
     log.Open();
   }

@@ -1,7 +1,6 @@
 #include "app/KestruneApp.h"
 
 #include <wx/frame.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/socket.h>
 #include <wx/toplevel.h>
@@ -10,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Settings.h"
+#include "app/Translate.h"
 #include "bbs/LogFolder.h"
 #include "bbs/ReplacementFile.h"
 #include "app/one_copy/OneCopyPerFolder.h"
@@ -99,9 +99,7 @@ bool KestruneApp::claimWorkingFolder() {
     case OneCopyPerFolder::Decision::broughtForward:
       break;
     case OneCopyPerFolder::Decision::alreadyRunning:
-      uiRequests().showMessage(
-          wxGetTranslation(wxString::FromUTF8("Kestrune はこのフォルダですでに動いています。")),
-          "Kestrune");
+      uiRequests().showMessage(tr("Kestrune はこのフォルダですでに動いています。"), "Kestrune");
       break;
   }
   folderClaim.reset();

@@ -1,14 +1,11 @@
 #include "bbs/post/PostFlow.h"
 
-#include <wx/intl.h>
-
+#include "app/Translate.h"
 #include "bbs/post/PostAnswer.h"
 
 namespace BBS::Post {
 
 namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 // What a post that was not written tells the reader; empty when it was.
 wxString failureOf(const TCP_IP::PostResult& result, const PostAnswer& answer) {

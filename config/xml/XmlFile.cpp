@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/thread.h>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "app/Settings.h"
+#include "app/Translate.h"
 #include "app/one_copy/UniqueFd.h"
 #include "bbs/ReplacementFile.h"
 
@@ -88,13 +88,13 @@ LoadResult XmlFile::load(wxXmlDocument& document) {
     case ReadResult::missing:
       return {LoadResult::Outcome::missing, {}};
     case ReadResult::failed:
-      return setAside(wxGetTranslation(wxString::FromUTF8("ファイルを読み込めません。")));
+      return setAside(tr("ファイルを読み込めません。"));
     case ReadResult::tooLarge:
-      return setAside(wxGetTranslation(wxString::FromUTF8("ファイルが大きすぎます。")));
+      return setAside(tr("ファイルが大きすぎます。"));
     case ReadResult::read:
       break;
   }
-  if (bytes.empty()) return setAside(wxGetTranslation(wxString::FromUTF8("ファイルが空です。")));
+  if (bytes.empty()) return setAside(tr("ファイルが空です。"));
   wxString parserReport;
   bool parsed = false;
   {
@@ -105,13 +105,12 @@ LoadResult XmlFile::load(wxXmlDocument& document) {
     parserReport = captured.firstError;
   }
   if (!parsed) {
-    return setAside(wxGetTranslation(wxString::FromUTF8("XML として読めません。")) +
+    return setAside(tr("XML として読めません。") +
                     (parserReport.empty() ? wxString() : " (" + parserReport + ")"));
   }
   if (document.GetRoot()->GetName() != rootName) {
-    return setAside(
-        wxString::Format(wxGetTranslation(wxString::FromUTF8("<%s> ではなく <%s> の文書です。")),
-                         rootName, document.GetRoot()->GetName()));
+    return setAside(wxString::Format(tr("<%s> ではなく <%s> の文書です。"), rootName,
+                                     document.GetRoot()->GetName()));
   }
   return {LoadResult::Outcome::loaded, {}};
 }
@@ -149,14 +148,12 @@ wxString XmlFile::message(const LoadResult& result) const {
       return {};
     case LoadResult::Outcome::setAside:
       return wxString::Format(
-          wxGetTranslation(wxString::FromUTF8(
-              "\"%s\" を読めなかったので \"%s\" に移し、既定の内容で始めます。\n\n%s")),
-          name, wxFileName(brokenPath()).GetFullName(), result.reason);
+          tr("\"%s\" を読めなかったので \"%s\" に移し、既定の内容で始めます。\n\n%s"), name,
+          wxFileName(brokenPath()).GetFullName(), result.reason);
     case LoadResult::Outcome::keptInPlace:
       return wxString::Format(
-          wxGetTranslation(wxString::FromUTF8(
-              "\"%s\" を読めず、別の名前に移すこともできませんでした。既定の内容で始めます。"
-              "このファイルを残すため、今回の変更は保存しません。\n\n%s")),
+          tr("\"%s\" を読めず、別の名前に移すこともできませんでした。既定の内容で始めます。"
+             "このファイルを残すため、今回の変更は保存しません。\n\n%s"),
           name, result.reason);
   }
   return {};

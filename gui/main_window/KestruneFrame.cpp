@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "app/Settings.h"
+#include "app/Translate.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/marks/Favourites.h"
@@ -67,8 +68,6 @@ const long ID_MENUITEM_SETTINGS = wxNewId();
 const long ID_MENUITEM_RELEASE_NOTES = wxNewId();
 const long ID_MENUITEM_ABOUT = wxNewId();
 const long ID_STATUSBAR1 = wxNewId();
-
-wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
 
 const char* const placeholderTitle = "なんにもないよ";
 const char* const boardTreeHintText = "板(B) → 板一覧を取得＆更新";

@@ -2,13 +2,13 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/uri.h>
 #include <wx/weakref.h>
 
 #include <ctime>
 
 #include "app/Settings.h"
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
@@ -162,7 +162,7 @@ std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool local
   ksJobWait wait;
   runJob(
       std::make_unique<GetBoardListFromBbs>(newBoardManager(), request, &boards, &wait, localOnly),
-      wait, wxGetTranslation(wxString::FromUTF8("板一覧を取得しています...")));
+      wait, tr("板一覧を取得しています..."));
 
   // A list that came back empty is a failed fetch, which tells nothing of
   // where the boards are.
@@ -200,9 +200,7 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(const BBS::BoardAddre
                                                        &threads, &wait, localOnly);
   worker->reportMoveTo(&move);
   runJob(std::move(worker), wait,
-         wxString::Format(
-             wxGetTranslation(wxString::FromUTF8("「%s」のスレッド一覧を取得しています...")),
-             boardName));
+         wxString::Format(tr("「%s」のスレッド一覧を取得しています..."), boardName));
   if (move) followMove(*move);
 
   const BBS::BoardAddress answered = currentAddress(board);
@@ -239,7 +237,7 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const
   worker->reportMoveTo(&move);
   runJob(
       std::move(worker), wait,
-      wxString::Format(wxGetTranslation(wxString::FromUTF8("「%s」を取得しています...")), title));
+      wxString::Format(tr("「%s」を取得しています..."), title));
   if (move) followMove(*move);
   const BBS::ThreadAddress answered(currentAddress(target.board()), target.threadKey());
   if (result.first.empty() && result.second.empty()) {
@@ -262,6 +260,6 @@ BBS::TCP_IP::PostResult ksGuiMgr::runPost(const BBS::RequestInfo& request,
   BBS::TCP_IP::PostResult result;
   ksJobWait wait;
   runJob(std::make_unique<PostToBbs>(newBoardManager(), request, &result, &wait, form), wait,
-         wxGetTranslation(wxString::FromUTF8("書き込んでいます...")));
+         tr("書き込んでいます..."));
   return result;
 }

@@ -1,18 +1,12 @@
-// Posting a message: the thread the id names, posted on a worker, the
+// Posting a message: the thread the address names, posted on a worker, the
 // service's confirmation put to the reader through the UI seam.
-#include <wx/intl.h>
 
 #include <ctime>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/post/PostFlow.h"
 #include "gui/manager/ksGuiMgr.h"
-
-namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
-
-}  // namespace
 
 ksGuiMgr::PostReport ksGuiMgr::PostMessage(const BBS::ThreadAddress& thread, const wxString& name,
                                            const wxString& mail, const wxString& message) {

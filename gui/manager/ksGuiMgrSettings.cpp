@@ -1,11 +1,11 @@
 // The GUI manager's part in the reader's settings: putting them in effect for
 // the settings window, bringing the open windows up to date and handing them
 // to the board manager of each job.
-#include <wx/intl.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/address/BoardAddress.h"
@@ -15,8 +15,6 @@
 #include "gui/thread_view/TVWindow.h"
 
 namespace {
-
-wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
 
 const char* const settingsCaption = "設定";
 

@@ -1,12 +1,12 @@
 #include "gui/settings/Setting.h"
 
 #include <wx/button.h>
-#include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
 #include "app/UiRequests.h"
 #include "bbs/address/BoardListAddress.h"
+#include "app/Translate.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/SettingBuilder.h"
 #include "gui/settings/SettingForm.h"
@@ -135,8 +135,7 @@ const wxSize clientSize(681, 495);
 
 Setting::Setting(ksGuiMgr& manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
     : manager(manager) {
-  Create(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("設定")), wxDefaultPosition,
-         wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+  Create(parent, wxID_ANY, tr("設定"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   SetClientSize(clientSize);
   // The panel's place does not last: as the frame's only child it is laid
   // over the whole client area.

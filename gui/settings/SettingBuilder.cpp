@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/dirctrl.h>
 #include <wx/fontpicker.h>
-#include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -13,12 +12,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/Translate.h"
+
 namespace {
 
 using Kind = SettingControlKind;
-
-// Shown texts are looked up with the Japanese text as the key.
-wxString translated(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 wxArrayString listItems(const std::vector<const char*>& items) {
   wxArrayString texts;
@@ -30,18 +28,18 @@ wxWindow* makeControl(wxWindow& page, const SettingControl& row) {
   const SettingOptions& options = row.options;
   switch (row.kind) {
     case Kind::GroupBox:
-      return new wxStaticBox(&page, row.id, translated(row.text), row.position, row.size,
-                             options.style, row.name);
+      return new wxStaticBox(&page, row.id, tr(row.text), row.position, row.size, options.style,
+                             row.name);
     case Kind::StaticText:
-      return new wxStaticText(&page, row.id, translated(row.text), row.position, row.size,
-                              options.style, row.name);
+      return new wxStaticText(&page, row.id, tr(row.text), row.position, row.size, options.style,
+                              row.name);
     case Kind::SpinControl:
       return new wxSpinCtrl(&page, row.id, wxString::FromUTF8(row.text), row.position, row.size,
                             options.style, options.minimum, options.maximum, options.value,
                             row.name);
     case Kind::CheckBox: {
-      auto* box = new wxCheckBox(&page, row.id, translated(row.text), row.position, row.size,
-                                 options.style, wxDefaultValidator, row.name);
+      auto* box = new wxCheckBox(&page, row.id, tr(row.text), row.position, row.size, options.style,
+                                 wxDefaultValidator, row.name);
       box->SetValue(options.ticked);
       return box;
     }
@@ -50,11 +48,11 @@ wxWindow* makeControl(wxWindow& page, const SettingControl& row) {
                                   row.size, options.style, wxString::FromUTF8(options.filter),
                                   options.filterIndex, row.name);
     case Kind::EntryField:
-      return new wxTextCtrl(&page, row.id, translated(row.text), row.position, row.size,
-                            options.style, wxDefaultValidator, row.name);
+      return new wxTextCtrl(&page, row.id, tr(row.text), row.position, row.size, options.style,
+                            wxDefaultValidator, row.name);
     case Kind::Button:
-      return new wxButton(&page, row.id, translated(row.text), row.position, row.size,
-                          options.style, wxDefaultValidator, row.name);
+      return new wxButton(&page, row.id, tr(row.text), row.position, row.size, options.style,
+                          wxDefaultValidator, row.name);
     case Kind::ListBox:
       return new wxListBox(&page, row.id, row.position, row.size, listItems(options.items),
                            options.style, wxDefaultValidator, row.name);
@@ -83,6 +81,6 @@ void addSettingPages(wxNotebook& notebook, const std::vector<SettingPage>& pages
         addSettingPages(static_cast<wxNotebook&>(*control), row.options.pages, made);
       }
     }
-    notebook.AddPage(panel, translated(page.title), false);
+    notebook.AddPage(panel, tr(page.title), false);
   }
 }

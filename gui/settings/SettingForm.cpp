@@ -5,7 +5,6 @@
 #include <wx/dirctrl.h>
 #include <wx/filename.h>
 #include <wx/fontpicker.h>
-#include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/settings.h>
 #include <wx/spinctrl.h>
@@ -15,11 +14,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 
 namespace {
-
-wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
 
 const char* const settingsCaption = "設定";
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/Translate.h"
 #include "bbs/coe/MessageMarkup.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/html/htmlwin.h>
-#include <wx/intl.h>
 #include <wx/statline.h>
 
 const long ksErrorDialog::ID_BUTTON1 = wxNewId();
@@ -29,11 +29,10 @@ wxEND_EVENT_TABLE()
   SetClientSize(wxSize(384, 229));
   // Under GTK the copy button's default width reaches past the OK button's
   // place; made first, it lies beneath, so OK stays whole and clickable.
-  Button2 = new wxButton(this, ID_BUTTON2,
-                         wxGetTranslation(wxString::FromUTF8("クリップボードにコピー(&C)")),
-                         wxPoint(168, 200), wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON2");
-  Button1 = new wxButton(this, ID_BUTTON1, wxGetTranslation(wxString::FromUTF8("OK(&O)")),
-                         wxPoint(304, 200), wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON1");
+  Button2 = new wxButton(this, ID_BUTTON2, tr("クリップボードにコピー(&C)"), wxPoint(168, 200),
+                         wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON2");
+  Button1 = new wxButton(this, ID_BUTTON1, tr("OK(&O)"), wxPoint(304, 200), wxDefaultSize, 0,
+                         wxDefaultValidator, "ID_BUTTON1");
   HtmlWindow1 = new wxHtmlWindow(this, ID_HTMLWINDOW1, wxPoint(8, 8), wxSize(368, 176),
                                  wxHW_SCROLLBAR_AUTO, "ID_HTMLWINDOW1");
   StaticLine1 = new wxStaticLine(this, ID_STATICLINE1, wxPoint(8, 192), wxSize(368, 2),

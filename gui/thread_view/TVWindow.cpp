@@ -4,7 +4,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/html/htmlwin.h>
-#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -15,6 +14,7 @@
 #include <algorithm>
 
 #include "app/KestruneApp.h"
+#include "app/Translate.h"
 #include "gui/main_window/KestruneFrame.h"
 #include "bbs/marks/Favourites.h"
 #include "config/SettingsInEffect.h"
@@ -52,8 +52,6 @@ const long TVWindow::ID_MENU_CLOSE_WINDOW = wxNewId();
 const long TVWindow::ID_TAB_MENU_CLOSE = wxNewId();
 
 namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 // The title of the two tabs that stand in before the first thread is shown.
 wxString placeholderTitle() { return tr("なんにもないよ"); }

@@ -4,7 +4,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/datetime.h>
 #include <wx/html/htmlwin.h>
-#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/coe/Translator.h"
@@ -27,12 +27,6 @@
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
-
-namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
-
-}  // namespace
 
 void TVWindow::setStatus(const wxString& text) {
   statusText = text;

@@ -2,8 +2,8 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/intl.h>
 
+#include "app/Translate.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
 const long ThreadPageMenu::ID_COPY_SELECTION = wxNewId();
@@ -14,8 +14,6 @@ const long ThreadPageMenu::ID_WRITE = wxNewId();
 const long ThreadPageMenu::ID_REPLY = wxNewId();
 
 namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 void copyToClipboard(const wxString& text) {
   // Selecting with the mouse switched the clipboard to the X primary

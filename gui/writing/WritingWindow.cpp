@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -12,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "config/SettingsInEffect.h"
 #include "gui/thread_view/TVWindow.h"
@@ -31,8 +31,6 @@ namespace {
 
 const wxSize clientSize(509, 359);
 const wxString sage = "sage";
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 bool blank(const wxString& text) { return text.find_first_not_of(" \t\r\n") == wxString::npos; }
 

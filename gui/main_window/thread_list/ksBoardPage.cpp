@@ -1,9 +1,9 @@
 #include "gui/main_window/thread_list/ksBoardPage.h"
 
-#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "app/Translate.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 
 ksBoardPage::ksBoardPage(wxWindow* parent, const BBS::BoardAddress& board,
@@ -13,7 +13,7 @@ ksBoardPage::ksBoardPage(wxWindow* parent, const BBS::BoardAddress& board,
       name(boardName) {
   filterField = new wxTextCtrl(this, wxNewId(), wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_THREADFILTER");
-  filterField->SetHint(wxGetTranslation(wxString::FromUTF8("スレッドタイトルで絞り込み")));
+  filterField->SetHint(tr("スレッドタイトルで絞り込み"));
   threadList = new ksThreadListCtrl(this, wxNewId(), wxPoint(8, 8), wxSize(592, 536));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(filterField, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);

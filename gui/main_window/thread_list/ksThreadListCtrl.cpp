@@ -1,11 +1,12 @@
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 
 #include <wx/dcclient.h>
-#include <wx/intl.h>
 #include <wx/settings.h>
 #include <wx/time.h>
 
 #include <algorithm>
+
+#include "app/Translate.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ ksThreadListCtrl::ksThreadListCtrl(wxWindow* parent, wxWindowID id, const wxPoin
                                    const wxSize& size)
     : wxListCtrl(parent, id, position, size, wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
                  "listCtrl") {
-  for (const char* title : columnTitles) AppendColumn(wxGetTranslation(wxString::FromUTF8(title)));
+  for (const char* title : columnTitles) AppendColumn(tr(title));
   newMessagesAttr.SetFont(GetFont().Bold());
   readAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
   fitColumns();
@@ -82,8 +83,7 @@ void ksThreadListCtrl::fitColumns() {
   wxClientDC dc(this);
   for (int column = 1; column < BBS::ThreadRows::columnCount; ++column) {
     dc.SetFont(GetFont());
-    const int header =
-        dc.GetTextExtent(wxGetTranslation(wxString::FromUTF8(columnTitles[column]))).x;
+    const int header = dc.GetTextExtent(tr(columnTitles[column])).x;
     // Rows with new messages are bold, and wider.
     dc.SetFont(newMessagesAttr.GetFont());
     const int widest = dc.GetTextExtent(wxString::FromUTF8(widestTexts[column])).x;

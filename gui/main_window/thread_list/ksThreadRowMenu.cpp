@@ -1,20 +1,13 @@
 #include "gui/main_window/thread_list/ksThreadRowMenu.h"
 
-#include <wx/intl.h>
-
 #include <utility>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/links/LinkPolicy.h"
 #include "bbs/marks/Favourites.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/manager/ksGuiMgr.h"
-
-namespace {
-
-wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
-
-}  // namespace
 
 const long ksThreadRowMenu::ID_OPEN = wxNewId();
 const long ksThreadRowMenu::ID_REFETCH = wxNewId();

@@ -1,16 +1,14 @@
 #include "gui/main_window/trees/ksMarkTrees.h"
 
-#include <wx/intl.h>
 #include <wx/treectrl.h>
 
+#include "app/Translate.h"
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "gui/main_window/trees/ksTreeItemOpener.h"
 #include "gui/manager/ksGuiMgr.h"
 
 namespace {
-
-wxString tr(const char* japanese) { return wxGetTranslation(wxString::FromUTF8(japanese)); }
 
 // What an entry of either tree stands for.
 class ksMarkItemData : public wxTreeItemData {

@@ -1,20 +1,15 @@
 #include "gui/thread_view/find/FindBar.h"
 
 #include <wx/button.h>
-#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/Translate.h"
+
 const long FindBar::ID_FINDTEXT = wxNewId();
 const long FindBar::ID_FINDCOUNT = wxNewId();
-
-namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
-
-}  // namespace
 
 FindBar::FindBar(wxWindow* parent, Actions actions)
     : wxPanel(parent, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "findBar"),
