@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "bbs/text/Utf8.h"
 
 namespace {
@@ -44,8 +45,8 @@ DebugLog::~DebugLog() = default;
 const wxString& DebugLog::header() {
   // One line of the file: its inner breaks are bare LF, the CR LF follows.
   static const wxString text =
-      "--- it is debug log... ---\n--- meta info ---\nversion    : 1.00RC3\n"
-      "build date : Jul 15 2010\n--- end of meta info ---\n";
+      wxString("--- it is debug log... ---\n--- meta info ---\nversion    : ") + Version::text +
+      "\nbuild date : Jul 15 2010\n--- end of meta info ---\n";
   return text;
 }
 

@@ -27,6 +27,9 @@ install(FILES resources/kestrune.desktop DESTINATION share/applications)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrune)
+# A release candidate's suffix follows a tilde, which Debian sorts before the
+# release itself.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}~${KESTRUNE_RELEASE_SUFFIX})
 set(CPACK_PACKAGE_CONTACT "Kestrune developers <kestrune@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader for 2ch-style Japanese text bulletin boards")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -1,6 +1,9 @@
 #include "bbs/tcp_ip/Header4Channel2.h"
 
+#include <string>
+
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "bbs/tcp_ip/Connect2ch.h"
 
 namespace BBS {
@@ -24,7 +27,10 @@ wxString schemeOf(const Connect2ch& connection) {
 
 }  // namespace
 
-const char* Header4Channel2::userAgent() { return "Monazilla/1.0(Kestrune/1.00RC3)"; }
+const char* Header4Channel2::userAgent() {
+  static const std::string agent = std::string("Monazilla/1.0(Kestrune/") + Version::text + ")";
+  return agent.c_str();
+}
 
 void Header4Channel2::setThreadHeaders(Connect2ch& connection) {
   const BBS::RequestInfo& request = connection.requestInfo();

@@ -18,6 +18,7 @@
 
 #include "app/Settings.h"
 #include "app/Translate.h"
+#include "app/Version.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/marks/Favourites.h"
@@ -441,7 +442,7 @@ void KestruneFrame::openSettings() {
 void KestruneFrame::OnAbout(wxCommandEvent&) {
   wxAboutDialogInfo info;
   info.SetName("Kestrune");
-  info.SetVersion("1.00RC3");
+  info.SetVersion(Version::text);
   info.SetDescription(tr("Kestruneをダウソしてくれてありがとうです。。。\n"));
   info.SetCopyright("(C) 2026 The Kestrune developers");
   wxAboutBox(info, this);
