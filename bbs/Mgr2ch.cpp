@@ -312,9 +312,9 @@ TCP_IP::PostResult Mgr2ch::postMessage(const RequestInfo& request, const std::st
     return {};
   }
   connect(request);
-  TCP_IP::PostResult result = connection->postForm(postPath(), form, threadPageAddress(request));
+  TCP_IP::PostResult posted = connection->postForm(postPath(), form, threadPageAddress(request));
   connection.reset();
-  return result;
+  return posted;
 }
 
 int Mgr2ch::checkConnection(const RequestInfo& request) {

@@ -90,7 +90,7 @@ int ReplacementFile::removeLeftovers(const wxString& target) {
   return removed;
 }
 
-ReplacementFile::ReplacementFile(const wxString& target, int permissions) : target(target) {
+ReplacementFile::ReplacementFile(const wxString& targetPath, int permissions) : target(targetPath) {
   const wxLogNull quiet;
   const wxString folder = wxFileName(target).GetPath();
   // A second try covers another download creating the same folders meanwhile.

@@ -8,12 +8,12 @@
 
 namespace SQLite {
 
-SQLiteCursor::SQLiteCursor(sqlite3* database, sqlite3_stmt* statement)
+SQLiteCursor::SQLiteCursor(sqlite3* connection, sqlite3_stmt* prepared)
     : end(false),
       rows(0),
-      columns(sqlite3_column_count(statement)),
-      database(database),
-      statement(statement) {}
+      columns(sqlite3_column_count(prepared)),
+      database(connection),
+      statement(prepared) {}
 
 SQLiteCursor::~SQLiteCursor() = default;
 

@@ -11,7 +11,7 @@ namespace SQLite {
 
 class SQLiteException : public std::exception {
  public:
-  explicit SQLiteException(std::string message) : message(std::move(message)) {}
+  explicit SQLiteException(std::string text) : message(std::move(text)) {}
   const char* what() const noexcept override { return message.c_str(); }
 
  private:
@@ -23,8 +23,7 @@ class SQLiteException : public std::exception {
 // was not released in time, ...).
 class QueryException : public SQLiteException {
  public:
-  QueryException(std::string message, int code)
-      : SQLiteException(std::move(message)), result(code) {}
+  QueryException(std::string text, int code) : SQLiteException(std::move(text)), result(code) {}
   int code() const { return result; }
 
  private:

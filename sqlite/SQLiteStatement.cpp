@@ -13,8 +13,8 @@ void SQLiteStatement::Finalizer::operator()(sqlite3_stmt* handle) const {
   sqlite3_finalize(handle);
 }
 
-SQLiteStatement::SQLiteStatement(std::string sql, Handle handle, sqlite3* database)
-    : sql(std::move(sql)), handle(std::move(handle)), database(database) {}
+SQLiteStatement::SQLiteStatement(std::string sqlText, Handle statementHandle, sqlite3* connection)
+    : sql(std::move(sqlText)), handle(std::move(statementHandle)), database(connection) {}
 
 SQLiteStatement::~SQLiteStatement() = default;
 

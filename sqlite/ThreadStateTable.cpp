@@ -39,7 +39,7 @@ void execute(SQLiteConnection& connection, const char* sql) {
 
 }  // namespace
 
-ThreadStateTable::ThreadStateTable(SQLiteConnection& connection) : connection(connection) {}
+ThreadStateTable::ThreadStateTable(SQLiteConnection& database) : connection(database) {}
 
 void ThreadStateTable::create() { execute(connection, createSql); }
 

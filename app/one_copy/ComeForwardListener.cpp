@@ -63,8 +63,8 @@ bool sendAll(int fd, const char* text) {
 }  // namespace
 
 ComeForwardListener::ComeForwardListener(const std::string& socketName,
-                                         std::function<void()> onRequest)
-    : onRequest(std::move(onRequest)) {
+                                         std::function<void()> comeForward)
+    : onRequest(std::move(comeForward)) {
   std::error_code failed;
   socketPath = std::filesystem::absolute(socketName, failed).string();
   if (failed) socketPath = socketName;

@@ -70,7 +70,7 @@ std::size_t lineCount(std::wstring_view body) {
 
 }  // namespace
 
-MessageFilter::MessageFilter(const MessageFilterRules& rules) : rules(rules) {
+MessageFilter::MessageFilter(const MessageFilterRules& filterRules) : rules(filterRules) {
   folded.names = foldAll(rules.names, false);
   folded.addresses = foldAll(rules.addresses, false);
   folded.ids = foldAll(rules.ids, false);

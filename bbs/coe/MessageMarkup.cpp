@@ -97,8 +97,8 @@ void appendOmission(wxString& out, const wchar_t* format, std::size_t count) {
 
 }  // namespace
 
-MessageMarkup::MessageMarkup(const wxString& boardKey, const wxString& threadKey)
-    : boardKey(boardKey.ToStdWstring()), threadKey(threadKey.ToStdWstring()) {}
+MessageMarkup::MessageMarkup(const wxString& pageBoardKey, const wxString& pageThreadKey)
+    : boardKey(pageBoardKey.ToStdWstring()), threadKey(pageThreadKey.ToStdWstring()) {}
 
 bool MessageMarkup::linksInsidePage(std::wstring_view board, std::wstring_view thread) const {
   return (boardKey.empty() || board == boardKey) && (threadKey.empty() || thread == threadKey);

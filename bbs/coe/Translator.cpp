@@ -275,7 +275,7 @@ const wchar_t* const Translator::newMessagesAnchor = L"new";
 
 Translator::Translator() = default;
 
-Translator::Translator(Options options) : options(std::move(options)) {}
+Translator::Translator(Options translatorOptions) : options(std::move(translatorOptions)) {}
 
 Translator::~Translator() = default;
 

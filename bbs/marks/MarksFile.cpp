@@ -48,8 +48,8 @@ void addBoardAttributes(wxXmlNode& node, const BoardAddress& board, const char* 
 
 }  // namespace
 
-MarksFile::MarksFile(wxString path, wxString rootName)
-    : filePath(std::move(path)), rootName(std::move(rootName)) {}
+MarksFile::MarksFile(wxString path, wxString rootElementName)
+    : filePath(std::move(path)), rootName(std::move(rootElementName)) {}
 
 void MarksFile::load(const std::function<void(const wxXmlNode&)>& take) {
   if (!wxFileName::FileExists(filePath)) return;

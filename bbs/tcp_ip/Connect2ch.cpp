@@ -142,10 +142,10 @@ bool append(std::string& line, const wxString& text, bool (*allowed)(wxUniChar))
 
 }  // namespace
 
-Connect2ch::Connect2ch(const BBS::RequestInfo& request, LogFolder folder,
+Connect2ch::Connect2ch(const BBS::RequestInfo& requestInfo, LogFolder folder,
                        TransferPolicy transferPolicy)
-    : ConnectionMgr(request),
-      asked(request),
+    : ConnectionMgr(requestInfo),
+      asked(requestInfo),
       logFolder(std::move(folder)),
       policy(std::move(transferPolicy)),
       header(std::make_unique<Header4Channel2>()) {}

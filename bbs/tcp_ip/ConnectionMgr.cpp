@@ -5,7 +5,7 @@
 namespace BBS {
 namespace TCP_IP {
 
-ConnectionMgr::ConnectionMgr(const BBS::RequestInfo& request) : request(request) {}
+ConnectionMgr::ConnectionMgr(const BBS::RequestInfo& requestInfo) : request(requestInfo) {}
 
 ConnectionMgr::~ConnectionMgr() = default;
 

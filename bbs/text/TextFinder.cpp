@@ -2,7 +2,8 @@
 
 namespace BBS {
 
-TextFinder::TextFinder(std::wstring_view wanted) : wanted(wanted), fallback(wanted.size() + 1, 0) {
+TextFinder::TextFinder(std::wstring_view pattern)
+    : wanted(pattern), fallback(pattern.size() + 1, 0) {
   std::size_t matched = 0;
   for (std::size_t i = 1; i < wanted.size(); ++i) {
     while (matched > 0 && wanted[i] != wanted[matched]) matched = fallback[matched];

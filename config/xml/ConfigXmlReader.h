@@ -15,7 +15,7 @@ namespace Config {
 
 class ConfigXmlReader {
  public:
-  explicit ConfigXmlReader(KeptElements& kept) : kept(kept) {}
+  explicit ConfigXmlReader(KeptElements& keptElements) : kept(keptElements) {}
 
   void read(const wxXmlNode& root, Preferences& preferences, Session& session);
 

@@ -31,7 +31,7 @@ wxString xmlText(const wxString& value) {
 // quick to write.
 class ElementWriter {
  public:
-  explicit ElementWriter(wxXmlNode* element) : element(element) {}
+  explicit ElementWriter(wxXmlNode* target) : element(target) {}
   // One writer per element, or the copies' last children would differ.
   ElementWriter(const ElementWriter&) = delete;
   ElementWriter& operator=(const ElementWriter&) = delete;

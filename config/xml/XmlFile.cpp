@@ -77,8 +77,8 @@ ReadResult readWholeFile(const wxString& path, std::string& bytes) {
 
 }  // namespace
 
-XmlFile::XmlFile(const wxString& path, const wxString& rootName, int permissions)
-    : filePath(path), rootName(rootName), permissions(permissions) {}
+XmlFile::XmlFile(const wxString& path, const wxString& rootElementName, int filePermissions)
+    : filePath(path), rootName(rootElementName), permissions(filePermissions) {}
 
 wxString XmlFile::brokenPath() const { return filePath + Settings::brokenFileSuffix; }
 

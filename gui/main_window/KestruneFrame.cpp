@@ -126,10 +126,10 @@ wxBEGIN_EVENT_TABLE(KestruneFrame, wxFrame)
   EVT_CLOSE(KestruneFrame::OnClose)
   EVT_CHAR_HOOK(KestruneFrame::OnCharHook)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-    KestruneFrame::KestruneFrame(ksGuiMgr* manager, wxWindow* parent, wxWindowID)
-    : manager(manager) {
+    KestruneFrame::KestruneFrame(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID)
+    : manager(guiManager) {
   Create(parent, wxID_ANY, tr("板＆スレッドリスト - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   SetIcons(programIcons());

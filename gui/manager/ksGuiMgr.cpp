@@ -96,14 +96,14 @@ void ksGuiMgr::runTasksAfterJobs() {
   wxTheApp->CallAfter([alive] {
     const auto manager = alive.lock();
     if (!manager) return;
-    ksGuiMgr& self = **manager;
-    self.tasksScheduled = false;
+    ksGuiMgr& owner = **manager;
+    owner.tasksScheduled = false;
     // A job started since they were scheduled (a key pressed before idle)
     // waits further down the stack, under the handler that started it: they
     // run when that job has ended, as its end schedules them again.
-    if (self.jobRunning()) return;
+    if (owner.jobRunning()) return;
     std::vector<std::function<void()>> tasks;
-    tasks.swap(self.tasksAfterJobs);
+    tasks.swap(owner.tasksAfterJobs);
     for (const auto& task : tasks) task();
   });
 }

@@ -23,13 +23,13 @@ void reportFailure(const char* className, const wxString& cause, int line);
 template <typename T>
 class ksGuiMgr::ksThread : public wxThread {
  public:
-  ksThread(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request, T* destination,
-           ksJobWait* wait)
+  ksThread(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo, T* output,
+           ksJobWait* jobWait)
       : wxThread(wxTHREAD_DETACHED),
-        manager(std::move(manager)),
-        request(std::move(request)),
-        destination(destination),
-        wait(wait) {}
+        manager(std::move(boardManager)),
+        request(std::move(requestInfo)),
+        destination(output),
+        wait(jobWait) {}
 
   // The board manager, with its connection and database, is released before
   // the waiting operation is woken: nothing of the job outlives it.
@@ -86,10 +86,10 @@ class ksGuiMgr::ksThread : public wxThread {
 
 class ksGuiMgr::GetBoardListFromBbs : public ksThread<BBS::ListMaker::BoardList> {
  public:
-  GetBoardListFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
-                      BBS::ListMaker::BoardList* destination, ksJobWait* wait, bool localOnly)
-      : ksThread(std::move(manager), std::move(request), destination, wait),
-        localOnly(localOnly) {}
+  GetBoardListFromBbs(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo,
+                      BBS::ListMaker::BoardList* output, ksJobWait* jobWait, bool localCopyOnly)
+      : ksThread(std::move(boardManager), std::move(requestInfo), output, jobWait),
+        localOnly(localCopyOnly) {}
   const char* className() const override { return "ksGuiMgr::GetBoardListFromBbs"; }
 
  private:
@@ -99,11 +99,11 @@ class ksGuiMgr::GetBoardListFromBbs : public ksThread<BBS::ListMaker::BoardList>
 
 class ksGuiMgr::GetThreadListFromBbs : public ksThread<std::vector<BBS::ListMaker::ThreadInfo>> {
  public:
-  GetThreadListFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
-                       std::vector<BBS::ListMaker::ThreadInfo>* destination, ksJobWait* wait,
-                       bool localOnly)
-      : ksThread(std::move(manager), std::move(request), destination, wait),
-        localOnly(localOnly) {}
+  GetThreadListFromBbs(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo,
+                       std::vector<BBS::ListMaker::ThreadInfo>* output, ksJobWait* jobWait,
+                       bool localCopyOnly)
+      : ksThread(std::move(boardManager), std::move(requestInfo), output, jobWait),
+        localOnly(localCopyOnly) {}
   const char* className() const override { return "ksGuiMgr::GetThreadListFromBbs"; }
 
  private:
@@ -113,12 +113,12 @@ class ksGuiMgr::GetThreadListFromBbs : public ksThread<std::vector<BBS::ListMake
 
 class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::wstring>> {
  public:
-  GetThreadFromBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
-                   std::pair<std::wstring, std::wstring>* destination,
-                   BBS::ThreadDetails* details, ksJobWait* wait, bool localOnly)
-      : ksThread(std::move(manager), std::move(request), destination, wait),
-        details(details),
-        localOnly(localOnly) {}
+  GetThreadFromBbs(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo,
+                   std::pair<std::wstring, std::wstring>* output, BBS::ThreadDetails* detailsOutput,
+                   ksJobWait* jobWait, bool localCopyOnly)
+      : ksThread(std::move(boardManager), std::move(requestInfo), output, jobWait),
+        details(detailsOutput),
+        localOnly(localCopyOnly) {}
   const char* className() const override { return "ksGuiMgr::GetThreadFromBbs"; }
 
  private:
@@ -134,10 +134,10 @@ class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::
 
 class ksGuiMgr::PostToBbs : public ksThread<BBS::TCP_IP::PostResult> {
  public:
-  PostToBbs(std::unique_ptr<BBS::BbsMgr> manager, BBS::RequestInfo request,
-            BBS::TCP_IP::PostResult* destination, ksJobWait* wait, std::string form)
-      : ksThread(std::move(manager), std::move(request), destination, wait),
-        form(std::move(form)) {}
+  PostToBbs(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo,
+            BBS::TCP_IP::PostResult* output, ksJobWait* jobWait, std::string formBody)
+      : ksThread(std::move(boardManager), std::move(requestInfo), output, jobWait),
+        form(std::move(formBody)) {}
   const char* className() const override { return "ksGuiMgr::PostToBbs"; }
 
  private:

@@ -133,8 +133,8 @@ namespace {
 const wxSize clientSize(681, 495);
 }
 
-Setting::Setting(ksGuiMgr& manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
-    : manager(manager) {
+Setting::Setting(ksGuiMgr& guiManager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : manager(guiManager) {
   Create(parent, wxID_ANY, tr("設定"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   SetClientSize(clientSize);
   // The panel's place does not last: as the frame's only child it is laid

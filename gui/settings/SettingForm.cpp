@@ -42,9 +42,9 @@ Control& SettingForm::control(const char* name) const {
   return *found;
 }
 
-SettingForm::SettingForm(wxWindow& window, const Config::Preferences& shown,
-                         std::function<bool(const wxString&)> isBoardUrl)
-    : window(window), original(shown), isBoardUrl(std::move(isBoardUrl)) {
+SettingForm::SettingForm(wxWindow& formWindow, const Config::Preferences& shown,
+                         std::function<bool(const wxString&)> boardUrlRule)
+    : window(formWindow), original(shown), isBoardUrl(std::move(boardUrlRule)) {
   const Config::DisplayPreferences& display = shown.display;
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (!display.threadFontFace.empty()) font.SetFaceName(display.threadFontFace);

@@ -3,8 +3,8 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
-WindowPlaceKeeper::WindowPlaceKeeper(wxTopLevelWindow& window)
-    : window(window), normal(window.GetRect()) {
+WindowPlaceKeeper::WindowPlaceKeeper(wxTopLevelWindow& keptWindow)
+    : window(keptWindow), normal(keptWindow.GetRect()) {
   window.Bind(wxEVT_SIZE, &WindowPlaceKeeper::OnSize, this);
   window.Bind(wxEVT_MOVE, &WindowPlaceKeeper::OnMove, this);
 }

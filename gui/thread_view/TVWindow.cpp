@@ -91,11 +91,12 @@ wxEND_EVENT_TABLE()
   threadWindowShown = threadWindow->Show();
 }
 
-TVWindow::TVWindow(ksGuiMgr* manager, wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxPoint&,
+                   const wxSize&)
     : contextMenu([this](const wxString& target) { openLink(target); },
                   [this] { toggleFavourite(); },
                   [this](const wxString& quote) { writeToThreadOf(contextMenuView.get(), quote); }),
-      manager(manager) {
+      manager(guiManager) {
   Create(parent, wxID_ANY, tr("スレッド - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   popups = std::make_unique<ReplyPopups>(this, [this](ksHtmlView& view) { prepareView(view); });

@@ -63,9 +63,9 @@ void movePages(wxBookCtrlBase& from, wxBookCtrlBase& to) {
 
 }  // namespace
 
-TVWindow::TabMgr::TabMgr(wxPanel* tabArea, std::vector<wxNotebook*> threadNotebooks,
+TVWindow::TabMgr::TabMgr(wxPanel* area, std::vector<wxNotebook*> threadNotebooks,
                          std::vector<wxAuiNotebook*> draggableThreadNotebooks)
-    : tabArea(tabArea),
+    : tabArea(area),
       notebooks(std::move(threadNotebooks)),
       draggableNotebooks(std::move(draggableThreadNotebooks)) {}
 

@@ -26,12 +26,12 @@ void copyToClipboard(const wxString& text) {
 
 }  // namespace
 
-ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> openLink,
-                               std::function<void()> toggleFavourite,
-                               std::function<void(const wxString&)> write)
-    : openLink(std::move(openLink)),
-      toggleFavourite(std::move(toggleFavourite)),
-      write(std::move(write)) {
+ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> onOpenLink,
+                               std::function<void()> onToggleFavourite,
+                               std::function<void(const wxString&)> onWrite)
+    : openLink(std::move(onOpenLink)),
+      toggleFavourite(std::move(onToggleFavourite)),
+      write(std::move(onWrite)) {
   Append(ID_COPY_SELECTION, tr("選択されたテキストをコピー"), wxEmptyString, wxITEM_NORMAL)
       ->Enable(false);
   Append(ID_COPY_URL, tr("このURLをコピー"), wxEmptyString, wxITEM_NORMAL)->Enable(false);

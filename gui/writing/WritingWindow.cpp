@@ -63,9 +63,9 @@ wxEND_EVENT_TABLE()
   window->FindWindow(WritingWindow::ID_WRITE_BODY)->SetFocus();
 }
 
-WritingWindow::WritingWindow(ksGuiMgr* manager, wxWindow* parent, const BBS::ThreadAddress& thread,
-                             const wxString& threadTitle)
-    : manager(manager), thread(thread) {
+WritingWindow::WritingWindow(ksGuiMgr* guiManager, wxWindow* parent,
+                             const BBS::ThreadAddress& threadAddress, const wxString& threadTitle)
+    : manager(guiManager), thread(threadAddress) {
   Create(parent, wxID_ANY, tr("書き込み - ") + threadTitle, wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   SetClientSize(clientSize);

@@ -70,7 +70,7 @@ class SQLMgrDownloadTest : public SQLMgrTest, public testing::WithParamInterface
 
 INSTANTIATE_TEST_SUITE_P(Tables, SQLMgrDownloadTest,
                          testing::Values(threadListDownload, threadDownload),
-                         [](const auto& info) { return std::string(info.param.table); });
+                         [](const auto& test) { return std::string(test.param.table); });
 
 // --- tables ---
 

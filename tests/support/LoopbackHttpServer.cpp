@@ -118,18 +118,18 @@ void sendBody(TlsConnection& peer, const LoopbackHttpServer::Reply& reply) {
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler)
-    : LoopbackHttpServer(std::move(handler), "127.0.0.1", 0) {}
+LoopbackHttpServer::LoopbackHttpServer(Handler respond)
+    : LoopbackHttpServer(std::move(respond), "127.0.0.1", 0) {}
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler, const SampleService::TlsIdentity& identity)
-    : handler(std::move(handler)),
+LoopbackHttpServer::LoopbackHttpServer(Handler respond, const SampleService::TlsIdentity& identity)
+    : handler(std::move(respond)),
       tls(std::make_unique<SampleService::TlsServerContext>(identity)) {
   start("127.0.0.1", 0);
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler, const std::string& address,
+LoopbackHttpServer::LoopbackHttpServer(Handler respond, const std::string& address,
                                        unsigned short port)
-    : handler(std::move(handler)) {
+    : handler(std::move(respond)) {
   start(address, port);
 }
 

@@ -8,7 +8,8 @@
 
 class ScopedEnvironmentVariable {
  public:
-  ScopedEnvironmentVariable(std::string name, const std::string& value) : name(std::move(name)) {
+  ScopedEnvironmentVariable(std::string variable, const std::string& value)
+      : name(std::move(variable)) {
     if (const char* old = std::getenv(this->name.c_str())) previous = old;
     setenv(this->name.c_str(), value.c_str(), 1);
   }

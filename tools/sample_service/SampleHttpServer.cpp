@@ -201,12 +201,12 @@ std::string errorPage(int status) {
 
 }  // namespace
 
-SampleHttpServer::SampleHttpServer(const SampleSite& site,
+SampleHttpServer::SampleHttpServer(const SampleSite& servedSite,
                                    const std::vector<std::string>& addresses, unsigned short port,
-                                   bool logRequests, const TlsIdentity* identity)
+                                   bool logEachRequest, const TlsIdentity* identity)
     : cookie(freshCookie()),
-      site(site),
-      logRequests(logRequests),
+      site(servedSite),
+      logRequests(logEachRequest),
       tls(identity != nullptr ? std::make_unique<TlsServerContext>(*identity) : nullptr) {
   for (const std::string& address : addresses) {
     const int fd = listenOn(address, listeningPort != 0 ? listeningPort : port);

@@ -124,7 +124,8 @@ std::string joinBody(const std::vector<std::string>& segments) {
 
 class ThreadWriter {
  public:
-  ThreadWriter(const SampleBoard& board, SampleRandom& random) : board(board), random(random) {}
+  ThreadWriter(const SampleBoard& sampleBoard, SampleRandom& randomSource)
+      : board(sampleBoard), random(randomSource) {}
 
   SampleThread write(const std::string& title, std::int64_t start, int count, bool linkList) {
     SampleThread thread;

@@ -11,8 +11,8 @@ namespace BBS::ListMaker {
 
 struct BoardInfo {
   BoardInfo() = default;
-  BoardInfo(wxString url, wxString name, wxString id)
-      : url(std::move(url)), name(std::move(name)), id(std::move(id)) {}
+  BoardInfo(wxString boardUrl, wxString boardName, wxString boardId)
+      : url(std::move(boardUrl)), name(std::move(boardName)), id(std::move(boardId)) {}
   BoardInfo(const BoardInfo&) = default;
   BoardInfo& operator=(const BoardInfo&) = default;
   // The toolkit's string has no move constructor; swapping lets a growing

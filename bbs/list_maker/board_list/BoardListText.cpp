@@ -96,8 +96,8 @@ char* writeValue(char* out, std::wstring_view value) {
 // so that room is not filled with zeros line after line.
 class LineWriter {
  public:
-  LineWriter(std::string& text, std::size_t& used, std::size_t roomNeeded)
-      : text(text), used(used) {
+  LineWriter(std::string& buffer, std::size_t& bufferUsed, std::size_t roomNeeded)
+      : text(buffer), used(bufferUsed) {
     if (text.size() - used < roomNeeded) text.resize(std::max(text.size() * 2, used + roomNeeded));
     at = text.data() + used;
   }

@@ -82,12 +82,12 @@ struct HttpTransfer::Exchange {
   bool finished = false;
   CURLcode result = CURLE_OK;
 
-  Exchange(Request request, const TransferPolicy& policy,
-           std::shared_ptr<const std::atomic<bool>> stop)
-      : request(std::move(request)),
+  Exchange(Request toSend, const TransferPolicy& policy,
+           std::shared_ptr<const std::atomic<bool>> stopSignal)
+      : request(std::move(toSend)),
         proxy(policy.proxy.utf8_str()),
         trustedCertificates(policy.extraTrustedCertificates.fn_str()),
-        stop(std::move(stop)),
+        stop(std::move(stopSignal)),
         timeout(policy.timeout) {
     for (const wxString& entry : policy.resolveList) resolveList.emplace_back(entry.utf8_str());
     lastActivity = Clock::now();

@@ -5,7 +5,7 @@
 namespace BBS {
 namespace TCP_IP {
 
-TransferInputStream::TransferInputStream(HttpTransfer& transfer) : transfer(transfer) {}
+TransferInputStream::TransferInputStream(HttpTransfer& source) : transfer(source) {}
 
 size_t TransferInputStream::OnSysRead(void* buffer, size_t size) {
   if (m_lasterror != wxSTREAM_NO_ERROR) return 0;

@@ -14,9 +14,9 @@ const long ksThreadRowMenu::ID_REFETCH = wxNewId();
 const long ksThreadRowMenu::ID_FAVOURITE = wxNewId();
 const long ksThreadRowMenu::ID_BROWSER = wxNewId();
 
-ksThreadRowMenu::ksThreadRowMenu(ksGuiMgr& manager,
-                                 std::function<void(ksBoardPage&, long row)> openRow)
-    : manager(manager), openRow(std::move(openRow)) {
+ksThreadRowMenu::ksThreadRowMenu(ksGuiMgr& guiManager,
+                                 std::function<void(ksBoardPage&, long row)> rowOpener)
+    : manager(guiManager), openRow(std::move(rowOpener)) {
   Append(ID_OPEN, tr("開く"));
   Append(ID_REFETCH, tr("再取得"));
   Append(ID_FAVOURITE, tr("お気に入りに追加"));

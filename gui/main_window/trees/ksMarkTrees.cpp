@@ -13,9 +13,10 @@ namespace {
 // What an entry of either tree stands for.
 class ksMarkItemData : public wxTreeItemData {
  public:
-  explicit ksMarkItemData(BBS::Marks::ThreadMark thread)
-      : isThread(true), thread(std::move(thread)) {}
-  explicit ksMarkItemData(BBS::Marks::BoardMark board) : isThread(false), board(std::move(board)) {}
+  explicit ksMarkItemData(BBS::Marks::ThreadMark threadMark)
+      : isThread(true), thread(std::move(threadMark)) {}
+  explicit ksMarkItemData(BBS::Marks::BoardMark boardMark)
+      : isThread(false), board(std::move(boardMark)) {}
 
   bool isThread;
   BBS::Marks::ThreadMark thread;
@@ -30,8 +31,8 @@ ksMarkItemData* markOf(wxTreeCtrl& tree, const wxTreeItemId& item) {
 
 const long ksMarkTrees::ID_REMOVE_FAVOURITE = wxNewId();
 
-ksMarkTrees::ksMarkTrees(ksGuiMgr& manager, wxTreeCtrl& favouritesTree, wxTreeCtrl& historyTree)
-    : manager(manager), favouritesTree(favouritesTree), historyTree(historyTree) {
+ksMarkTrees::ksMarkTrees(ksGuiMgr& guiManager, wxTreeCtrl& favourites, wxTreeCtrl& history)
+    : manager(guiManager), favouritesTree(favourites), historyTree(history) {
   const auto isMark = [](wxTreeCtrl& tree) {
     return [&tree](const wxTreeItemId& item) { return markOf(tree, item) != nullptr; };
   };
@@ -48,7 +49,7 @@ ksMarkTrees::ksMarkTrees(ksGuiMgr& manager, wxTreeCtrl& favouritesTree, wxTreeCt
       [this](wxCommandEvent&) {
         const ksMarkItemData* mark = markOf(this->favouritesTree, menuItem);
         if (mark == nullptr) return;
-        // The tree is filled anew as the favourites change: not while its
+        // The tree is filled anew as the favouritesTree change: not while its
         // own handler that popped the menu up still holds its items.
         const ksMarkItemData copy = *mark;
         this->favouritesTree.CallAfter([this, copy] {

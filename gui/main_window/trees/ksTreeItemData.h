@@ -8,8 +8,8 @@
 
 class ksTreeItemData : public wxTreeItemData {
  public:
-  explicit ksTreeItemData(BBS::BoardAddress board = BBS::BoardAddress())
-      : board(std::move(board)) {}
+  explicit ksTreeItemData(BBS::BoardAddress boardAddress = BBS::BoardAddress())
+      : board(std::move(boardAddress)) {}
   ~ksTreeItemData() override = default;
 
   BBS::BoardAddress board;

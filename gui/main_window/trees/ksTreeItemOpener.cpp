@@ -6,9 +6,10 @@
 
 #include <utility>
 
-ksTreeItemOpener::ksTreeItemOpener(wxTreeCtrl& tree, std::function<bool(const wxTreeItemId&)> opens,
-                                   std::function<void(const wxTreeItemId&)> open)
-    : tree(tree), opens(std::move(opens)), open(std::move(open)) {
+ksTreeItemOpener::ksTreeItemOpener(wxTreeCtrl& boardTree,
+                                   std::function<bool(const wxTreeItemId&)> itemOpens,
+                                   std::function<void(const wxTreeItemId&)> openItem)
+    : tree(boardTree), opens(std::move(itemOpens)), open(std::move(openItem)) {
   tree.Bind(wxEVT_LEFT_DOWN, &ksTreeItemOpener::OnClick, this);
   tree.Bind(wxEVT_LEFT_DCLICK, &ksTreeItemOpener::OnDoubleClick, this);
   tree.Bind(wxEVT_TREE_ITEM_ACTIVATED, &ksTreeItemOpener::OnActivated, this);

@@ -11,9 +11,9 @@
 const long FindBar::ID_FINDTEXT = wxNewId();
 const long FindBar::ID_FINDCOUNT = wxNewId();
 
-FindBar::FindBar(wxWindow* parent, Actions actions)
+FindBar::FindBar(wxWindow* parent, Actions barActions)
     : wxPanel(parent, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "findBar"),
-      actions(std::move(actions)) {
+      actions(std::move(barActions)) {
   auto* label = new wxStaticText(this, wxID_ANY, tr("スレッド内を検索:"));
   entry = new wxTextCtrl(this, ID_FINDTEXT, wxEmptyString, wxDefaultPosition, wxSize(240, -1),
                          wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_FINDTEXT");

@@ -15,8 +15,8 @@ constexpr int pointerCheckMs = 120;
 
 }  // namespace
 
-ReplyPopups::ReplyPopups(wxWindow* owner, std::function<void(ksHtmlView&)> prepareView)
-    : owner(owner), prepareView(std::move(prepareView)) {
+ReplyPopups::ReplyPopups(wxWindow* ownerWindow, std::function<void(ksHtmlView&)> viewPreparer)
+    : owner(ownerWindow), prepareView(std::move(viewPreparer)) {
   pointerCheck.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { checkPointer(); });
 }
 

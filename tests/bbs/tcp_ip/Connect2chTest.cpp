@@ -172,8 +172,8 @@ class Connect2chKindTest : public Connect2chTest, public testing::WithParamInter
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, Connect2chKindTest,
                          testing::Values(Kind::BoardList, Kind::ThreadList, Kind::Thread),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                           return kindName(info.param);
+                         [](const testing::TestParamInfo<Kind>& test) {
+                           return kindName(test.param);
                          });
 
 // --- What goes on the wire -------------------------------------------------
@@ -542,8 +542,8 @@ class Connect2chFailureTest : public Connect2chTest,
                               public testing::WithParamInterface<FailureCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Responses, Connect2chFailureTest, testing::ValuesIn(failureCases()),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FailureCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_P(Connect2chFailureTest, KeepsTheStoredFileAndReportsTheStatus) {
@@ -843,8 +843,8 @@ void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
 class Connect2chStallTest : public Connect2chTest, public testing::WithParamInterface<StallCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Servers, Connect2chStallTest, testing::ValuesIn(stallCases()),
-                         [](const testing::TestParamInfo<StallCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StallCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_P(Connect2chStallTest, GivesUpWithStatusZeroAndKeepsTheStoredFile) {
@@ -1061,8 +1061,8 @@ void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 class Connect2chStopTest : public Connect2chTest, public testing::WithParamInterface<StopCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Servers, Connect2chStopTest, testing::ValuesIn(stopCases()),
-                         [](const testing::TestParamInfo<StopCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StopCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_P(Connect2chStopTest, EndsWhenTheStopSignalIsRaisedAndKeepsTheStoredFile) {

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"board.example", "news", "1234567890", true},
                                 "board.example",
                                 "https://board.example/test/read.cgi/news/1234567890/"}),
-    [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BuilderCase>& test) { return std::string(test.param.name); });
 
 TEST_P(Header4Channel2Test, SetsTheSevenHeaders) {
   Connect2ch connection(GetParam().request);

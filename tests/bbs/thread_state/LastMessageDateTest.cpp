@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "a<>b<>1<>c<>t\nd<>e<>2024/05/05<>" + longBody + "<>\n", "2024/05/05"},
                     DatCase{"NoDateField", "only a line without fields\n", ""},
                     DatCase{"Empty", "", ""}),
-    [](const testing::TestParamInfo<DatCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DatCase>& test) { return test.param.name; });
 
 TEST(LastMessageDate, AMissingFileHasNoDate) {
   EXPECT_TRUE(BBS::LastMessageDate::read("/nonexistent/1.dat").empty());

@@ -236,8 +236,8 @@ TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingN
   ksHtmlView* view = window.currentView();
   ASSERT_NE(view, nullptr);
   const std::string page = pageSource(*view);
-  for (const char* kept : {"最初の書き込み", "を見て", "残る書き込み"}) {
-    EXPECT_NE(page.find(kept), std::string::npos) << kept;
+  for (const char* left : {"最初の書き込み", "を見て", "残る書き込み"}) {
+    EXPECT_NE(page.find(left), std::string::npos) << left;
   }
   for (const char* hidden : {"名前で消える", "コテハン太郎", "IDで消える", "Spam3333", "BadWord"}) {
     EXPECT_EQ(page.find(hidden), std::string::npos) << hidden;

@@ -857,7 +857,7 @@ std::string messageCatalogue(const std::map<std::string, std::string>& messages)
 
 class MemoryCatalogueLoader : public wxTranslationsLoader {
  public:
-  explicit MemoryCatalogueLoader(std::string catalogue) : catalogue(std::move(catalogue)) {}
+  explicit MemoryCatalogueLoader(std::string messages) : catalogue(std::move(messages)) {}
   wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override {
     return wxMsgCatalog::CreateFromData(
         wxScopedCharBuffer::CreateNonOwned(catalogue.data(), catalogue.size()), domain);

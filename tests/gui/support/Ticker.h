@@ -9,7 +9,7 @@
 
 class Ticker : public wxTimer {
  public:
-  explicit Ticker(std::function<void()> action) : action(std::move(action)) {}
+  explicit Ticker(std::function<void()> onTick) : action(std::move(onTick)) {}
   void Notify() override { action(); }
 
  private:

@@ -118,8 +118,8 @@ TEST_F(TVWindowLinks, RefusedLongOrControlTargetIsShownShortAndMasked) {
   EXPECT_LT(statusText().size(), 400u);
   EXPECT_NE(statusText().find("javascript:xxx"), std::string::npos);
   sendLinkEvent(*view, "file:///a\u202e\tb");
-  const std::string shown = statusText();
-  EXPECT_NE(shown.find("file:///a??b"), std::string::npos) << shown;
+  const std::string masked = statusText();
+  EXPECT_NE(masked.find("file:///a??b"), std::string::npos) << masked;
   EXPECT_TRUE(ui.openedUrls.empty());
 }
 

@@ -183,8 +183,8 @@ TEST_P(TVWindowShowThread, ClosingABoardLeavesTheOthersTheirTabsAndViews) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, TVWindowShowThread,
                          testing::Values(TabStyle::standard, TabStyle::draggable),
-                         [](const testing::TestParamInfo<TabStyle>& info) {
-                           return info.param == TabStyle::standard ? "StandardTabs"
+                         [](const testing::TestParamInfo<TabStyle>& test) {
+                           return test.param == TabStyle::standard ? "StandardTabs"
                                                                    : "DraggableTabs";
                          });
 
