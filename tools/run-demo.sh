@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_SAMPLE_SERVICE=ON >/dev/null
 cmake --build build -j"$(nproc)" --target kestrune kestrune_sample_service
 demo="$root/demo"
 mkdir -p "$demo/icons"

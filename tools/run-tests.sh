@@ -3,6 +3,7 @@
 # on its corpus, the suite that needs no display and the package test, and
 # both that suite and the GUI suite (under Xvfb) built with AddressSanitizer
 # and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Every build here treats a compiler warning as an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -10,7 +11,8 @@ jobs=$(nproc)
 
 if [ -n "$(ls tests/fuzz/*Fuzz.cpp 2>/dev/null)" ]; then
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_C_COMPILER=clang -DKESTRUNE_FUZZ=ON -DKESTRUNE_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+        -DCMAKE_C_COMPILER=clang -DKESTRUNE_FUZZ=ON -DKESTRUNE_GUI=OFF -DBUILD_TESTING=OFF \
+        -DKESTRUNE_WERROR=ON >/dev/null
   cmake --build build-fuzz -j"$jobs" --target fuzzers
   tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-30}"
 fi
@@ -19,7 +21,7 @@ fi
 # ship; the GUI suite is built only below, with the sanitizers.
 # Line tables only (-g1) are enough for a backtrace and cost a third less to
 # compile than full debugging information.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_GUI_TESTS=OFF \
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_GUI_TESTS=OFF -DKESTRUNE_WERROR=ON \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build -j"$jobs"
@@ -39,7 +41,7 @@ suites=$!
 sanitized_flags="-O1 -gline-tables-only"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_FLAGS="$sanitized_flags" \
-      -DCMAKE_C_FLAGS="$sanitized_flags" -DKESTRUNE_SANITIZE=ON >/dev/null
+      -DCMAKE_C_FLAGS="$sanitized_flags" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs" --target kestrune_tests kestrune_gui_tests
 suites_result=0
 wait "$suites" || suites_result=$?

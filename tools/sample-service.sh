@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_SAMPLE_SERVICE=ON >/dev/null
 cmake --build build -j"$(nproc)" --target kestrune_sample_service >/dev/null
 exec build/kestrune_sample_service --port "${1:-8080}" "${@:2}"
