@@ -278,7 +278,8 @@ TEST_F(Mgr2chTest, TheThreadStateFollowsReadingAndTheListsCounts) {
 
   auto threads = Job().getThreadList(boardRequest(), false);
   ASSERT_NE(listed(threads, key), nullptr);
-  for (const auto& thread : threads) EXPECT_FALSE(thread.state.read) << utf8(thread.title);
+  for (const auto& thread : threads)
+    EXPECT_FALSE(thread.state.read) << testing::PrintToString(thread.title);
 
   const std::time_t beforeRead = std::time(nullptr);
   Job reader;
@@ -735,7 +736,7 @@ TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardIsReadOverHttpsFromTheSampleService) {
 
   EXPECT_FALSE(threads.empty());
   EXPECT_FALSE(title.empty());
-  EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
+  EXPECT_NE(title, Mgr2ch::failureTitle());
   const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   EXPECT_EQ(readFileBytes(dat),
             site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);
@@ -767,7 +768,7 @@ TEST_F(Mgr2chTest, ThreadOfAnHttpsBoardGoesThroughTheTunnelOfTheProxy) {
 
   const auto [title, page] = Mgr2ch(trusting(trusted)).getThread(request, false);
 
-  EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle()));
+  EXPECT_NE(title, Mgr2ch::failureTitle());
   const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
   EXPECT_TRUE(readFileBytes(dat) ==
               site->find("/" + board().key + "/dat/" + firstThreadKey() + ".dat")->body);

@@ -163,7 +163,8 @@ TEST_F(SampleBbsCgiTest, RefusesWhatTheServiceRefusesWithItsErrorPage) {
     const Exchange answer = post(c.form, server.cookie);
     const BBS::Post::PostAnswer read = BBS::Post::readPostAnswer(answer.body);
     EXPECT_EQ(read.outcome, c.outcome) << fromShiftJis(answer.body);
-    EXPECT_NE(utf8(read.text).find(c.reason), std::string::npos) << utf8(read.text);
+    EXPECT_NE(utf8(read.text).find(c.reason), std::string::npos)
+        << testing::PrintToString(read.text);
   }
 }
 

@@ -99,7 +99,7 @@ class SampleServiceTest : public testing::Test {
     std::vector<Board> found;
     for (const wxString& line : boardListLines()) {
       if (!link.Matches(line)) {
-        ADD_FAILURE() << "not a board line: " << line.utf8_str().data();
+        ADD_FAILURE() << "not a board line: " << testing::PrintToString(line);
         continue;
       }
       found.push_back({link.GetMatch(line, 1), link.GetMatch(line, 2), link.GetMatch(line, 3)});
@@ -126,7 +126,7 @@ TEST_F(SampleServiceTest, ListsFortyBoardsInSixCategoriesOnTwoHostsBetweenTheMar
     if (line.Contains("<B>")) {
       ++categories;
       EXPECT_TRUE(wxRegEx("<B>[^>]+</B>.*<A HREF=http://[^>]+/>[^>]+</A>").Matches(line))
-          << "a category line also carries its first board: " << line.utf8_str().data();
+          << "a category line also carries its first board: " << testing::PrintToString(line);
     }
   }
   EXPECT_EQ(categories, 6);
@@ -168,7 +168,7 @@ TEST_F(SampleServiceTest, EveryBoardHasAThreadListOnItsOwnHost) {
     EXPECT_LE(lines.size(), 40u) << board.key;
     int digitsInTitle = 0;
     for (const wxString& line : lines) {
-      ASSERT_TRUE(subjectLine.Matches(line)) << line.utf8_str().data();
+      ASSERT_TRUE(subjectLine.Matches(line)) << testing::PrintToString(line);
       if (wxRegEx("\\([0-9]+\\)").Matches(subjectLine.GetMatch(line, 2))) ++digitsInTitle;
     }
     EXPECT_GE(digitsInTitle, 1) << board.key;

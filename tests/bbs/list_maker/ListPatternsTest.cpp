@@ -11,7 +11,7 @@ namespace {
 void expectAgreement(const std::wstring& line) {
   for (const ListPatternOracle& oracle : listPatternOracles()) {
     EXPECT_EQ(spanOf(line, oracle.handWritten(line)), oracle.regex(line))
-        << oracle.name << " on \"" << wxString(line).utf8_string() << "\"";
+        << oracle.name << " on " << testing::PrintToString(wxString(line));
   }
 }
 

@@ -44,7 +44,8 @@ TEST(PostAnswer, PagesAreClassifiedByTheirCommentElseByTheirTitle) {
     SCOPED_TRACE(c.page);
     const PostAnswer answer = readPostAnswer(toShiftJis(c.page));
     EXPECT_EQ(answer.outcome, c.outcome);
-    EXPECT_NE(utf8(answer.text).find(c.text), std::string::npos) << utf8(answer.text);
+    EXPECT_NE(utf8(answer.text).find(c.text), std::string::npos)
+        << testing::PrintToString(answer.text);
   }
 }
 

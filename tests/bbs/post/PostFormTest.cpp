@@ -27,7 +27,7 @@ TEST(PostForm, ValuesAreCp932ThenPercentEncoded) {
       {L"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(encodeValue(c.value), c.encoded) << wxString(c.value).utf8_str().data();
+    EXPECT_EQ(encodeValue(c.value), c.encoded) << testing::PrintToString(wxString(c.value));
   }
 }
 

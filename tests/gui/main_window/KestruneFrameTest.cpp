@@ -25,6 +25,7 @@
 #include "gui/main_window/trees/ksTreeItemData.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/Setting.h"
+#include "gui/support/EventPump.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/Ticker.h"
 #include "gui/thread_view/TVWindow.h"
@@ -40,6 +41,13 @@ bool isTopLevelWindow(const wxWindow* window) {
     if (top == window) return true;
   }
   return false;
+}
+
+// Whether the keyboard is in the control or in a window of its own.
+bool holdsFocus(const wxWindow& control) {
+  const wxWindow* focus = wxWindow::FindFocus();
+  while (focus != nullptr && focus != &control) focus = focus->GetParent();
+  return focus == &control;
 }
 
 std::string subjectPath(const std::string& boardKey) { return "/" + boardKey + "/subject.txt"; }
@@ -192,12 +200,18 @@ TEST_F(KestruneFrameTest, TheTreeAndTheListsGrowAndShrinkWithTheWindow) {
   const auto fills = [&](const wxSize& client) {
     frame.SetClientSize(client);
     frame.Layout();
-    pump(100);
+    const wxWindow& panel = find<wxWindow>("ID_PANEL1");
     const wxWindow& treeSide = find<wxWindow>("ID_NOTEBOOK1");
     const wxWindow& lists = threadLists();
+    // The notebooks' pages take their size after the notebooks have theirs.
+    pumpUntil([&] {
+      return frame.GetClientSize() == client && panel.GetSize() == client &&
+             tree().GetSize().y > treeSide.GetSize().y - 120 &&
+             list(0).GetSize().x > lists.GetSize().x - 40 &&
+             list(0).GetSize().y > lists.GetSize().y - 120;
+    });
     const wxRect treeRect(treeSide.GetScreenPosition(), treeSide.GetSize());
     const wxRect listRect(lists.GetScreenPosition(), lists.GetSize());
-    const wxWindow& panel = find<wxWindow>("ID_PANEL1");
     EXPECT_EQ(panel.GetSize(), frame.GetClientSize());
     const wxRect area(panel.GetScreenPosition(), panel.GetSize());
     // Each side reaches to 8 pixels from the edges of the area it shares.
@@ -228,12 +242,12 @@ TEST_F(KestruneFrameTest, TheTreeAndTheListsGrowAndShrinkWithTheWindow) {
   // The reader moves the sash.
   auto& splitter = find<wxSplitterWindow>("ID_SPLITTERWINDOW1");
   splitter.SetSashPosition(400);
-  pump(50);
-  EXPECT_EQ(find<wxWindow>("ID_NOTEBOOK1").GetSize().x, 400);
+  EXPECT_TRUE(pumpUntil([&] { return find<wxWindow>("ID_NOTEBOOK1").GetSize().x == 400; }))
+      << find<wxWindow>("ID_NOTEBOOK1").GetSize().x;
   // Given the room, the title column takes it.
   frame.SetClientSize(wxSize(1280, 900));
   splitter.SetSashPosition(256);
-  pump(100);
+  pumpUntil([&] { return list(0).GetColumnWidth(0) > title; });
   EXPECT_GT(list(0).GetColumnWidth(0), title);
   EXPECT_LE(list(0).GetColumnWidth(0) + others, list(0).GetClientSize().x);
 }
@@ -255,17 +269,17 @@ TEST_F(KestruneFrameTest, ArrowsMoveWithoutARequestWhileEnterAndAClickOpen) {
   tree().SelectItem(findItem(tree(), category.name));
   frame.Raise();
   tree().SetFocus();
-  pump(100);
+  pumpUntil([&] { return frame.IsActive() && holdsFocus(tree()); });
   // Real keys, through the X server.
   wxUIActionSimulator keys;
   for (int i = 0; i < 3; ++i) keys.Char(WXK_DOWN);
-  pump(300);
+  pumpUntil([&] { return tree().GetSelection() == findItem(tree(), category.boards[2].name); });
   EXPECT_EQ(utf8(tree().GetItemText(tree().GetSelection())), category.boards[2].name);
   EXPECT_EQ(tabTitles(), std::vector<std::string>{"なんにもないよ"});
   for (size_t b = 0; b < 3; ++b) EXPECT_EQ(subjectRequests(category.boards[b]), 0u);
 
   keys.Char(WXK_RETURN);
-  pump(300);
+  pumpUntil([&] { return tabTitles() == std::vector<std::string>{category.boards[2].name}; });
   EXPECT_EQ(tabTitles(), std::vector<std::string>{category.boards[2].name});
   EXPECT_EQ(subjectRequests(category.boards[2]), 1u);
   // The keys stay in the tree.
@@ -284,17 +298,17 @@ TEST_F(KestruneFrameTest, ArrowsMoveWithoutARequestWhileEnterAndAClickOpen) {
   threads.SetFocus();
   threads.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-  pump(100);
+  pumpUntil([&] { return holdsFocus(threads); });
   keys.Char(WXK_DOWN);
   keys.Char(WXK_DOWN);
-  pump(300);
+  pumpUntil([&] { return threads.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == 2; });
   EXPECT_EQ(manager->threadWindow, nullptr);
   const std::vector<std::string> keysOfBoard = threadKeys(category.boards[0].key);
   for (const std::string& key : keysOfBoard) {
     EXPECT_EQ(service->requestsFor("/" + category.boards[0].key + "/dat/" + key + ".dat"), 0u);
   }
   keys.Char(WXK_RETURN);
-  pump(500);
+  pumpUntil([&] { return manager->threadWindow != nullptr; });
   ASSERT_NE(manager->threadWindow, nullptr);
   const long selected = threads.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   EXPECT_EQ(selected, 2);
@@ -451,11 +465,11 @@ TEST_F(KestruneFrameTest, AfterReadingTheListShowsWhatIsNew) {
   ASSERT_GE(row, 0);
   const wxString expectedTime = wxDateTime(before).Format("%Y/%m/%d");
   EXPECT_EQ(utf8(threads.GetItemText(row, 1)), std::to_string(messages + 3));
-  EXPECT_EQ(utf8(threads.GetItemText(row, 2).Left(10)), utf8(expectedTime));  // last download
+  EXPECT_EQ(threads.GetItemText(row, 2).Left(10), expectedTime);  // last download
   EXPECT_EQ(threads.GetItemText(row, 3).length(),
             wxString::FromUTF8("2024/05/01(水) 12:00:00.00").length());
   EXPECT_EQ(utf8(threads.GetItemText(row, 4)), "3");
-  EXPECT_EQ(utf8(threads.GetItemText(row, 5).Left(10)), utf8(expectedTime));  // new since
+  EXPECT_EQ(threads.GetItemText(row, 5).Left(10), expectedTime);  // new since
   const ksGuiMgr::ThreadEntry* entry = threads.threadAt(row);
   ASSERT_NE(entry, nullptr);
   EXPECT_GE(entry->state.newSince, before);

@@ -77,7 +77,8 @@ TEST_F(ksGuiMgrPost, TellsTheReaderWhatEachAnswerMeans) {
     const ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(service.port())};
     const ksGuiMgr::PostReport report = post();
     EXPECT_EQ(report.outcome, c.outcome);
-    EXPECT_NE(utf8(report.reason).find(c.reason), std::string::npos) << utf8(report.reason);
+    EXPECT_NE(utf8(report.reason).find(c.reason), std::string::npos)
+        << testing::PrintToString(report.reason);
     EXPECT_EQ(service.requests().size(), 1u);
   }
   EXPECT_TRUE(ui.questions.empty());
@@ -94,7 +95,8 @@ TEST_F(ksGuiMgrPost, AStoppedPostIsARefusalThatSaysSo) {
   };
   const ksGuiMgr::PostReport report = post();
   EXPECT_EQ(report.outcome, ksGuiMgr::PostReport::Outcome::refused);
-  EXPECT_NE(utf8(report.reason).find("中止"), std::string::npos) << utf8(report.reason);
+  EXPECT_NE(utf8(report.reason).find("中止"), std::string::npos)
+      << testing::PrintToString(report.reason);
 }
 
 TEST_F(ksGuiMgrPost, AConfirmationIsPostedOnceMoreAndASecondOneIsARefusal) {
@@ -103,7 +105,8 @@ TEST_F(ksGuiMgrPost, AConfirmationIsPostedOnceMoreAndASecondOneIsARefusal) {
   ui.answerYes = true;
   const ksGuiMgr::PostReport report = post();
   EXPECT_EQ(report.outcome, ksGuiMgr::PostReport::Outcome::refused);
-  EXPECT_NE(utf8(report.reason).find("確認"), std::string::npos) << utf8(report.reason);
+  EXPECT_NE(utf8(report.reason).find("確認"), std::string::npos)
+      << testing::PrintToString(report.reason);
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].text.find("確認してね"), std::string::npos);
   ASSERT_EQ(service.requests().size(), 2u);

@@ -12,6 +12,7 @@
 
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
+#include "gui/support/EventPump.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
@@ -49,7 +50,7 @@ class ksGuiMgrSessionTest : public MainWindowTest {
     settings->open(storePath);
     manager->sessionSettings = settings.get();
     open();
-    pump(100);
+    pumpFor(std::chrono::milliseconds(100));
   }
 
   void setPreferences(bool rememberTabs, bool limit, int tabLimit) {
@@ -120,7 +121,10 @@ TEST_F(ksGuiMgrSessionTest, TabsAndPlacesComeBackWithTheServiceDown) {
   // Places the reader gave the windows.
   manager->mainWindow->SetSize(wxRect(40, 30, 1000, 700));
   view.SetSize(wxRect(300, 200, 700, 520));
-  pump(100);
+  pumpUntil([&] {
+    return manager->mainWindow->GetRect() == wxRect(40, 30, 1000, 700) &&
+           view.GetRect() == wxRect(300, 200, 700, 520);
+  });
   find<wxSplitterWindow>("ID_SPLITTERWINDOW1").SetSashPosition(300);
   const wxString openCategory =
       tree().GetItemText(tree().GetItemParent(findItem(tree(), first.name)));
@@ -194,7 +198,7 @@ TEST_F(ksGuiMgrSessionTest, WithoutTabMemoryNothingIsReopened) {
   openBoard(first.name);
   openThread(0, threadKeys(first.key)[0]);
   manager->mainWindow->SetSize(wxRect(50, 60, 1000, 720));
-  pump(50);
+  pumpUntil([&] { return manager->mainWindow->GetRect() == wxRect(50, 60, 1000, 720); });
 
   quitAndStartAgain();
 
@@ -222,7 +226,7 @@ TEST_F(ksGuiMgrSessionTest, MissingCopiesAreSkippedAndPlacesKeptOnScreen) {
   settings->rememberSession(session);
 
   open();
-  pump(50);
+  pumpFor(std::chrono::milliseconds(50));
 
   EXPECT_EQ(threadLists().GetPageCount(), 1u);
   EXPECT_EQ(threadLists().GetPage(0)->GetName(), "ID_PANEL9");

@@ -15,6 +15,7 @@
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "bbs/list_maker/board_list/BoardListText.h"
+#include "gui/support/EventPump.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/Ticker.h"
 #include "sqlite/SQLiteException.h"
@@ -403,7 +404,7 @@ TEST_F(ksGuiMgrTest, TasksAfterJobsWaitForTheOutermostJob) {
   manager.GetThreadList(board, false);
   order.push_back("job");
   EXPECT_FALSE(manager.jobRunning());
-  for (int i = 0; i < 100 && order.size() < 2; ++i) wxTheApp->Yield(true);
+  pumpUntil([&] { return order.size() == 2; });
   EXPECT_EQ(order, (std::vector<std::string>{"job", "task"}));
 }
 

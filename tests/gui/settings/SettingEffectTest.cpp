@@ -13,7 +13,6 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "config/SettingsInEffect.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/settings/Setting.h"
+#include "gui/support/EventPump.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/SettingsProbe.h"
@@ -77,16 +77,6 @@ bool applyInSettings(ksGuiMgr& manager, Edit edit) {
   window->Destroy();
   MainWindowDriver::settle();
   return false;
-}
-
-// Handles events for up to two seconds, until done() holds.
-template <typename Done>
-bool processEventsUntil(Done done) {
-  for (int i = 0; i < 100 && !done(); ++i) {
-    processEvents();
-    wxMilliSleep(20);
-  }
-  return done();
 }
 
 // Moves the real pointer there (screen coordinates), as the mouse does.
@@ -259,14 +249,14 @@ TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingN
     const wxPoint link = ThreadViewProbe::linkPoint(*view, target);
     ASSERT_NE(link, wxDefaultPosition) << number;
     movePointer(view->ClientToScreen(link));
-    ASSERT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 1; }));
+    ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
     const std::string popup = pageSource(*window.replyPopups().view(1));
     EXPECT_NE(popup.find(std::to_string(number) + " ：あぼーん"), std::string::npos) << popup;
     for (const char* hidden : {"名前で消える", "IDで消える", "BadWord"}) {
       EXPECT_EQ(popup.find(hidden), std::string::npos) << hidden;
     }
     movePointer(wxPoint(1270, 1010));
-    ASSERT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 0; }));
+    ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 0; }));
   }
 }
 

@@ -39,6 +39,7 @@
 
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/support/EventPump.h"
 #include "gui/support/SettingsProbe.h"
 #include "support/RecordingUiRequests.h"
 #include "support/TempDir.h"
@@ -598,7 +599,7 @@ TEST(SettingWindows, CancelEscapeAndTheCloseBoxCloseWithoutStoring) {
     type(*window, "ID_TEXTCTRL4", "ID:xyz");
     press(*window, "ID_BUTTON9");
     way.close(*window);
-    for (int round = 0; round < 20 && open; ++round) settle();
+    pumpUntil([&] { return !open; });
     EXPECT_FALSE(open);
     if (open) open->Destroy();
     EXPECT_TRUE(*Config::current() == kept.before);
@@ -921,11 +922,8 @@ TEST(SettingTexts, AreLookedUpWithTheJapaneseTextAsKey) {
 // Saves the window's client area as it is on screen to docs/name.
 void saveScreenshot(Setting& window, const char* name) {
   window.Raise();
-  // The X server draws as the events come; a few rounds let it finish.
-  for (int round = 0; round < 20; ++round) {
-    wxTheApp->Yield();
-    wxMilliSleep(20);
-  }
+  // The X server draws as the events come; nothing tells when it is done.
+  pumpFor(std::chrono::milliseconds(400));
   const wxRect area(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
   wxBitmap shot(area.GetSize());
   {

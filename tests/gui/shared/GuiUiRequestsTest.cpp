@@ -1,4 +1,5 @@
 #include "gui/shared/GuiUiRequests.h"
+#include "gui/support/EventPump.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -25,10 +26,7 @@ TEST(GuiUiRequests, WorkerRequestRunsOnTheGuiThreadAndWaits) {
     taskFinishedBeforeWorkerWentOn = taskDone.load();
     workerDone = true;
   });
-  for (int i = 0; i < 500 && !workerDone; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
+  pumpUntil([&] { return workerDone.load(); });
   worker.join();
   EXPECT_TRUE(ranOnGuiThread);
   EXPECT_TRUE(taskFinishedBeforeWorkerWentOn);

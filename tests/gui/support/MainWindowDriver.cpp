@@ -5,12 +5,12 @@
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
-#include <wx/utils.h>
 
 #include <functional>
 
 #include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
+#include "gui/support/EventPump.h"
 #include "gui/thread_view/TVWindow.h"
 
 namespace MainWindowDriver {
@@ -21,14 +21,6 @@ void settle() {
   for (int i = 0; i < 5; ++i) {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
-  }
-}
-
-void pump(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxYield();
-    settle();
-    wxMilliSleep(10);
   }
 }
 
@@ -62,14 +54,13 @@ void pressKey(wxWindow& window, int keyCode, int modifiers) {
 }
 
 void clickRow(ksThreadListCtrl& list, long row) {
-  // The list lays out its header and rows once it is shown.
-  pump(30);
+  // The rectangle is the row's place in the list; the window that draws the
+  // rows lies below the header, which the list lays out once it is shown.
+  wxWindow& rows = list.rowsWindow();
+  pumpUntil([&] { return &rows == &list || rows.GetPosition().y > 0; });
   list.EnsureVisible(row);
   wxRect rect;
   ASSERT_TRUE(list.GetItemRect(row, rect));
-  // The rectangle is the row's place in the list; the window that draws the
-  // rows lies below the header.
-  wxWindow& rows = list.rowsWindow();
   const wxPoint offset = &rows == &list ? wxPoint() : rows.GetPosition();
   for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
     wxMouseEvent click(type);

@@ -27,8 +27,6 @@ std::string utf8(const wxString& s);
 // Lets the toolkit finish deferred work: pending events and calls, idle
 // handlers and the deletion of destroyed windows.
 void settle();
-// Handles what the X server sends for a while (simulated input).
-void pump(int milliseconds = 200);
 
 // The board list stored in "2ch.brd", as a refresh stores it.
 void storeBoardList();

@@ -8,9 +8,9 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
-#include <wx/utils.h>
 
 #include "app/KestruneApp.h"
+#include "gui/support/EventPump.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
@@ -224,12 +224,8 @@ TEST(TVWindowLayout, FitsASmallScreenAndThePageFollowsTheWindow) {
       return window.GetSize() == size && view.x > size.x - 60 && view.x < size.x &&
              view.y > size.y - 260 && view.y < size.y;
     };
-    for (int i = 0; i < 50 && !fits(); ++i) {
-      processEvents();
-      wxMilliSleep(20);
-    }
-    EXPECT_TRUE(fits()) << window.currentView()->GetSize().x << "x"
-                        << window.currentView()->GetSize().y;
+    EXPECT_TRUE(pumpUntil(fits)) << window.currentView()->GetSize().x << "x"
+                                 << window.currentView()->GetSize().y;
   }
 }
 

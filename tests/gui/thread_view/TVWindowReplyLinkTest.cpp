@@ -6,11 +6,10 @@
 #include <wx/app.h>
 #include <wx/html/htmlcell.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include <chrono>
-#include <thread>
 
+#include "gui/support/EventPump.h"
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
@@ -21,16 +20,6 @@
 namespace {
 
 using namespace ThreadViewProbe;
-
-// Handles events for up to two seconds, until done() holds.
-template <typename Done>
-bool processEventsUntil(Done done) {
-  for (int i = 0; i < 100 && !done(); ++i) {
-    processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
 
 // Moves the real pointer there (screen coordinates), as the mouse does.
 void movePointer(const wxPoint& screenPoint) {
@@ -127,7 +116,7 @@ TEST_F(TVWindowReplyLinks, HoveringOpensAPopUpAndLeavingClosesIt) {
   ASSERT_TRUE(wxRect(view.GetClientSize()).Contains(link));
 
   movePointer(view.ClientToScreen(link));
-  ASSERT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 1; }));
+  ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
   ksHtmlView* popup = window.replyPopups().view(1);
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->GetParent()->IsShown());
@@ -140,14 +129,14 @@ TEST_F(TVWindowReplyLinks, HoveringOpensAPopUpAndLeavingClosesIt) {
   EXPECT_LT(std::abs(popupRect.GetLeft() - view.ClientToScreen(link).x), 40);
   // The page itself did not move, and the status bar shows the target.
   EXPECT_FALSE(messageInView(view, reply.target));
-  EXPECT_EQ(utf8(window.GetStatusBar()->GetStatusText()), utf8(reply.href));
+  EXPECT_EQ(window.GetStatusBar()->GetStatusText(), reply.href);
 
   // Over the pop-up it stays; away from both it closes.
   movePointer(popupRect.GetPosition() + wxPoint(popupRect.width / 2, popupRect.height / 2));
-  processEventsUntil([] { return false; });
+  pumpFor(std::chrono::seconds(2));
   EXPECT_EQ(window.replyPopups().count(), 1u);
   movePointer(view.ClientToScreen(wxPoint(view.GetClientSize().x - 30, 5)));
-  EXPECT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 0; }));
+  EXPECT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 0; }));
   EXPECT_TRUE(ui.openedUrls.empty());
 }
 
@@ -156,7 +145,7 @@ TEST_F(TVWindowReplyLinks, APopUpsOwnReplyLinkOpensAFurtherOne) {
                                       "<a href=\"#3\">&gt;&gt;3</a> and there",
                                       "the end <a href=\"http://example.com/x\">web</a>"}));
   movePointer(view.ClientToScreen(linkPoint(view, "#2")));
-  ASSERT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 1; }));
+  ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
   ksHtmlView* first = window.replyPopups().view(1);
   ASSERT_NE(first, nullptr);
   EXPECT_NE(pageSource(*first).find("and there"), std::string::npos);
@@ -164,7 +153,7 @@ TEST_F(TVWindowReplyLinks, APopUpsOwnReplyLinkOpensAFurtherOne) {
   const wxPoint inFirst = linkPoint(*first, "#3");
   ASSERT_NE(inFirst, wxDefaultPosition);
   movePointer(first->ClientToScreen(inFirst));
-  ASSERT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 2; }));
+  ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 2; }));
   ksHtmlView* second = window.replyPopups().view(2);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(pageSource(*second).find("the end"), std::string::npos);
@@ -184,10 +173,10 @@ TEST_F(TVWindowReplyLinks, APopUpsOwnReplyLinkOpensAFurtherOne) {
 
   // Escape closes them too.
   movePointer(view.ClientToScreen(linkPoint(view, "#2")));
-  ASSERT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 1; }));
+  ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
   wxUIActionSimulator keys;
   keys.Char(WXK_ESCAPE);
-  EXPECT_TRUE(processEventsUntil([this] { return window.replyPopups().count() == 0; }));
+  EXPECT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 0; }));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "gui/support/EventPump.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
@@ -37,7 +38,9 @@ void chooseTabStyleWithKeys(TVWindow& window, int entry) {
   wxCommandEvent click(wxEVT_TOOL, TVWindow::ID_TAB_STYLE_TOOL);
   click.SetEventObject(tools);
   tools->GetEventHandler()->ProcessEvent(click);
-  for (int i = 0; i < 5; ++i) processEvents();
+  pumpUntil([&] {
+    return (dynamic_cast<wxAuiNotebook*>(boardNotebook(window)) != nullptr) == (entry == 1);
+  });
   window.Unbind(wxEVT_MENU_OPEN, onOpen);
   EXPECT_TRUE(opened);
 }

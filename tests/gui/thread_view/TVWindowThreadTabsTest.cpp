@@ -10,8 +10,8 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
+#include "gui/support/EventPump.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
@@ -23,16 +23,19 @@ using namespace ThreadViewProbe;
 // A point of a standard notebook's client area over tab index, once the
 // display has laid the tabs out.
 wxPoint tabPoint(wxNotebook& notebook, int index) {
-  for (int tries = 0; tries < 50; ++tries) {
+  wxPoint found = wxDefaultPosition;
+  pumpUntil([&] {
     for (int y = 2; y < 60; y += 4) {
       for (int x = 2; x < notebook.GetSize().x; x += 4) {
-        if (notebook.HitTest(wxPoint(x, y)) == index) return wxPoint(x, y);
+        if (notebook.HitTest(wxPoint(x, y)) == index) {
+          found = wxPoint(x, y);
+          return true;
+        }
       }
     }
-    processEvents();
-    wxMilliSleep(20);
-  }
-  return wxDefaultPosition;
+    return false;
+  });
+  return found;
 }
 
 wxAuiTabCtrl* tabBarOf(wxAuiNotebook& notebook) {
