@@ -8,10 +8,10 @@
 
 namespace SQLite {
 
-void SQLiteConnection::Closer::operator()(sqlite3* handle) const {
+void SQLiteConnection::Closer::operator()(sqlite3* connection) const {
   // The _v2 form also releases the handle when a statement outlives it, as
   // soon as that statement is finalised.
-  sqlite3_close_v2(handle);
+  sqlite3_close_v2(connection);
 }
 
 SQLiteConnection::SQLiteConnection() = default;

@@ -62,7 +62,7 @@ class SQLiteConnection {
 
  private:
   struct Closer {
-    void operator()(sqlite3* handle) const;
+    void operator()(sqlite3* connection) const;
   };
   std::unique_ptr<sqlite3, Closer> handle;
 };

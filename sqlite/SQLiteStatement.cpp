@@ -9,8 +9,8 @@
 
 namespace SQLite {
 
-void SQLiteStatement::Finalizer::operator()(sqlite3_stmt* handle) const {
-  sqlite3_finalize(handle);
+void SQLiteStatement::Finalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
 }
 
 SQLiteStatement::SQLiteStatement(std::string sqlText, Handle statementHandle, sqlite3* connection)

@@ -18,7 +18,7 @@ namespace SQLite {
 class SQLiteStatement {
  public:
   struct Finalizer {
-    void operator()(sqlite3_stmt* handle) const;
+    void operator()(sqlite3_stmt* statement) const;
   };
   using Handle = std::unique_ptr<sqlite3_stmt, Finalizer>;
 

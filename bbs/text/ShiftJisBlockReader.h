@@ -38,7 +38,7 @@ class ShiftJisBlockReader {
 
  private:
   struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    void operator()(std::FILE* opened) const { std::fclose(opened); }
   };
 
   // Moves the decoded text of the first end pending bytes into text, after
