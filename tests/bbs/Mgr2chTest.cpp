@@ -246,7 +246,7 @@ TEST_F(Mgr2chTest, TheLogFolderItIsGivenHoldsTheLogTree) {
     const auto [title, page] = Mgr2ch(given).getThread(request, false);
 
     EXPECT_FALSE(threads.empty()) << root;
-    EXPECT_NE(utf8(title), utf8(Mgr2ch::failureTitle())) << root;
+    EXPECT_NE(title, Mgr2ch::failureTitle()) << root;
     const std::string below = root.back() == '/' ? root : wd.file(root) + "/";
     EXPECT_EQ(readFileBytes(below + "Log/2ch.net/" + board().key + "/subject.txt"),
               site->find("/" + board().key + "/subject.txt")->body)
