@@ -89,8 +89,8 @@ wxAuiNotebook* TVWindow::TabMgr::makeHiddenDraggableNotebook(wxWindow* parent) {
   return notebook;
 }
 
-wxAuiNotebook* TVWindow::TabMgr::draggableBoardsOf(wxAuiManager& auiManager) {
-  return static_cast<wxAuiNotebook*>(auiManager.GetPane(centrePaneName).window);
+wxAuiNotebook* TVWindow::TabMgr::draggableBoardsOf(wxAuiManager& dockManager) {
+  return static_cast<wxAuiNotebook*>(dockManager.GetPane(centrePaneName).window);
 }
 
 std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boards) {
@@ -114,16 +114,16 @@ std::unique_ptr<wxAuiManager> TVWindow::TabMgr::toDraggableTabs(wxNotebook* boar
   putPages(boardPages, *draggableBoards, boardSelection);
   draggableBoards->Show();
 
-  auto auiManager = std::make_unique<wxAuiManager>(tabArea, wxAUI_MGR_DEFAULT);
-  auiManager->AddPane(draggableBoards,
-                   wxAuiPaneInfo().Name(centrePaneName).CenterPane().PaneBorder(false));
-  auiManager->Update();
+  auto dockManager = std::make_unique<wxAuiManager>(tabArea, wxAUI_MGR_DEFAULT);
+  dockManager->AddPane(draggableBoards,
+                       wxAuiPaneInfo().Name(centrePaneName).CenterPane().PaneBorder(false));
+  dockManager->Update();
   boards->Destroy();
   notebooks.clear();
-  return auiManager;
+  return dockManager;
 }
 
-wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> auiManager,
+wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> dockManager,
                                              wxAuiNotebook* draggableBoards) {
   wxNotebook* boards = makeHiddenNotebook(tabArea);
   draggableBoards->Hide();
@@ -142,11 +142,11 @@ wxNotebook* TVWindow::TabMgr::toStandardTabs(std::unique_ptr<wxAuiManager> auiMa
 
   // The manager's drop hint is a window of the tab area that would outlive
   // the manager; turning hints off destroys it.
-  auiManager->SetFlags(
-      auiManager->GetFlags() &
+  dockManager->SetFlags(
+      dockManager->GetFlags() &
       ~(wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_RECTANGLE_HINT));
-  auiManager->UnInit();
-  auiManager.reset();
+  dockManager->UnInit();
+  dockManager.reset();
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);  // owned by the tab area
   sizer->Add(boards, 1, wxALL | wxEXPAND, 5);
   tabArea->SetSizer(sizer);

@@ -23,9 +23,9 @@ class TVWindow::TabMgr {
   TabMgr& operator=(const TabMgr&) = delete;
 
   // Standard notebooks in place of draggableBoards and the draggable thread
-  // notebooks. manager, which lays out draggableBoards, is detached and
+  // notebooks. dockManager, which lays out draggableBoards, is detached and
   // released. Returns the new board notebook.
-  wxNotebook* toStandardTabs(std::unique_ptr<wxAuiManager> manager,
+  wxNotebook* toStandardTabs(std::unique_ptr<wxAuiManager> dockManager,
                              wxAuiNotebook* draggableBoards);
   // Draggable notebooks in place of boards and the standard thread
   // notebooks. The manager returned lays out the new board notebook in the
@@ -43,8 +43,8 @@ class TVWindow::TabMgr {
                                               const wxSize& size = wxDefaultSize);
   // The same, made out of sight, for pages to be moved into.
   static wxAuiNotebook* makeHiddenDraggableNotebook(wxWindow* parent);
-  // The draggable board notebook that manager lays out.
-  static wxAuiNotebook* draggableBoardsOf(wxAuiManager& manager);
+  // The draggable board notebook that dockManager lays out.
+  static wxAuiNotebook* draggableBoardsOf(wxAuiManager& dockManager);
 
  private:
   wxPanel* tabArea;
