@@ -8,8 +8,8 @@
 
 namespace BBS::Search {
 
-IndexCatchUp::IndexCatchUp(SearchIndex& index, BoardOf boardOf)
-    : index(index), boardOf(std::move(boardOf)) {}
+IndexCatchUp::IndexCatchUp(SearchIndex& searchIndex, BoardOf boardOfKey)
+    : index(searchIndex), boardOf(std::move(boardOfKey)) {}
 
 std::size_t IndexCatchUp::findPending() {
   lists.clear();

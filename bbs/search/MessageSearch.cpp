@@ -74,7 +74,7 @@ class ScopeFilter {
 // together, so each file is read once per search.
 class ThreadFiles {
  public:
-  explicit ThreadFiles(const LogFolder& folder) : folder(folder) {}
+  explicit ThreadFiles(const LogFolder& logFolder) : folder(logFolder) {}
 
   const DatLines* lines(std::int64_t threadId, const BoardAddress& board, const wxString& key) {
     if (threadId != loaded) {
@@ -96,9 +96,9 @@ wxString toString(std::wstring_view text) { return wxString(text.data(), text.si
 
 }  // namespace
 
-MessageSearch::MessageSearch(SQLite::SQLiteConnection& connection, const IndexCatalogue& catalogue,
-                             const LogFolder& folder)
-    : connection(connection), catalogue(catalogue), folder(folder) {}
+MessageSearch::MessageSearch(SQLite::SQLiteConnection& database,
+                             const IndexCatalogue& indexCatalogue, const LogFolder& logFolder)
+    : connection(database), catalogue(indexCatalogue), folder(logFolder) {}
 
 bool MessageSearch::run(const SearchQuery& query, const SearchRequest& request,
                         SearchPage& page) {

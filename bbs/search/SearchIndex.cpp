@@ -109,7 +109,8 @@ struct ThreadRow {
 // that is open.
 class SearchIndex::Transaction {
  public:
-  explicit Transaction(SearchIndex& index) : index(index), own(!index.batchOpen) {
+  explicit Transaction(SearchIndex& searchIndex)
+      : index(searchIndex), own(!searchIndex.batchOpen) {
     if (own) index.database.execute("BEGIN IMMEDIATE;");
   }
   ~Transaction() {
@@ -143,8 +144,8 @@ bool SearchIndex::isBroken(const SQLite::SQLiteException& failure) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-SearchIndex::SearchIndex(const LogFolder& folder)
-    : folder(folder), path(folder.searchIndexPath()) {
+SearchIndex::SearchIndex(const LogFolder& logFolder)
+    : folder(logFolder), path(logFolder.searchIndexPath()) {
   openFile();
 }
 
@@ -568,7 +569,7 @@ IndexStats SearchIndex::stats() {
   return stats;
 }
 
-SearchIndex::Batch::Batch(SearchIndex& index) : index(index) {
+SearchIndex::Batch::Batch(SearchIndex& searchIndex) : index(searchIndex) {
   index.database.execute("BEGIN IMMEDIATE;");
   index.batchOpen = true;
 }

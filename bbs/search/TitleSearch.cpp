@@ -45,8 +45,9 @@ struct Found {
 
 }  // namespace
 
-TitleSearch::TitleSearch(SQLite::SQLiteConnection& connection, const IndexCatalogue& catalogue)
-    : connection(connection), catalogue(catalogue) {}
+TitleSearch::TitleSearch(SQLite::SQLiteConnection& database,
+                         const IndexCatalogue& indexCatalogue)
+    : connection(database), catalogue(indexCatalogue) {}
 
 bool TitleSearch::run(const SearchQuery& query, const SearchRequest& request, SearchPage& page) {
   const std::size_t pageSize =

@@ -166,10 +166,9 @@ void Setting::apply() {
   const Config::Preferences edited = form->edited();
   if (!BBS::BoardListAddress::fromUrl(edited.system.boardListAddress)) {
     uiRequests().showMessage(
-        wxGetTranslation(wxString::FromUTF8(
-            "板一覧のURLは http:// か https:// で始まる完全なアドレスで入力してください。"
-            "設定は変更していません。")),
-        wxGetTranslation(wxString::FromUTF8("設定")));
+        tr("板一覧のURLは http:// か https:// で始まる完全なアドレスで入力してください。"
+           "設定は変更していません。"),
+        tr("設定"));
     return;
   }
   if (manager.applySettings(edited)) Close();

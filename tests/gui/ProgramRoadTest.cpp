@@ -1,18 +1,22 @@
 // The real executable, started as a user would in a fresh folder holding
 // ./icons/, driven with keys and clicks through a reader's road against the
-// sample service: board list, board, thread.
+// sample service in today's form over HTTPS: board list, board, thread.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "gui/support/SampleServiceFixture.h"
+#include "gui/support/TodaysServiceOnLoopback.h"
 #include "support/ChildProcess.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class ProgramRoadTest : public SampleServiceFixture {};
+class ProgramRoadTest : public SampleServiceFixture {
+ protected:
+  const TodaysServiceOnLoopback today{service->port()};
+};
 
 TEST_F(ProgramRoadTest, BoardListBoardAndThreadAreFetchedIntoTheLogFolder) {
   std::filesystem::create_directories(wd.file("icons"));

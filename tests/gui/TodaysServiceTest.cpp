@@ -17,10 +17,9 @@
 #include "gui/main_window/thread_list/ksThreadRowMenu.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/ThreadViewProbe.h"
+#include "gui/support/TodaysServiceOnLoopback.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
-#include "support/ScopedEnvironmentVariable.h"
-#include "support/TrustedTestAuthority.h"
 
 namespace {
 
@@ -32,21 +31,6 @@ using SampleService::SampleBoard;
 std::string boardUrl(const std::string& server, const SampleBoard& board) {
   return "https://" + server + "/" + board.key + "/";
 }
-
-// Every name of the service sent to the sample service, whose authority is
-// trusted besides the system's, and no menu server of the old form.
-class TodaysServiceOnLoopback {
- public:
-  explicit TodaysServiceOnLoopback(unsigned short port)
-      : resolve("KESTRUNE_RESOLVE", "*:" + std::to_string(port) + ":127.0.0.1"),
-        authority("KESTRUNE_EXTRA_CA_FILE", trusted.file().utf8_string()) {}
-
- private:
-  const TrustedTestAuthority trusted;
-  const ScopedEnvironmentVariable noOldForm{"KESTRUNE_MENU_HOST", ""};
-  const ScopedEnvironmentVariable resolve;
-  const ScopedEnvironmentVariable authority;
-};
 
 class TodaysServiceTest : public MainWindowTest {
  protected:
