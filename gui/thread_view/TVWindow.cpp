@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
+#include <wx/bookctrl.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -11,21 +12,24 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include <algorithm>
-
 #include "app/KestruneApp.h"
 #include "app/Translate.h"
-#include "gui/main_window/KestruneFrame.h"
-#include "bbs/marks/Favourites.h"
+#include "config/Session.h"
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/shared/WindowPlaceKeeper.h"
+#include "gui/thread_view/PageMenuActions.h"
 #include "gui/thread_view/find/FindBar.h"
-#include "gui/thread_view/page/PageFill.h"
-#include "gui/thread_view/popups/ReplyPopups.h"
-#include "gui/thread_view/TVWindowTabMgr.h"
+#include "gui/thread_view/find/FindInThread.h"
 #include "gui/thread_view/ksBoardTabPage.h"
+#include "gui/thread_view/links/LinkRouter.h"
 #include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/popups/ReplyPopups.h"
+#include "gui/thread_view/status/StatusLine.h"
+#include "gui/thread_view/status/ThreadReloader.h"
+#include "gui/thread_view/tabs/RememberedTabs.h"
+#include "gui/thread_view/tabs/TabCloseRequests.h"
+#include "gui/thread_view/tabs/ThreadTabs.h"
 
 const long TVWindow::ID_PANEL1 = wxNewId();
 const long TVWindow::ID_NOTEBOOK1 = wxNewId();
@@ -52,9 +56,6 @@ const long TVWindow::ID_MENU_CLOSE_WINDOW = wxNewId();
 const long TVWindow::ID_TAB_MENU_CLOSE = wxNewId();
 
 namespace {
-
-// The title of the two tabs that stand in before the first thread is shown.
-wxString placeholderTitle() { return tr("なんにもないよ"); }
 
 // The smallest the whole window may become.
 const wxSize smallestWindow(480, 360);
@@ -93,10 +94,7 @@ wxEND_EVENT_TABLE()
 
 TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxPoint&,
                    const wxSize&)
-    : contextMenu([this](const wxString& target) { openLink(target); },
-                  [this] { toggleFavourite(); },
-                  [this](const wxString& quote) { writeToThreadOf(contextMenuView.get(), quote); }),
-      manager(guiManager) {
+    : manager(guiManager) {
   Create(parent, wxID_ANY, tr("スレッド - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   popups = std::make_unique<ReplyPopups>(this, [this](ksHtmlView& view) { prepareView(view); });
@@ -104,6 +102,7 @@ TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxP
   buildTabArea();
   buildBars();
   buildMenus();
+  buildParts();
   // The bars were taken from the client area; it is as large as it was.
   SetClientSize(wxSize(910, 674));
   auiManager = std::make_unique<wxAuiManager>(this, wxAUI_MGR_DEFAULT);
@@ -118,81 +117,39 @@ TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxP
   SetMinSize(smallestWindow);
   placeKeeper = std::make_unique<WindowPlaceKeeper>(*this);
 
-  Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TVWindow::OnDraggablePageClose, this);
-  Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &TVWindow::OnDraggableTabMiddleUp, this);
-  Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TVWindow::OnDraggableTabRightUp, this);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TVWindow::OnPageChanged, this);
   Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &TVWindow::OnPageChanged, this);
-  Bind(wxEVT_CONTEXT_MENU, &TVWindow::OnTabContextMenu, this);
+  Bind(wxEVT_CONTEXT_MENU, &TVWindow::OnContextMenu, this);
   Bind(wxEVT_CHAR_HOOK, &TVWindow::OnCharHook, this);
 }
 
 TVWindow::~TVWindow() {
   popups.reset();
-  if (tabAreaManager) tabAreaManager->UnInit();
+  tabCloseRequests.reset();
+  rememberedTabs.reset();
+  threadTabs.reset();
   auiManager->UnInit();
-  htmlViews.clear();
-  threadNotebooks.clear();
-  draggableThreadNotebooks.clear();
   if (manager->threadWindow == this) manager->threadWindow = nullptr;
-}
-
-ksHtmlView* TVWindow::makeView(wxWindow* page, long id, const wxString& name) {
-  auto* view =
-      new ksHtmlView(page, id, wxDefaultPosition, wxSize(864, 568), wxHW_SCROLLBAR_AUTO, name);
-  prepareView(*view);
-  view->onPageSet = [this](ksHtmlView& shown) {
-    // A page that took the place of the marked one is found in again.
-    if (findBar->IsShown() && &shown == currentView()) findInView(&shown);
-  };
-  htmlViews.push_back(view);
-  return view;
-}
-
-void TVWindow::useReadersFont() {
-  for (ksHtmlView* view : htmlViews) view->useReadersFont();
-}
-
-void TVWindow::prepareView(ksHtmlView& view) {
-  view.Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this);
-  view.onHoveredLinkChanged = [this](ksHtmlView& over, const wxString& target,
-                                     const wxPoint& screenPoint) {
-    linkHovered(over, target, screenPoint);
-  };
 }
 
 void TVWindow::buildTabArea() {
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-  tabAreaPanel = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxSize(900, 650), wxTAB_TRAVERSAL,
-                             "ID_PANEL1");
-  auto* tabAreaSizer = new wxBoxSizer(wxHORIZONTAL);
-  boardNotebook = new wxNotebook(tabAreaPanel, ID_NOTEBOOK1, wxDefaultPosition, wxSize(900, 650),
-                                 wxNB_FIXEDWIDTH, "ID_NOTEBOOK1");
-  auto* firstBoardPage = new ksBoardTabPage(boardNotebook, ID_PANEL2, "ID_PANEL2");
-  auto* firstThreadNotebook = new wxNotebook(firstBoardPage, ID_NOTEBOOK2, wxDefaultPosition,
-                                             wxSize(882, 611), wxNB_FIXEDWIDTH, "ID_NOTEBOOK2");
-  auto* firstThreadPage = new wxPanel(firstThreadNotebook, ID_PANEL3, wxDefaultPosition,
-                                      wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL3");
-  ksHtmlView* firstView = makeView(firstThreadPage, ID_HTMLWINDOW1, "ID_HTMLWINDOW1");
-  fillPage(firstThreadPage, firstView);
-  firstThreadNotebook->AddPage(firstThreadPage, placeholderTitle(), false);
-  fillPage(firstBoardPage, firstThreadNotebook);
-  boardNotebook->AddPage(firstBoardPage, placeholderTitle(), false);
-  threadNotebooks.push_back(firstThreadNotebook);
-  bindThreadNotebook(firstThreadNotebook);
+  ThreadTabs::Hooks hooks;
+  hooks.viewMade = [this](ksHtmlView& view) {
+    prepareView(view);
+    // A page that took the place of the marked one is found in again.
+    view.onPageSet = [this](ksHtmlView& shown) { findInThread->pageSet(shown); };
+  };
+  hooks.viewGone = [this](ksHtmlView& view) {
+    findInThread->forget(view);
+    if (popups->threadView() == &view) popups->closeAll();
+  };
+  hooks.changing = [this] { popups->closeAll(); };
+  threadTabs = std::make_unique<ThreadTabs>(*this, std::move(hooks));
+  frameSizer->Add(&threadTabs->area(), 1, wxALL | wxEXPAND, 0);
 
-  // Centring would add nothing to a child that is stretched both ways.
-  boardNotebook->SetMinSize(smallestPane);
-  tabAreaSizer->Add(boardNotebook, 1, wxALL | wxEXPAND, 5);
-  tabAreaPanel->SetSizer(tabAreaSizer);
-  tabAreaSizer->SetSizeHints(tabAreaPanel);
-  tabAreaPanel->SetMinSize(smallestPane);
-  frameSizer->Add(tabAreaPanel, 1, wxALL | wxEXPAND, 0);
-
-  findBar = new FindBar(this, {[this](const wxString&) { findInView(currentView()); },
-                               [this](int step) { findNext(step); }, [this] { closeFindBar(); }});
-  findBar->Hide();
-  frameSizer->Add(findBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
+  findInThread = std::make_unique<FindInThread>(*this, [this] { return currentView(); });
+  frameSizer->Add(&findInThread->bar(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
   SetSizer(frameSizer);
 }
 
@@ -265,285 +222,157 @@ void TVWindow::buildMenus() {
       wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_MENU_CLOSE_WINDOW);
 }
 
-int TVWindow::findPage(const wxBookCtrlBase& notebook, const wxString& title) {
-  for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
-    if (notebook.GetPageText(i) == title) return static_cast<int>(i);
-  }
-  return wxNOT_FOUND;
+void TVWindow::buildParts() {
+  statusLine = std::make_unique<StatusLine>(*statusBar);
+  linkRouter = std::make_unique<LinkRouter>(
+      *this, *manager, *popups, *statusLine,
+      [this](const wxString& boardName, const ksGuiMgr::ThreadPage& thread) {
+        showThread(boardName, thread);
+      });
+  reloader =
+      std::make_unique<ThreadReloader>(*manager, *statusLine, [this] { popups->closeAll(); });
+  tabCloseRequests = std::make_unique<TabCloseRequests>(*this, *threadTabs);
+  rememberedTabs = std::make_unique<RememberedTabs>(*threadTabs, *manager);
+  pageMenu = std::make_unique<PageMenuActions>(
+      *manager, *linkRouter, *statusLine,
+      [this](ksHtmlView* view, const wxString& quote) { writeToThreadOf(view, quote); });
 }
 
-bool TVWindow::draggableTabsInForce() const { return draggableBoardNotebook != nullptr; }
-
-wxBookCtrlBase* TVWindow::boardNotebookInForce() const {
-  if (draggableTabsInForce()) return draggableBoardNotebook;
-  return boardNotebook;
-}
-
-wxBookCtrlBase* TVWindow::threadNotebookInForce(size_t board) const {
-  if (draggableTabsInForce()) return draggableThreadNotebooks.at(board);
-  return threadNotebooks.at(board);
-}
-
-int TVWindow::boardOfThreadNotebook(const wxObject* notebook) const {
-  const wxBookCtrlBase* boards = boardNotebookInForce();
-  for (size_t i = 0; i < boards->GetPageCount(); ++i) {
-    for (const wxWindow* child : boards->GetPage(i)->GetChildren()) {
-      if (child == notebook) return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-void TVWindow::followBoardOrder() {
-  // Draggable board tabs can be moved by the reader; the lists follow the
-  // board pages' order, each board page holding its thread notebook.
-  if (!draggableTabsInForce()) return;
-  std::vector<wxAuiNotebook*> ordered;
-  for (size_t i = 0; i < draggableBoardNotebook->GetPageCount(); ++i) {
-    for (wxWindow* child : draggableBoardNotebook->GetPage(i)->GetChildren()) {
-      if (auto* threads = dynamic_cast<wxAuiNotebook*>(child)) {
-        ordered.push_back(threads);
-        break;
-      }
-    }
-  }
-  draggableThreadNotebooks = std::move(ordered);
-}
-
-ksHtmlView* TVWindow::viewOfThreadPage(const wxWindow* threadPage) const {
-  for (ksHtmlView* view : htmlViews) {
-    if (view->GetParent() == threadPage) return view;
-  }
-  return nullptr;
-}
-
-ksHtmlView* TVWindow::currentView() const {
-  const wxBookCtrlBase* boards = boardNotebookInForce();
-  const int board = boards->GetSelection();
-  if (board == wxNOT_FOUND) return nullptr;
-  for (const wxWindow* child : boards->GetPage(static_cast<size_t>(board))->GetChildren()) {
-    if (const auto* threads = dynamic_cast<const wxBookCtrlBase*>(child)) {
-      const int thread = threads->GetSelection();
-      return thread == wxNOT_FOUND
-                 ? nullptr
-                 : viewOfThreadPage(threads->GetPage(static_cast<size_t>(thread)));
-    }
-  }
-  return nullptr;
+void TVWindow::prepareView(ksHtmlView& view) {
+  view.Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this);
+  view.onHoveredLinkChanged = [this](ksHtmlView& over, const wxString& target,
+                                     const wxPoint& screenPoint) {
+    linkRouter->hovered(over, target, screenPoint);
+  };
 }
 
 void TVWindow::showThread(const wxString& boardName, const ksGuiMgr::ThreadPage& thread) {
   showThread(boardName, thread.page, thread.title, thread.thread);
-  showThreadStatus(thread.details, false);
+  statusLine->showThread(thread.details, false);
 }
 
 void TVWindow::showThread(const wxString& boardName, const wxString& html,
                           const wxString& threadTitle, const BBS::ThreadAddress& thread) {
-  placeThread(boardName, html, threadTitle, thread);
+  threadTabs->show(boardName, html, threadTitle, thread);
 }
 
-ksHtmlView* TVWindow::placeThread(const wxString& boardName, const wxString& html,
-                                  const wxString& threadTitle, const BBS::ThreadAddress& thread) {
-  followBoardOrder();
-  popups->closeAll();
-  ksHtmlView* view = nullptr;
-  wxBookCtrlBase* boards = boardNotebookInForce();
-  // Titles repeat: a thread the program knows is found by its address alone.
-  const bool known = !thread.empty();
-  const int board =
-      known ? ksBoardTabPage::findBoard(*boards, thread.board()) : findPage(*boards, boardName);
-  if (boards->GetPageText(0) == placeholderTitle()) {
-    boards->SetPageText(0, boardName);
-    if (auto* page = dynamic_cast<ksBoardTabPage*>(boards->GetPage(0))) {
-      page->board = thread.board();
-    }
-    wxBookCtrlBase* threads = threadNotebookInForce(0);
-    threads->SetPageText(0, threadTitle);
-    view = viewOfThreadPage(threads->GetPage(0));
-  } else if (board == wxNOT_FOUND) {
-    view = addBoardTab(boardName, thread.board(), threadTitle);
-  } else {
-    // The board tab stays where it is: the reader may be busy in another one.
-    wxBookCtrlBase* threads = threadNotebookInForce(static_cast<size_t>(board));
-    const int shown =
-        known ? ksBoardTabPage::findThread(*threads, thread) : findPage(*threads, threadTitle);
-    if (shown != wxNOT_FOUND) {
-      threads->SetSelection(static_cast<size_t>(shown));
-      view = viewOfThreadPage(threads->GetPage(static_cast<size_t>(shown)));
-    } else if (threads->GetPageCount() == 1 && threads->GetPageText(0) == placeholderTitle()) {
-      // Every thread tab of the board was closed; its placeholder takes the thread.
-      threads->SetPageText(0, threadTitle);
-      view = viewOfThreadPage(threads->GetPage(0));
-    } else {
-      view = addThreadTab(*threads, threadTitle);
-    }
-  }
-  if (view == nullptr) return nullptr;
-  view->thread = thread;
-  view->messageToShow = 0;
-  view->showPage(html);
-  viewInFront(view);
-  return view;
+void TVWindow::useReadersFont() {
+  for (ksHtmlView* view : threadTabs->views()) view->useReadersFont();
 }
 
-ksHtmlView* TVWindow::addThreadTab(wxBookCtrlBase& threads, const wxString& title) {
-  auto* page =
-      new wxPanel(&threads, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-  ksHtmlView* view = makeView(page, wxNewId(), "htmlWindow");
-  fillPage(page, view);
-  // Selected apart from adding: a draggable notebook that adds a page as
-  // selected tells its parents it took the focus, and a draggable board
-  // notebook then brings that board to the front.
-  threads.AddPage(page, title, false);
-  threads.SetSelection(threads.GetPageCount() - 1);
-  return view;
-}
+ksHtmlView* TVWindow::currentView() const { return threadTabs ? threadTabs->current() : nullptr; }
 
-ksHtmlView* TVWindow::addBoardTab(const wxString& boardName, const BBS::BoardAddress& board,
-                                  const wxString& threadTitle) {
-  wxBookCtrlBase* boards = boardNotebookInForce();
-  auto* boardPage = new ksBoardTabPage(boards, wxNewId(), "panel");
-  boardPage->board = board;
-  wxBookCtrlBase* threads = nullptr;
-  if (draggableTabsInForce()) {
-    wxAuiNotebook* draggable = TabMgr::makeDraggableNotebook(boardPage, wxSize(882, 611));
-    draggableThreadNotebooks.push_back(draggable);
-    threads = draggable;
-  } else {
-    auto* standard = new wxNotebook(boardPage, wxNewId(), wxDefaultPosition, wxSize(882, 611),
-                                    wxNB_FIXEDWIDTH, "notebook");
-    threadNotebooks.push_back(standard);
-    bindThreadNotebook(standard);
-    threads = standard;
-  }
-  ksHtmlView* view = addThreadTab(*threads, threadTitle);
-  fillPage(boardPage, threads);
-  boards->AddPage(boardPage, boardName, true);
-  return view;
-}
+void TVWindow::reloadThread() { reloader->reload(currentView()); }
 
-void TVWindow::forgetView(ksHtmlView* view) {
-  htmlViews.erase(std::remove(htmlViews.begin(), htmlViews.end(), view), htmlViews.end());
-  if (findView == view) findView = nullptr;
-  if (popups->threadView() == view) popups->closeAll();
+void TVWindow::threadWritten(const BBS::ThreadAddress& thread) {
+  reloader->written(threadTabs->viewOf(thread));
 }
 
 void TVWindow::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
-  const wxBookCtrlBase* boards = boardNotebookInForce();
-  for (size_t i = 0; i < boards->GetPageCount(); ++i) {
-    auto* page = dynamic_cast<ksBoardTabPage*>(boards->GetPage(i));
-    if (page != nullptr && page->board == from) page->board = to;
-  }
-  for (ksHtmlView* view : htmlViews) {
-    if (view->thread.board() == from) view->thread = view->thread.onBoard(to);
-  }
+  threadTabs->rekeyBoard(from, to);
 }
 
-void TVWindow::closeBoard(size_t index) {
-  followBoardOrder();
-  wxBookCtrlBase* boards = boardNotebookInForce();
-  if (boards->GetPageCount() <= 1 || index >= boards->GetPageCount()) return;
-  const wxWindow* boardPage = boards->GetPage(index);
-  std::vector<ksHtmlView*> closing;
-  for (ksHtmlView* view : htmlViews) {
-    if (boardPage->IsDescendant(view)) closing.push_back(view);
-  }
-  for (ksHtmlView* view : closing) forgetView(view);
-  boards->DeletePage(index);
-  if (draggableTabsInForce()) {
-    draggableThreadNotebooks.erase(draggableThreadNotebooks.begin() + index);
-  } else {
-    threadNotebooks.erase(threadNotebooks.begin() + index);
-  }
-}
+void TVWindow::writeToThread(const wxString& quote) { writeToThreadOf(currentView(), quote); }
 
-void TVWindow::closeThreadTab(size_t board, size_t thread) {
-  followBoardOrder();
-  if (board >= boardNotebookInForce()->GetPageCount()) return;
-  wxBookCtrlBase* threads = threadNotebookInForce(board);
-  if (thread >= threads->GetPageCount()) return;
-  ksHtmlView* view = viewOfThreadPage(threads->GetPage(thread));
-  if (threads->GetPageCount() == 1) {
-    // A board tab keeps one thread tab: its placeholder, empty.
-    threads->SetPageText(0, placeholderTitle());
-    if (view != nullptr) {
-      if (findView == view) findView = nullptr;
-      if (popups->threadView() == view) popups->closeAll();
-      view->thread = BBS::ThreadAddress();
-      view->showPage(wxEmptyString);
-    }
+void TVWindow::writeToThreadOf(ksHtmlView* view, const wxString& quote) {
+  if (view == nullptr || view->thread.threadKey().empty()) {
+    statusLine->set(tr("書き込めるスレッドがありません"));
     return;
   }
-  if (view != nullptr) forgetView(view);
-  threads->DeletePage(thread);
+  manager->OpenWritingWindow(this, view->thread, ksBoardTabPage::titleOf(*view), quote);
 }
 
-void TVWindow::useStandardTabs() {
-  if (!draggableTabsInForce()) return;
-  followBoardOrder();
-  popups->closeAll();
-  const int board = draggableBoardNotebook->GetSelection();
-  const int thread = board == wxNOT_FOUND
-                         ? wxNOT_FOUND
-                         : draggableThreadNotebooks.at(static_cast<size_t>(board))->GetSelection();
-  tabMgr = std::make_unique<TabMgr>(tabAreaPanel, threadNotebooks, draggableThreadNotebooks);
-  boardNotebook = tabMgr->toStandardTabs(std::move(tabAreaManager), draggableBoardNotebook);
-  draggableBoardNotebook = nullptr;
-  threadNotebooks = tabMgr->threadNotebooks();
-  draggableThreadNotebooks = tabMgr->draggableThreadNotebooks();
-  boardNotebook->SetMinSize(smallestPane);
-  for (wxNotebook* threads : threadNotebooks) {
-    bindThreadNotebook(threads);
-  }
-  afterTabsRebuilt(board, thread);
+void TVWindow::closeThreadTab() { threadTabs->closeCurrentThread(); }
+
+void TVWindow::selectNextThreadTab(int step) { threadTabs->selectNext(step); }
+
+void TVWindow::showFindBar() { findInThread->showBar(); }
+
+void TVWindow::closeFindBar() { findInThread->closeBar(); }
+
+void TVWindow::findNext(int step) { findInThread->step(step); }
+
+void TVWindow::useStandardTabs() { threadTabs->useStyle(ThreadTabs::Style::standard); }
+
+void TVWindow::useDraggableTabs() { threadTabs->useStyle(ThreadTabs::Style::draggable); }
+
+void TVWindow::rememberIn(Config::Session& session, bool withTabs,
+                          std::optional<std::size_t> limit) {
+  session.threadView = placeKeeper->place();
+  if (withTabs) rememberedTabs->rememberIn(session, limit);
 }
 
-void TVWindow::useDraggableTabs() {
-  if (draggableTabsInForce()) return;
-  popups->closeAll();
-  const int board = boardNotebook->GetSelection();
-  const int thread = board == wxNOT_FOUND
-                         ? wxNOT_FOUND
-                         : threadNotebooks.at(static_cast<size_t>(board))->GetSelection();
-  tabMgr = std::make_unique<TabMgr>(tabAreaPanel, threadNotebooks, draggableThreadNotebooks);
-  tabAreaManager = tabMgr->toDraggableTabs(boardNotebook);
-  draggableBoardNotebook = TabMgr::draggableBoardsOf(*tabAreaManager);
-  boardNotebook = nullptr;
-  threadNotebooks = tabMgr->threadNotebooks();
-  draggableThreadNotebooks = tabMgr->draggableThreadNotebooks();
-  afterTabsRebuilt(board, thread);
+void TVWindow::restorePlace(const Config::Session& session) {
+  if (session.threadView) placeKeeper->restore(*session.threadView);
 }
 
-void TVWindow::afterTabsRebuilt(int board, int thread) {
-  wxBookCtrlBase* boards = boardNotebookInForce();
-  if (board != wxNOT_FOUND && static_cast<size_t>(board) < boards->GetPageCount()) {
-    boards->SetSelection(static_cast<size_t>(board));
-    wxBookCtrlBase* threads = threadNotebookInForce(static_cast<size_t>(board));
-    if (thread != wxNOT_FOUND && static_cast<size_t>(thread) < threads->GetPageCount()) {
-      threads->SetSelection(static_cast<size_t>(thread));
-    }
-  }
-  // The keyboard focus was in a notebook that is gone; it goes to the page
-  // in front, so that no key reaches a window that is no more.
-  if (ksHtmlView* view = currentView()) view->SetFocus();
-}
+void TVWindow::restoreTabs(const Config::Session& session) { rememberedTabs->restore(session); }
 
 ThreadPageMenu& TVWindow::prepareContextMenu(ksHtmlView& view, const wxPoint& point) {
-  contextMenuView = &view;
-  contextMenuThread = threadMarkOf(view);
-  using Favourite = ThreadPageMenu::Favourite;
-  const Favourite favourite = !contextMenuThread ? Favourite::noThread
-                              : manager->favourites().contains(*contextMenuThread)
-                                  ? Favourite::kept
-                                  : Favourite::notKept;
-  contextMenu.prepareFor(view, point, favourite);
-  return contextMenu;
+  return pageMenu->prepare(view, point);
 }
 
-void TVWindow::OnCloseBoardTool(wxCommandEvent&) {
-  const int selected = boardNotebookInForce()->GetSelection();
-  if (selected != wxNOT_FOUND) closeBoard(static_cast<size_t>(selected));
+void TVWindow::OnLinkClicked(wxHtmlLinkEvent& event) {
+  // Taken here, so the view never loads the target itself.
+  auto* view = dynamic_cast<ksHtmlView*>(event.GetEventObject());
+  if (view == nullptr) return;
+  linkRouter->follow(*view, event.GetLinkInfo().GetHref());
 }
+
+void TVWindow::OnContextMenu(wxContextMenuEvent& event) {
+  if (auto* view = dynamic_cast<ksHtmlView*>(event.GetEventObject())) {
+    wxPoint point = event.GetPosition();
+    // From the keyboard there is no pointer position.
+    point = point == wxDefaultPosition ? wxPoint(0, 0) : view->ScreenToClient(point);
+    view->PopupMenu(&prepareContextMenu(*view, point), point);
+    return;
+  }
+  if (!tabCloseRequests->tabContextMenu(event)) event.Skip();
+}
+
+void TVWindow::OnPageChanged(wxBookCtrlEvent& event) {
+  event.Skip();
+  // Pages change while the window takes its children down, too.
+  if (!threadTabs || !popups) return;
+  popups->closeAll();
+  if (const auto* notebook = dynamic_cast<const wxBookCtrlBase*>(event.GetEventObject())) {
+    threadTabs->pageChanged(*notebook, event.GetSelection());
+  }
+  // Find goes on in the thread now in front.
+  findInThread->threadInFrontChanged();
+}
+
+void TVWindow::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const int modifiers = event.GetModifiers();
+  const bool control = modifiers == wxMOD_CONTROL;
+  const bool controlShift = modifiers == (wxMOD_CONTROL | wxMOD_SHIFT);
+  if ((control && (key == WXK_TAB || key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN))) {
+    selectNextThreadTab(1);
+  } else if ((controlShift && key == WXK_TAB) ||
+             (control && (key == WXK_PAGEUP || key == WXK_NUMPAD_PAGEUP))) {
+    selectNextThreadTab(-1);
+  } else if (control && key == 'W') {
+    closeThreadTab();
+  } else if (control && key == 'F') {
+    showFindBar();
+  } else if (modifiers == wxMOD_NONE && key == WXK_F5) {
+    reloadThread();
+  } else if ((modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) && key == WXK_F3) {
+    findNext(modifiers == wxMOD_SHIFT ? -1 : 1);
+  } else if ((modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) &&
+             (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && findInThread->entryHasFocus()) {
+    findNext(modifiers == wxMOD_SHIFT ? -1 : 1);
+  } else if (modifiers == wxMOD_NONE && key == WXK_ESCAPE && popups->count() > 0) {
+    popups->closeAll();
+  } else if (modifiers == wxMOD_NONE && key == WXK_ESCAPE && findInThread->barShown()) {
+    closeFindBar();
+  } else {
+    event.Skip();
+  }
+}
+
+void TVWindow::OnCloseBoardTool(wxCommandEvent&) { threadTabs->closeCurrentBoard(); }
 
 void TVWindow::OnTabStyleTool(wxCommandEvent&) {
   wxMenu menu;

@@ -8,9 +8,13 @@
 // window. The tabs come in two styles, standard and draggable; the tab
 // manager rebuilds the ones in force in the other style, moving the pages
 // rather than reloading them. Closing the window only hides it.
+//
+// The window builds its bars and menus, takes the keys and hands each
+// action to the part that does it: the tabs (tabs/), link routing (links/),
+// find (find/), reload and the status line (status/), and the remembered
+// tabs (tabs/RememberedTabs).
 
 #include <wx/frame.h>
-#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -18,21 +22,25 @@
 #include <optional>
 #include <vector>
 
-#include "bbs/marks/ThreadMark.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ThreadPageMenu.h"
 
 namespace Config {
 struct Session;
 }
-class FindBar;
+class FindInThread;
+class LinkRouter;
+class PageMenuActions;
+class RememberedTabs;
+class ReplyPopups;
+class StatusLine;
+class TabCloseRequests;
+class ThreadReloader;
+class ThreadTabs;
 class WindowPlaceKeeper;
 class ksHtmlView;
-class ReplyPopups;
 class wxAuiManager;
 class wxAuiNotebook;
-class wxAuiNotebookEvent;
-class wxBookCtrlBase;
 class wxBookCtrlEvent;
 class wxContextMenuEvent;
 class wxHtmlLinkEvent;
@@ -103,12 +111,12 @@ class TVWindow : public wxFrame {
   // (in the view's client area); the right click pops it up.
   ThreadPageMenu& prepareContextMenu(ksHtmlView& view, const wxPoint& point);
 
-  // Writes into session the window's place and, when tabs, its board and
+  // Writes into session the window's place and, withTabs, its board and
   // thread tabs in order with the ones in front, each thread with the
   // message at the top of its view and when it was last in front. With a
   // limit, only that many threads are kept: the ones in front most
   // recently.
-  void rememberIn(Config::Session& session, bool tabs, std::optional<std::size_t> limit);
+  void rememberIn(Config::Session& session, bool withTabs, std::optional<std::size_t> limit);
   // Before the window is first shown: the remembered place.
   void restorePlace(const Config::Session& session);
   // Reopens the remembered tabs from the stored copies, without a
@@ -147,125 +155,35 @@ class TVWindow : public wxFrame {
   void buildTabArea();
   void buildBars();
   void buildMenus();
+  void buildParts();
 
-  // The title of the thread tab that holds view.
-  static wxString titleOf(const ksHtmlView& view);
-  // The thread a view shows as the favourites keep it; nothing when the view
-  // shows no thread the GUI manager knows.
-  std::optional<BBS::Marks::ThreadMark> threadMarkOf(const ksHtmlView& view) const;
-  // Adds the thread of the page the menu was made for to the favourites, or
-  // takes it from them.
-  void toggleFavourite();
-  // Fetches the thread of view again into view; false when nothing came.
-  bool reloadView(ksHtmlView& view);
+  // Binds a view's links and hovers, a thread tab's or a pop-up's.
+  void prepareView(ksHtmlView& view);
   // Opens the writing window of the thread view shows.
   void writeToThreadOf(ksHtmlView* view, const wxString& quote);
-
-  // The index of the first page titled exactly title, from index 0 upwards;
-  // wxNOT_FOUND when there is none.
-  static int findPage(const wxBookCtrlBase& notebook, const wxString& title);
-  wxBookCtrlBase* boardNotebookInForce() const;
-  wxBookCtrlBase* threadNotebookInForce(size_t board) const;
-  // Puts the list of draggable thread notebooks in the board tabs' order.
-  void followBoardOrder();
-  bool draggableTabsInForce() const;
-  ksHtmlView* viewOfThreadPage(const wxWindow* threadPage) const;
-  // The board index of a thread notebook in force, -1 when it is none.
-  int boardOfThreadNotebook(const wxObject* notebook) const;
-
-  // Shows a thread's page as showThread does and gives the view it went to.
-  ksHtmlView* placeThread(const wxString& boardName, const wxString& html,
-                          const wxString& threadTitle, const BBS::ThreadAddress& thread);
-  // The thread view page of notebook shows: its own, or, for a board page,
-  // the one in front of its thread tabs; null when there is none.
-  ksHtmlView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
-  // The view comes to the front now: it is stamped, and scrolled to a
-  // remembered message it still waits for.
-  void viewInFront(ksHtmlView* view);
-  // Scrolls view to the remembered message it waits for, once the events
-  // waiting now have laid it out.
-  void showRememberedMessage(ksHtmlView* view);
-
-  // A thread page with its view, added to threads as the selected page.
-  ksHtmlView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
-  ksHtmlView* addBoardTab(const wxString& boardName, const BBS::BoardAddress& board,
-                          const wxString& threadTitle);
-  ksHtmlView* makeView(wxWindow* page, long id, const wxString& name);
-  void forgetView(ksHtmlView* view);
-  // Closes board tab index with its thread tabs, unless it is the last one.
-  void closeBoard(size_t index);
-  // Closes thread tab thread of board tab board; the last one of a board
-  // becomes its placeholder.
-  void closeThreadTab(size_t board, size_t thread);
-  void bindThreadNotebook(wxNotebook* notebook);
-  // Closes page index of notebook once the event in hand has been handled.
-  void closeThreadPageLater(wxBookCtrlBase* notebook, size_t index);
-  // The menu of thread tab index of notebook: "このタブを閉じる".
-  void popUpThreadTabMenu(wxWindow& over, wxBookCtrlBase* notebook, size_t index,
-                          const wxPoint& point);
-  void afterTabsRebuilt(int board, int thread);
-
-  // What a click on target in view does.
-  void followLink(ksHtmlView& view, const wxString& target);
-  // Hands target to the browser when it is a web address; says so in the
-  // status bar when it is not, or when the browser did not start.
-  void openLink(const wxString& target);
-  void openServiceThread(const wxString& target);
-  void linkHovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint);
-  void prepareView(ksHtmlView& view);
-  // The status bar's text, which a hovered link's target shows over.
-  void setStatus(const wxString& text);
-  void showThreadStatus(const BBS::ThreadDetails& details, bool reloaded);
-
-  void findInView(ksHtmlView* view);
-  void updateFindCount();
 
   void OnCloseBoardTool(wxCommandEvent& event);
   void OnTabStyleTool(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnLinkClicked(wxHtmlLinkEvent& event);
-  void OnViewContextMenu(wxContextMenuEvent& event);
-  void OnTabContextMenu(wxContextMenuEvent& event);
-  void OnDraggablePageClose(wxAuiNotebookEvent& event);
-  void OnDraggableTabMiddleUp(wxAuiNotebookEvent& event);
-  void OnDraggableTabRightUp(wxAuiNotebookEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnCharHook(wxKeyEvent& event);
 
-  ThreadPageMenu contextMenu;
-  // The view whose menu was made last.
-  wxWeakRef<ksHtmlView> contextMenuView;
-  // The thread of the page whose menu was made last, as the favourites keep it.
-  std::optional<BBS::Marks::ThreadMark> contextMenuThread;
-  // The board notebook in force: the standard one or the draggable one; the
-  // other is null.
-  wxNotebook* boardNotebook = nullptr;
-  wxAuiNotebook* draggableBoardNotebook = nullptr;
-  wxPanel* tabAreaPanel = nullptr;
   wxStatusBar* statusBar = nullptr;
-  FindBar* findBar = nullptr;
   // Attached to the frame for the window's whole life.
   std::unique_ptr<wxAuiManager> auiManager;
-  // Every thread tab's view, in the order the tabs were made.
-  std::vector<ksHtmlView*> htmlViews;
-  // The thread notebook of each board tab, element i for board page i; only
-  // the list of the style in force holds any.
-  std::vector<wxNotebook*> threadNotebooks;
-  std::vector<wxAuiNotebook*> draggableThreadNotebooks;
   ksGuiMgr* manager;
-  std::unique_ptr<TabMgr> tabMgr;
-  // Lays out the draggable board notebook in the tab area while draggable
-  // tabs are in force.
-  std::unique_ptr<wxAuiManager> tabAreaManager;
   std::unique_ptr<ReplyPopups> popups;
-  wxString statusText;
   std::unique_ptr<WindowPlaceKeeper> placeKeeper;
-  // The latest stamp given to a view in front; stamps only grow, so that
-  // views put in front within one millisecond keep their order.
-  std::int64_t lastViewStamp = 0;
-  // The view the find marks stand in, and the match in front.
-  ksHtmlView* findView = nullptr;
-  std::size_t findMatch = 0;
+  std::unique_ptr<ThreadTabs> threadTabs;
+  std::unique_ptr<TabCloseRequests> tabCloseRequests;
+  std::unique_ptr<RememberedTabs> rememberedTabs;
+  std::unique_ptr<FindInThread> findInThread;
+  std::unique_ptr<StatusLine> statusLine;
+  std::unique_ptr<LinkRouter> linkRouter;
+  std::unique_ptr<ThreadReloader> reloader;
+  std::unique_ptr<PageMenuActions> pageMenu;
 
   wxDECLARE_EVENT_TABLE();
 };

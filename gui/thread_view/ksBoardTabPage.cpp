@@ -25,3 +25,11 @@ int ksBoardTabPage::findThread(const wxBookCtrlBase& threads, const BBS::ThreadA
   }
   return wxNOT_FOUND;
 }
+
+wxString ksBoardTabPage::titleOf(const ksHtmlView& view) {
+  // A view fills its thread page, a page of the thread notebook.
+  const auto* threads = dynamic_cast<const wxBookCtrlBase*>(view.GetParent()->GetParent());
+  if (threads == nullptr) return {};
+  const int page = threads->FindPage(view.GetParent());
+  return page == wxNOT_FOUND ? wxString() : threads->GetPageText(static_cast<size_t>(page));
+}

@@ -9,6 +9,7 @@
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
 
+class ksHtmlView;
 class wxBookCtrlBase;
 
 class ksBoardTabPage : public wxPanel {
@@ -19,6 +20,8 @@ class ksBoardTabPage : public wxPanel {
   // thread tabs; wxNOT_FOUND when there is none.
   static int findBoard(const wxBookCtrlBase& boards, const BBS::BoardAddress& board);
   static int findThread(const wxBookCtrlBase& threads, const BBS::ThreadAddress& thread);
+  // The title of the thread tab that holds view; empty when none does.
+  static wxString titleOf(const ksHtmlView& view);
 
   BBS::BoardAddress board;
 };

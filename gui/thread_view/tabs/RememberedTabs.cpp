@@ -1,35 +1,28 @@
-// What the thread view gives to the session remembered at quit and takes
-// back at the next start: its place, and its board and thread tabs with the
-// ones in front, where each view was, and when each thread was last in front.
-#include <wx/bookctrl.h>
+#include "gui/thread_view/tabs/RememberedTabs.h"
+
 #include <wx/weakref.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "config/Session.h"
-#include "gui/shared/WindowPlaceKeeper.h"
-#include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/ksBoardTabPage.h"
+#include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/tabs/ThreadTabs.h"
 
-void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std::size_t> limit) {
-  session.threadView = placeKeeper->place();
-  if (!tabs) return;
-  followBoardOrder();
-  const wxBookCtrlBase* boards = boardNotebookInForce();
+RememberedTabs::RememberedTabs(ThreadTabs& tabs, ksGuiMgr& manager)
+    : tabs(tabs), manager(manager) {}
+
+void RememberedTabs::rememberIn(Config::Session& session, std::optional<std::size_t> limit) const {
   std::vector<Config::ThreadViewBoard> remembered;
   std::vector<std::vector<std::int64_t>> stamps;
-  for (size_t b = 0; b < boards->GetPageCount(); ++b) {
-    const wxBookCtrlBase* threads = threadNotebookInForce(b);
+  for (const ThreadTabs::BoardTab& boardTab : tabs.boardTabs()) {
     Config::ThreadViewBoard& board = remembered.emplace_back();
     std::vector<std::int64_t>& boardStamps = stamps.emplace_back();
-    board.boardName = boards->GetPageText(b);
-    if (const auto* page = dynamic_cast<const ksBoardTabPage*>(boards->GetPage(b))) {
-      board.board = page->board;
-    }
-    for (size_t t = 0; t < threads->GetPageCount(); ++t) {
-      const ksHtmlView* view = viewOfThreadPage(threads->GetPage(t));
+    board.boardName = boardTab.name;
+    board.board = boardTab.board;
+    for (size_t t = 0; t < boardTab.threads.size(); ++t) {
+      const ksHtmlView* view = boardTab.threads[t].view;
       // Placeholders and pages of no known thread cannot be reopened.
       if (view == nullptr || view->thread.board().empty() || view->thread.threadKey().empty()) {
         continue;
@@ -37,11 +30,11 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
       Config::ThreadTab tab;
       tab.boardName = board.boardName;
       tab.thread = view->thread;
-      tab.title = threads->GetPageText(t);
+      tab.title = boardTab.threads[t].title;
       // A reopened view not yet in front has not been scrolled there.
       tab.scrollMessage = view->messageToShow > 0 ? view->messageToShow : view->messageAtTop();
       tab.lastViewed = view->lastViewed / 1000;
-      if (static_cast<int>(t) == threads->GetSelection()) {
+      if (static_cast<int>(t) == boardTab.frontThread) {
         board.frontThread = static_cast<int>(board.threads.size());
       }
       if (board.board.empty()) board.board = tab.thread.board();
@@ -50,7 +43,7 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
     }
   }
   if (limit) Config::keepMostRecentlyViewed(remembered, stamps, *limit);
-  const int frontBoard = boards->GetSelection();
+  const int frontBoard = tabs.frontBoard();
   for (size_t b = 0; b < remembered.size(); ++b) {
     if (remembered[b].threads.empty()) continue;
     if (static_cast<int>(b) == frontBoard) {
@@ -60,11 +53,7 @@ void TVWindow::rememberIn(Config::Session& session, bool tabs, std::optional<std
   }
 }
 
-void TVWindow::restorePlace(const Config::Session& session) {
-  if (session.threadView) placeKeeper->restore(*session.threadView);
-}
-
-void TVWindow::restoreTabs(const Config::Session& session) {
+void RememberedTabs::restore(const Config::Session& session) {
   // The reader may close tabs while the stored copies are read.
   using View = wxWeakRef<ksHtmlView>;
   struct Reopened {
@@ -84,11 +73,11 @@ void TVWindow::restoreTabs(const Config::Session& session) {
           !ksGuiMgr::hasStoredThread(thread.thread)) {
         continue;
       }
-      manager->boardNames().met(thread.thread.board(), board.boardName);
-      const ksGuiMgr::ThreadPage page = manager->GetThread(thread.thread, thread.title, true);
+      manager.boardNames().met(thread.thread.board(), board.boardName);
+      const ksGuiMgr::ThreadPage page = manager.GetThread(thread.thread, thread.title, true);
       if (page.details.messageCount == 0) continue;
-      ksHtmlView* view = placeThread(board.boardName, page.page,
-                                     thread.title.empty() ? page.title : thread.title, page.thread);
+      ksHtmlView* view = tabs.show(board.boardName, page.page,
+                                   thread.title.empty() ? page.title : thread.title, page.thread);
       if (view == nullptr) continue;
       reopened.push_back({view, thread.lastViewed * 1000, thread.scrollMessage});
       anyOfBoard = view;
@@ -97,23 +86,15 @@ void TVWindow::restoreTabs(const Config::Session& session) {
     if (static_cast<int>(b) == session.frontThreadViewBoard) frontBoard = anyOfBoard;
   }
 
-  // A view's page lies in a thread page of a thread notebook of a board page.
   for (const View& view : inFront) {
-    if (!view) continue;
-    auto* threads = dynamic_cast<wxBookCtrlBase*>(view->GetParent()->GetParent());
-    const int page = threads != nullptr ? threads->FindPage(view->GetParent()) : wxNOT_FOUND;
-    if (page != wxNOT_FOUND) threads->SetSelection(static_cast<size_t>(page));
+    if (view) tabs.selectThreadOf(*view);
   }
-  if (frontBoard) {
-    wxBookCtrlBase* boards = boardNotebookInForce();
-    const int page = boards->FindPage(frontBoard->GetParent()->GetParent()->GetParent());
-    if (page != wxNOT_FOUND) boards->SetSelection(static_cast<size_t>(page));
-  }
+  if (frontBoard) tabs.selectBoardOf(*frontBoard);
   // Stamped as they were, not as reopening put them in front.
   for (const Reopened& thread : reopened) {
     if (!thread.view) continue;
     thread.view->lastViewed = thread.lastViewed;
     thread.view->messageToShow = thread.message;
   }
-  showRememberedMessage(currentView());
+  tabs.showRememberedMessage(tabs.current());
 }

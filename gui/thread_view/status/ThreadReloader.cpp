@@ -1,0 +1,58 @@
+#include "gui/thread_view/status/ThreadReloader.h"
+
+#include <wx/intl.h>
+#include <wx/weakref.h>
+
+#include "bbs/Mgr2ch.h"
+#include "bbs/coe/Translator.h"
+#include "config/SettingsInEffect.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/thread_view/ksBoardTabPage.h"
+#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/status/StatusLine.h"
+
+namespace {
+
+wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
+
+}  // namespace
+
+ThreadReloader::ThreadReloader(ksGuiMgr& manager, StatusLine& status,
+                               std::function<void()> closePopups)
+    : manager(manager), status(status), closePopups(std::move(closePopups)) {}
+
+void ThreadReloader::reload(ksHtmlView* view) {
+  if (view == nullptr || view->thread.threadKey().empty()) {
+    status.set(tr("再読み込みできるスレッドがありません"));
+    return;
+  }
+  if (!fetchAgain(*view)) status.set(tr("再読み込みに失敗しました"));
+}
+
+void ThreadReloader::written(ksHtmlView* view) {
+  const wxString done = tr("書き込みました");
+  if (view == nullptr || !fetchAgain(*view)) {
+    status.set(done);
+    return;
+  }
+  status.set(done + " - " + status.text());
+}
+
+bool ThreadReloader::fetchAgain(ksHtmlView& view) {
+  const wxString title = ksBoardTabPage::titleOf(view);
+  closePopups();
+  // The tab may be closed while the thread is fetched.
+  const wxWeakRef<ksHtmlView> target(&view);
+  const ksGuiMgr::ThreadPage thread = manager.GetThread(view.thread, title, false);
+  if (!target) return true;
+  if (thread.title == BBS::Mgr2ch::failureTitle() && !thread.details.storedCopy) {
+    // Nothing came and nothing is stored: the page shown is still the best there is.
+    return false;
+  }
+  const bool jump =
+      thread.details.firstNewMessage > 0 && !Config::current()->system.noNewMessageJump;
+  target->replacePage(thread.page,
+                      jump ? wxString(BBS::Coe::Translator::newMessagesAnchor) : wxString());
+  status.showThread(thread.details, true);
+  return true;
+}

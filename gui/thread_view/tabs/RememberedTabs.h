@@ -1,0 +1,32 @@
+#pragma once
+// The thread view's tabs as the session remembers them at quit and takes
+// them back at the next start: the board and thread tabs in order with the
+// ones in front, each thread with the message at the top of its view and
+// when it was last in front. Placeholders and pages of no known thread are
+// not remembered.
+
+#include <cstddef>
+#include <optional>
+
+namespace Config {
+struct Session;
+}
+class ThreadTabs;
+class ksGuiMgr;
+
+class RememberedTabs {
+ public:
+  RememberedTabs(ThreadTabs& tabs, ksGuiMgr& manager);
+
+  // Writes the tabs into session; with a limit, only that many threads are
+  // kept: the ones in front most recently.
+  void rememberIn(Config::Session& session, std::optional<std::size_t> limit) const;
+  // Reopens the remembered tabs from the stored copies, without a
+  // download, with the same tabs in front and each view at its remembered
+  // message. A thread without a stored copy is left out.
+  void restore(const Config::Session& session);
+
+ private:
+  ThreadTabs& tabs;
+  ksGuiMgr& manager;
+};

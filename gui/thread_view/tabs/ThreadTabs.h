@@ -1,0 +1,122 @@
+#pragma once
+// The thread view's tabs: one tab per board and, inside each board tab, one
+// tab per thread, showing the thread's page in its view. A thread's tabs are
+// found by its address and its board's; a page of no known thread (an empty
+// address) by its tab's title and the board's name. Until the first thread
+// is shown a placeholder board tab holds a placeholder thread tab, and a
+// board tab whose thread tabs were all closed keeps its placeholder. The
+// tabs come in either style (ThreadNotebooks) and remember when each view
+// was last in front.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bbs/address/BoardAddress.h"
+#include "bbs/address/ThreadAddress.h"
+#include "gui/thread_view/tabs/ThreadNotebooks.h"
+
+class ksHtmlView;
+class wxBookCtrlBase;
+class wxPanel;
+class wxWindow;
+
+class ThreadTabs {
+ public:
+  using Style = ThreadNotebooks::Style;
+  struct Hooks {
+    // A view was made: the window binds its links and hovers.
+    std::function<void(ksHtmlView& view)> viewMade;
+    // A view is going, or was emptied into its board's placeholder.
+    std::function<void(ksHtmlView& view)> viewGone;
+    // The tabs are about to change under the pop-ups.
+    std::function<void()> changing;
+  };
+
+  // Builds the tab area in window, holding the placeholder tabs.
+  ThreadTabs(wxWindow& window, Hooks hooks);
+  ~ThreadTabs();
+  ThreadTabs(const ThreadTabs&) = delete;
+  ThreadTabs& operator=(const ThreadTabs&) = delete;
+
+  wxPanel& area() const { return books->area(); }
+  ThreadNotebooks& notebooks() const { return *books; }
+  Style style() const { return books->style(); }
+
+  // Shows html in the thread's tab, titled threadTitle and in the tab of
+  // boardName when either is made; a new board tab comes to the front, a
+  // board already shown stays where it is. Gives the view.
+  ksHtmlView* show(const wxString& boardName, const wxString& html, const wxString& threadTitle,
+                   const BBS::ThreadAddress& thread);
+  // The view of the tab of thread; null when none shows it.
+  ksHtmlView* viewOf(const BBS::ThreadAddress& thread) const;
+  // The view of the thread tab in front of the board in front.
+  ksHtmlView* current() const;
+  // Every thread tab's view, in the order the tabs were made.
+  const std::vector<ksHtmlView*>& views() const { return allViews; }
+
+  // Closes the thread tab in front; the last one of a board becomes its
+  // placeholder.
+  void closeCurrentThread();
+  void closeThread(std::size_t board, std::size_t thread);
+  // Closes page of threads once the event in hand has been handled, if
+  // both are still there then.
+  void closeThreadLater(wxBookCtrlBase& threads, std::size_t page);
+  // Closes board tab index with its thread tabs, unless it is the last one.
+  void closeBoard(std::size_t index);
+  void closeCurrentBoard();
+  // The next (+1) or previous (-1) thread tab of the board in front comes
+  // to the front, wrapping; the keyboard focus goes with it.
+  void selectNext(int step);
+  // Keeps the board and thread in front; the focus goes to the page.
+  void useStyle(Style wanted);
+  // The board at from lives at to now.
+  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
+
+  // page of notebook came to the front.
+  void pageChanged(const wxBookCtrlBase& notebook, int page);
+  // view's thread tab, or its board tab, comes to the front.
+  void selectThreadOf(const ksHtmlView& view);
+  void selectBoardOf(const ksHtmlView& view);
+  // Scrolls view to the remembered message it waits for, once the events
+  // waiting now have laid it out.
+  void showRememberedMessage(ksHtmlView* view);
+
+  struct ThreadTab {
+    wxString title;
+    ksHtmlView* view;
+  };
+  struct BoardTab {
+    wxString name;
+    BBS::BoardAddress board;
+    std::vector<ThreadTab> threads;
+    int frontThread;
+  };
+  // The tabs in their order; frontBoard is the index of the one in front.
+  std::vector<BoardTab> boardTabs() const;
+  int frontBoard() const;
+
+ private:
+  ksHtmlView* makeView(wxWindow& page, long id, const wxString& name);
+  // A thread page with its view, added to threads as the selected page.
+  ksHtmlView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
+  ksHtmlView* viewOfPage(const wxWindow* threadPage) const;
+  // The view page of notebook shows: its own, or, for a board page, the
+  // one in front of its thread tabs; null when there is none.
+  ksHtmlView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
+  void forget(ksHtmlView* view);
+  // The view comes to the front now: it is stamped, and scrolled to a
+  // remembered message it still waits for.
+  void inFront(ksHtmlView* view);
+
+  Hooks hooks;
+  std::unique_ptr<ThreadNotebooks> books;
+  std::vector<ksHtmlView*> allViews;
+  // The latest stamp given to a view in front; stamps only grow, so that
+  // views put in front within one millisecond keep their order.
+  std::int64_t lastViewStamp = 0;
+};
