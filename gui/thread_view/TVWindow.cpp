@@ -1,24 +1,18 @@
 #include "gui/thread_view/TVWindow.h"
 
-#include <wx/artprov.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bookctrl.h>
 #include <wx/html/htmlwin.h>
-#include <wx/menu.h>
-#include <wx/notebook.h>
-#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/statusbr.h>
-#include <wx/toolbar.h>
 
-#include "app/KestruneApp.h"
 #include "app/Translate.h"
 #include "config/Session.h"
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/shared/WindowPlaceKeeper.h"
 #include "gui/thread_view/PageMenuActions.h"
+#include "gui/thread_view/ThreadViewBars.h"
 #include "gui/thread_view/find/FindBar.h"
 #include "gui/thread_view/find/FindInThread.h"
 #include "gui/thread_view/ksBoardTabPage.h"
@@ -60,12 +54,6 @@ namespace {
 // The smallest the whole window may become.
 const wxSize smallestWindow(480, 360);
 
-wxBitmap appBitmap(const wxImage& icon) {
-  // Without the icon file the tool still needs a picture.
-  return icon.IsOk() ? wxBitmap(icon)
-                     : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR);
-}
-
 }  // namespace
 
 // clang-format off
@@ -101,7 +89,6 @@ TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxP
   SetClientSize(wxSize(910, 674));
   buildTabArea();
   buildBars();
-  buildMenus();
   buildParts();
   // The bars were taken from the client area; it is as large as it was.
   SetClientSize(wxSize(910, 674));
@@ -154,76 +141,22 @@ void TVWindow::buildTabArea() {
 }
 
 void TVWindow::buildBars() {
-  statusBar = new wxStatusBar(this, ID_STATUSBAR1, wxST_SIZEGRIP, "ID_STATUSBAR1");
-  const int widths[] = {-10};
-  const int styles[] = {wxSB_NORMAL};
-  statusBar->SetFieldsCount(1, widths);
-  statusBar->SetStatusStyles(1, styles);
-  SetStatusBar(statusBar);
-
-  auto* toolBar = new wxToolBar(this, ID_TOOLBAR1, wxDefaultPosition, wxDefaultSize,
-                                wxTB_HORIZONTAL, "ID_TOOLBAR1");
-  toolBar->AddTool(ID_CLOSE_BOARD_TOOL, tr("閉じる"),
-                   wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR), wxNullBitmap,
-                   wxITEM_NORMAL, tr("板を閉じる"), wxEmptyString);
-  toolBar->AddTool(ID_TAB_STYLE_TOOL, tr("タブスタイル"), appBitmap(ksGetApp().tabIcon),
-                   wxNullBitmap, wxITEM_NORMAL, tr("タブのスタイルを変更します..."), wxEmptyString);
-  toolBar->AddTool(ID_RELOAD_TOOL, tr("再読み込み"), appBitmap(ksGetApp().renewalIcon),
-                   wxNullBitmap, wxITEM_NORMAL, tr("スレッドを再読み込みします (F5)"),
-                   wxEmptyString);
-  toolBar->AddTool(ID_WRITE_TOOL, tr("書き込み"), appBitmap(ksGetApp().writeIcon), wxNullBitmap,
-                   wxITEM_NORMAL, tr("このスレに書き込みます"), wxEmptyString);
-  toolBar->Realize();
-  SetToolBar(toolBar);
-  Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { reloadThread(); }, ID_RELOAD_TOOL);
-  Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { writeToThread(); }, ID_WRITE_TOOL);
-}
-
-void TVWindow::buildMenus() {
-  // The shortcuts are taken by the window's key handler before any control
-  // sees them; the menu shows them and offers the same commands.
-  auto* threadMenu = new wxMenu();  // owned by the menu bar
-  threadMenu->Append(ID_MENU_RELOAD, tr("再読み込み\tF5"));
-  threadMenu->Append(ID_MENU_WRITE, tr("このスレに書き込む..."));
-  threadMenu->Append(ID_MENU_FIND, tr("スレッド内を検索...\tCtrl+F"));
-  threadMenu->Append(ID_MENU_FIND_NEXT, tr("次を検索\tF3"));
-  threadMenu->Append(ID_MENU_FIND_PREVIOUS, tr("前を検索\tShift+F3"));
-  threadMenu->AppendSeparator();
-  threadMenu->Append(ID_MENU_NEXT_TAB, tr("次のタブ\tCtrl+PgDn"));
-  threadMenu->Append(ID_MENU_PREVIOUS_TAB, tr("前のタブ\tCtrl+PgUp"));
-  threadMenu->Append(ID_MENU_CLOSE_TAB, tr("このタブを閉じる\tCtrl+W"));
-  threadMenu->Append(ID_MENU_CLOSE_BOARD, tr("板を閉じる"));
-  threadMenu->AppendSeparator();
-  threadMenu->Append(ID_MENU_CLOSE_WINDOW, tr("スレッドウィンドウを閉じる"));
-  auto* menuBar = new wxMenuBar();  // owned by the frame
-  menuBar->Append(threadMenu, tr("スレッド(&T)"));
-  SetMenuBar(menuBar);
-
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { reloadThread(); }, ID_MENU_RELOAD);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { writeToThread(); }, ID_MENU_WRITE);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { showFindBar(); }, ID_MENU_FIND);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { findNext(1); }, ID_MENU_FIND_NEXT);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { findNext(-1); }, ID_MENU_FIND_PREVIOUS);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(1); }, ID_MENU_NEXT_TAB);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { selectNextThreadTab(-1); }, ID_MENU_PREVIOUS_TAB);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { closeThreadTab(); }, ID_MENU_CLOSE_TAB);
-  Bind(wxEVT_MENU, &TVWindow::OnCloseBoardTool, this, ID_MENU_CLOSE_BOARD);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_MENU_CLOSE_WINDOW);
+  ThreadViewBars::Actions actions;
+  actions.reload = [this] { reloadThread(); };
+  actions.write = [this] { writeToThread(); };
+  actions.find = [this] { showFindBar(); };
+  actions.findNext = [this](int step) { findNext(step); };
+  actions.nextTab = [this](int step) { selectNextThreadTab(step); };
+  actions.closeTab = [this] { closeThreadTab(); };
+  actions.closeBoard = [this] { threadTabs->closeCurrentBoard(); };
+  actions.closeWindow = [this] { Close(); };
+  actions.standardTabs = [this] { useStandardTabs(); };
+  actions.draggableTabs = [this] { useDraggableTabs(); };
+  bars = std::make_unique<ThreadViewBars>(*this, std::move(actions));
 }
 
 void TVWindow::buildParts() {
-  statusLine = std::make_unique<StatusLine>(*statusBar);
+  statusLine = std::make_unique<StatusLine>(bars->statusBar());
   linkRouter = std::make_unique<LinkRouter>(
       *this, *manager, *popups, *statusLine,
       [this](const wxString& boardName, const ksGuiMgr::ThreadPage& thread) {
@@ -374,22 +307,7 @@ void TVWindow::OnCharHook(wxKeyEvent& event) {
 
 void TVWindow::OnCloseBoardTool(wxCommandEvent&) { threadTabs->closeCurrentBoard(); }
 
-void TVWindow::OnTabStyleTool(wxCommandEvent&) {
-  wxMenu menu;
-  const long standardId = wxNewId();
-  const long draggableId = wxNewId();
-  menu.Append(standardId, tr("標準のタブにする..."));
-  menu.Append(draggableId, tr("ドラッグ可能なタブにする..."));
-  // The tabs are rebuilt once the menu is gone and the key or click that
-  // chose the entry has been delivered to the window that had it.
-  menu.Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useStandardTabs(); }); },
-      standardId);
-  menu.Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { useDraggableTabs(); }); },
-      draggableId);
-  PopupMenu(&menu);
-}
+void TVWindow::OnTabStyleTool(wxCommandEvent&) { bars->popUpTabStyleMenu(); }
 
 void TVWindow::OnClose(wxCloseEvent& event) {
   if (event.CanVeto()) {

@@ -37,6 +37,7 @@ class StatusLine;
 class TabCloseRequests;
 class ThreadReloader;
 class ThreadTabs;
+class ThreadViewBars;
 class WindowPlaceKeeper;
 class ksHtmlView;
 class wxAuiManager;
@@ -154,7 +155,6 @@ class TVWindow : public wxFrame {
  private:
   void buildTabArea();
   void buildBars();
-  void buildMenus();
   void buildParts();
 
   // Binds a view's links and hovers, a thread tab's or a pop-up's.
@@ -170,7 +170,6 @@ class TVWindow : public wxFrame {
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnCharHook(wxKeyEvent& event);
 
-  wxStatusBar* statusBar = nullptr;
   // Attached to the frame for the window's whole life.
   std::unique_ptr<wxAuiManager> auiManager;
   ksGuiMgr* manager;
@@ -184,6 +183,7 @@ class TVWindow : public wxFrame {
   std::unique_ptr<LinkRouter> linkRouter;
   std::unique_ptr<ThreadReloader> reloader;
   std::unique_ptr<PageMenuActions> pageMenu;
+  std::unique_ptr<ThreadViewBars> bars;
 
   wxDECLARE_EVENT_TABLE();
 };
