@@ -17,6 +17,12 @@ TabCloseRequests::TabCloseRequests(wxWindow& window, ThreadTabs& tabs)
   window.Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TabCloseRequests::OnDraggableTabRightUp, this);
 }
 
+TabCloseRequests::~TabCloseRequests() {
+  window.Unbind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TabCloseRequests::OnDraggablePageClose, this);
+  window.Unbind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &TabCloseRequests::OnDraggableTabMiddleUp, this);
+  window.Unbind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TabCloseRequests::OnDraggableTabRightUp, this);
+}
+
 bool TabCloseRequests::isDraggableBoards(const wxBookCtrlBase* notebook) const {
   return tabs.style() == ThreadTabs::Style::draggable && notebook == &tabs.notebooks().boards();
 }

@@ -19,6 +19,10 @@ class TabCloseRequests {
  public:
   // Binds the draggable notebooks' events that reach window.
   TabCloseRequests(wxWindow& window, ThreadTabs& tabs);
+  // Unbinds them: the window's children outlive this.
+  ~TabCloseRequests();
+  TabCloseRequests(const TabCloseRequests&) = delete;
+  TabCloseRequests& operator=(const TabCloseRequests&) = delete;
 
   // Pops up the menu of the standard thread tab under the pointer (or in
   // front, from the keyboard); false when event came from no thread

@@ -27,7 +27,7 @@ int findPage(const wxBookCtrlBase& notebook, const wxString& title) {
 
 }  // namespace
 
-ThreadTabs::ThreadTabs(wxWindow& window, Hooks hooks) : hooks(std::move(hooks)) {
+ThreadTabs::ThreadTabs(wxWindow& window, Hooks hooks) : window(window), hooks(std::move(hooks)) {
   books = std::make_unique<ThreadNotebooks>(
       window,
       [this](wxWindow& page) { return makeView(page, TVWindow::ID_HTMLWINDOW1, "ID_HTMLWINDOW1"); },
@@ -178,7 +178,7 @@ void ThreadTabs::closeThreadLater(wxBookCtrlBase& threads, std::size_t page) {
   // for it returns first, and the tabs may change meanwhile.
   const wxWeakRef<wxBookCtrlBase> notebook(&threads);
   const wxWeakRef<wxWindow> threadPage(threads.GetPage(page));
-  books->area().CallAfter([this, notebook, threadPage] {
+  window.CallAfter([this, notebook, threadPage] {
     if (!notebook || !threadPage) return;
     const int board = books->boardOf(notebook.get());
     const int thread = notebook->FindPage(threadPage.get());
@@ -253,7 +253,7 @@ void ThreadTabs::showRememberedMessage(ksHtmlView* view) {
   view->messageToShow = 0;
   // Once the notebook has laid the page out at its size.
   const wxWeakRef<ksHtmlView> target(view);
-  books->area().CallAfter([target, message] {
+  window.CallAfter([target, message] {
     if (target) target->scrollToMessage(message);
   });
 }

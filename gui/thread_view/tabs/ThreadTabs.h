@@ -113,6 +113,8 @@ class ThreadTabs {
   // remembered message it still waits for.
   void inFront(ksHtmlView* view);
 
+  // The window whose queue takes what waits for the event in hand.
+  wxWindow& window;
   Hooks hooks;
   std::unique_ptr<ThreadNotebooks> books;
   std::vector<ksHtmlView*> allViews;
