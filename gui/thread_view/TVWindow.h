@@ -9,10 +9,11 @@
 // manager rebuilds the ones in force in the other style, moving the pages
 // rather than reloading them. Closing the window only hides it.
 //
-// The window builds its bars and menus, takes the keys and hands each
-// action to the part that does it: the tabs (tabs/), link routing (links/),
-// find (find/), reload and the status line (status/), and the remembered
-// tabs (tabs/RememberedTabs).
+// The window takes the keys and hands each action to the part that does
+// it: its bars and menus (ThreadViewBars), the tabs (tabs/), link routing
+// (links/), find (find/), reload and the status line (status/), the
+// remembered tabs (tabs/RememberedTabs) and the page menu's entries
+// (PageMenuActions).
 
 #include <wx/frame.h>
 
@@ -47,7 +48,6 @@ class wxContextMenuEvent;
 class wxHtmlLinkEvent;
 class wxNotebook;
 class wxPanel;
-class wxStatusBar;
 
 class TVWindow : public wxFrame {
  public:
