@@ -1,10 +1,9 @@
 #include "gui/thread_view/PageMenuActions.h"
 
-#include <wx/intl.h>
-
 #include <cstdint>
 #include <ctime>
 
+#include "app/Translate.h"
 #include "bbs/marks/Favourites.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ksBoardTabPage.h"
@@ -12,10 +11,10 @@
 #include "gui/thread_view/page/ksHtmlView.h"
 #include "gui/thread_view/status/StatusLine.h"
 
-PageMenuActions::PageMenuActions(ksGuiMgr& manager, LinkRouter& links, StatusLine& status,
-                                 Write write)
-    : manager(manager),
-      status(status),
+PageMenuActions::PageMenuActions(ksGuiMgr& guiManager, LinkRouter& links,
+                                 StatusLine& statusLine, Write write)
+    : manager(guiManager),
+      status(statusLine),
       menu([&links](const wxString& target) { links.openInBrowser(target); },
            [this] { toggleFavourite(); },
            [this, writeTo = std::move(write)](const wxString& quote) {
@@ -48,9 +47,9 @@ void PageMenuActions::toggleFavourite() {
   BBS::Marks::Favourites& favourites = manager.favourites();
   if (favourites.contains(*thread)) {
     favourites.remove(*thread);
-    status.set(wxGetTranslation(wxString::FromUTF8("お気に入りから削除しました")));
+    status.set(tr("お気に入りから削除しました"));
   } else {
     favourites.add(*thread);
-    status.set(wxGetTranslation(wxString::FromUTF8("お気に入りに追加しました")));
+    status.set(tr("お気に入りに追加しました"));
   }
 }

@@ -22,15 +22,15 @@ class PageMenuActions {
  public:
   // write opens the writing window of the thread a view shows.
   using Write = std::function<void(ksHtmlView* view, const wxString& quote)>;
-  PageMenuActions(ksGuiMgr& manager, LinkRouter& links, StatusLine& status, Write write);
+  PageMenuActions(ksGuiMgr& guiManager, LinkRouter& links, StatusLine& statusLine, Write write);
 
   // The menu, prepared for a right click at point in view's client area.
-  ThreadPageMenu& prepare(ksHtmlView& view, const wxPoint& point);
+  ThreadPageMenu& prepare(ksHtmlView& page, const wxPoint& point);
 
  private:
   // The thread a view shows as the favourites keep it; nothing when the view
   // shows no thread the GUI manager knows.
-  std::optional<BBS::Marks::ThreadMark> threadMarkOf(const ksHtmlView& view) const;
+  std::optional<BBS::Marks::ThreadMark> threadMarkOf(const ksHtmlView& page) const;
   void toggleFavourite();
 
   ksGuiMgr& manager;

@@ -2,17 +2,15 @@
 
 #include <wx/artprov.h>
 #include <wx/frame.h>
-#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
 #include "app/KestruneApp.h"
+#include "app/Translate.h"
 #include "gui/thread_view/TVWindow.h"
 
 namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
 wxBitmap appBitmap(const wxImage& icon) {
   // Without the icon file the tool still needs a picture.
@@ -22,8 +20,8 @@ wxBitmap appBitmap(const wxImage& icon) {
 
 }  // namespace
 
-ThreadViewBars::ThreadViewBars(wxFrame& frame, Actions actions)
-    : frame(frame), actions(std::move(actions)) {
+ThreadViewBars::ThreadViewBars(wxFrame& window, Actions barActions)
+    : frame(window), actions(std::move(barActions)) {
   buildStatusBar();
   buildToolBar();
   buildMenuBar();

@@ -26,7 +26,7 @@ class ThreadViewBars {
 
   // Builds the bars in frame; the close-board and tab-style tools are left
   // to the frame's own event table.
-  ThreadViewBars(wxFrame& frame, Actions actions);
+  ThreadViewBars(wxFrame& window, Actions barActions);
   ThreadViewBars(const ThreadViewBars&) = delete;
   ThreadViewBars& operator=(const ThreadViewBars&) = delete;
 

@@ -3,9 +3,9 @@
 #include "gui/thread_view/find/FindBar.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 
-FindInThread::FindInThread(wxWindow& window, std::function<ksHtmlView*()> currentView)
-    : window(window), currentView(std::move(currentView)) {
-  findBar = new FindBar(&window, {[this](const wxString&) { findIn(this->currentView()); },
+FindInThread::FindInThread(wxWindow& owner, std::function<ksHtmlView*()> viewInFront)
+    : window(owner), currentView(std::move(viewInFront)) {
+  findBar = new FindBar(&window, {[this](const wxString&) { findIn(currentView()); },
                                   [this](int by) { step(by); }, [this] { closeBar(); }});
   findBar->Hide();
 }

@@ -16,7 +16,7 @@ class FindInThread {
   // The bar is made a hidden child of window, which lays it out and is laid
   // out again when the bar shows or hides; currentView gives the view of
   // the thread in front, null when there is none.
-  FindInThread(wxWindow& window, std::function<ksHtmlView*()> currentView);
+  FindInThread(wxWindow& owner, std::function<ksHtmlView*()> viewInFront);
   FindInThread(const FindInThread&) = delete;
   FindInThread& operator=(const FindInThread&) = delete;
 

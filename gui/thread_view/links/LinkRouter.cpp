@@ -1,11 +1,11 @@
 #include "gui/thread_view/links/LinkRouter.h"
 
 #include <wx/event.h>
-#include <wx/intl.h>
 
 #include <optional>
 #include <vector>
 
+#include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/links/LinkPolicy.h"
 #include "bbs/links/ReplyLink.h"
@@ -14,19 +14,13 @@
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/status/StatusLine.h"
 
-namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
-
-}  // namespace
-
-LinkRouter::LinkRouter(wxEvtHandler& window, ksGuiMgr& manager, ReplyPopups& popups,
-                       StatusLine& status, ShowThread showThread)
-    : window(window),
-      manager(manager),
-      popups(popups),
-      status(status),
-      showThread(std::move(showThread)) {}
+LinkRouter::LinkRouter(wxEvtHandler& owner, ksGuiMgr& guiManager, ReplyPopups& replyPopups,
+                       StatusLine& statusLine, ShowThread threadShower)
+    : window(owner),
+      manager(guiManager),
+      popups(replyPopups),
+      status(statusLine),
+      showThread(std::move(threadShower)) {}
 
 void LinkRouter::follow(ksHtmlView& view, const wxString& target) {
   if (BBS::Links::isLinkInsidePage(target)) {

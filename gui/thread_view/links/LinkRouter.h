@@ -24,8 +24,8 @@ class LinkRouter {
 
   // A thread of the service is fetched once the click has been handled,
   // through window's queue, and handed to showThread.
-  LinkRouter(wxEvtHandler& window, ksGuiMgr& manager, ReplyPopups& popups, StatusLine& status,
-             ShowThread showThread);
+  LinkRouter(wxEvtHandler& owner, ksGuiMgr& guiManager, ReplyPopups& replyPopups,
+             StatusLine& statusLine, ShowThread threadShower);
 
   // What a click on target in view does.
   void follow(ksHtmlView& view, const wxString& target);

@@ -1,19 +1,13 @@
 #include "gui/thread_view/status/StatusLine.h"
 
 #include <wx/datetime.h>
-#include <wx/intl.h>
 #include <wx/statusbr.h>
 
+#include "app/Translate.h"
 #include "bbs/links/LinkPolicy.h"
 #include "bbs/thread_state/ThreadDetails.h"
 
-namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
-
-}  // namespace
-
-StatusLine::StatusLine(wxStatusBar& bar) : bar(bar) {}
+StatusLine::StatusLine(wxStatusBar& statusBar) : bar(statusBar) {}
 
 void StatusLine::set(const wxString& text) {
   line = text;

@@ -14,7 +14,7 @@ struct ThreadDetails;
 
 class StatusLine {
  public:
-  explicit StatusLine(wxStatusBar& bar);
+  explicit StatusLine(wxStatusBar& statusBar);
 
   void set(const wxString& text);
   const wxString& text() const { return line; }

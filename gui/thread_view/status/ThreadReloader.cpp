@@ -1,8 +1,8 @@
 #include "gui/thread_view/status/ThreadReloader.h"
 
-#include <wx/intl.h>
 #include <wx/weakref.h>
 
+#include "app/Translate.h"
 #include "bbs/Mgr2ch.h"
 #include "bbs/coe/Translator.h"
 #include "config/SettingsInEffect.h"
@@ -11,15 +11,9 @@
 #include "gui/thread_view/page/ksHtmlView.h"
 #include "gui/thread_view/status/StatusLine.h"
 
-namespace {
-
-wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
-
-}  // namespace
-
-ThreadReloader::ThreadReloader(ksGuiMgr& manager, StatusLine& status,
-                               std::function<void()> closePopups)
-    : manager(manager), status(status), closePopups(std::move(closePopups)) {}
+ThreadReloader::ThreadReloader(ksGuiMgr& guiManager, StatusLine& statusLine,
+                               std::function<void()> popupCloser)
+    : manager(guiManager), status(statusLine), closePopups(std::move(popupCloser)) {}
 
 void ThreadReloader::reload(ksHtmlView* view) {
   if (view == nullptr || view->thread.threadKey().empty()) {

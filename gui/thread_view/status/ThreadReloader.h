@@ -15,7 +15,7 @@ class ThreadReloader {
  public:
   // closePopups is called before a fetch: the pages under the pop-ups may
   // change.
-  ThreadReloader(ksGuiMgr& manager, StatusLine& status, std::function<void()> closePopups);
+  ThreadReloader(ksGuiMgr& guiManager, StatusLine& statusLine, std::function<void()> popupCloser);
 
   // Fetches view's thread again; view is the tab in front, null when there
   // is none.

@@ -10,8 +10,8 @@
 #include "gui/thread_view/page/ksHtmlView.h"
 #include "gui/thread_view/tabs/ThreadTabs.h"
 
-RememberedTabs::RememberedTabs(ThreadTabs& tabs, ksGuiMgr& manager)
-    : tabs(tabs), manager(manager) {}
+RememberedTabs::RememberedTabs(ThreadTabs& threadTabs, ksGuiMgr& guiManager)
+    : tabs(threadTabs), manager(guiManager) {}
 
 void RememberedTabs::rememberIn(Config::Session& session, std::optional<std::size_t> limit) const {
   std::vector<Config::ThreadViewBoard> remembered;

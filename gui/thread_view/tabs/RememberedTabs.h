@@ -16,7 +16,7 @@ class ksGuiMgr;
 
 class RememberedTabs {
  public:
-  RememberedTabs(ThreadTabs& tabs, ksGuiMgr& manager);
+  RememberedTabs(ThreadTabs& threadTabs, ksGuiMgr& guiManager);
 
   // Writes the tabs into session; with a limit, only that many threads are
   // kept: the ones in front most recently.

@@ -1,17 +1,17 @@
 #include "gui/thread_view/tabs/TabCloseRequests.h"
 
 #include <wx/aui/auibook.h>
-#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "app/Translate.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/tabs/ThreadTabs.h"
 
-TabCloseRequests::TabCloseRequests(wxWindow& window, ThreadTabs& tabs)
-    : window(window), tabs(tabs) {
+TabCloseRequests::TabCloseRequests(wxWindow& owner, ThreadTabs& threadTabs)
+    : window(owner), tabs(threadTabs) {
   window.Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TabCloseRequests::OnDraggablePageClose, this);
   window.Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &TabCloseRequests::OnDraggableTabMiddleUp, this);
   window.Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TabCloseRequests::OnDraggableTabRightUp, this);
@@ -45,8 +45,7 @@ bool TabCloseRequests::tabContextMenu(wxContextMenuEvent& event) {
 void TabCloseRequests::popUpTabMenu(wxWindow& over, wxBookCtrlBase& notebook, std::size_t index,
                                     const wxPoint& point) {
   wxMenu menu;
-  menu.Append(TVWindow::ID_TAB_MENU_CLOSE,
-              wxGetTranslation(wxString::FromUTF8("このタブを閉じる")));
+  menu.Append(TVWindow::ID_TAB_MENU_CLOSE, tr("このタブを閉じる"));
   menu.Bind(
       wxEVT_MENU,
       [this, &notebook, index](wxCommandEvent&) { tabs.closeThreadLater(notebook, index); },

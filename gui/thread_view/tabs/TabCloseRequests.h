@@ -18,7 +18,7 @@ class wxWindow;
 class TabCloseRequests {
  public:
   // Binds the draggable notebooks' events that reach window.
-  TabCloseRequests(wxWindow& window, ThreadTabs& tabs);
+  TabCloseRequests(wxWindow& owner, ThreadTabs& threadTabs);
   // Unbinds them: the window's children outlive this.
   ~TabCloseRequests();
   TabCloseRequests(const TabCloseRequests&) = delete;

@@ -2,21 +2,21 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
-#include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include <vector>
 
+#include "app/Translate.h"
 #include "gui/thread_view/TVWindowTabMgr.h"
 #include "gui/thread_view/ksBoardTabPage.h"
 #include "gui/thread_view/page/PageFill.h"
 
 ThreadNotebooks::ThreadNotebooks(wxWindow& window,
                                  const std::function<wxWindow*(wxWindow& page)>& makeFirstView,
-                                 MiddleClick middleClick)
-    : middleClick(std::move(middleClick)) {
+                                 MiddleClick onMiddleClick)
+    : middleClick(std::move(onMiddleClick)) {
   tabArea = new wxPanel(&window, TVWindow::ID_PANEL1, wxDefaultPosition, wxSize(900, 650),
                         wxTAB_TRAVERSAL, "ID_PANEL1");
   auto* tabAreaSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -43,7 +43,7 @@ ThreadNotebooks::ThreadNotebooks(wxWindow& window,
 }
 
 wxString ThreadNotebooks::placeholderTitle() {
-  return wxGetTranslation(wxString::FromUTF8("なんにもないよ"));
+  return tr("なんにもないよ");
 }
 
 ThreadNotebooks::~ThreadNotebooks() {

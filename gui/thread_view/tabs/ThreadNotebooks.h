@@ -34,7 +34,7 @@ class ThreadNotebooks {
   // board page holding a placeholder thread page, whose view makeFirstView
   // makes.
   ThreadNotebooks(wxWindow& window, const std::function<wxWindow*(wxWindow& page)>& makeFirstView,
-                  MiddleClick middleClick);
+                  MiddleClick onMiddleClick);
   // Detaches the draggable tabs' layout from the tab area.
   ~ThreadNotebooks();
   ThreadNotebooks(const ThreadNotebooks&) = delete;

@@ -27,7 +27,8 @@ int findPage(const wxBookCtrlBase& notebook, const wxString& title) {
 
 }  // namespace
 
-ThreadTabs::ThreadTabs(wxWindow& window, Hooks hooks) : window(window), hooks(std::move(hooks)) {
+ThreadTabs::ThreadTabs(wxWindow& owner, Hooks viewHooks)
+    : window(owner), hooks(std::move(viewHooks)) {
   books = std::make_unique<ThreadNotebooks>(
       window,
       [this](wxWindow& page) { return makeView(page, TVWindow::ID_HTMLWINDOW1, "ID_HTMLWINDOW1"); },

@@ -38,7 +38,7 @@ class ThreadTabs {
   };
 
   // Builds the tab area in window, holding the placeholder tabs.
-  ThreadTabs(wxWindow& window, Hooks hooks);
+  ThreadTabs(wxWindow& owner, Hooks viewHooks);
   ~ThreadTabs();
   ThreadTabs(const ThreadTabs&) = delete;
   ThreadTabs& operator=(const ThreadTabs&) = delete;
