@@ -24,11 +24,9 @@
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "config/SettingsInEffect.h"
-#include "gui/main_window/trees/ksMarkTrees.h"
+#include "gui/main_window/thread_list/ksBoardTabs.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
-#include "gui/main_window/thread_list/ksThreadRowMenu.h"
-#include "gui/main_window/trees/ksTreeItemData.h"
-#include "gui/main_window/trees/ksTreeItemOpener.h"
+#include "gui/main_window/trees/ksBoardTrees.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/Setting.h"
 #include "gui/shared/ProgramIcon.h"
@@ -56,7 +54,6 @@ const long ID_PANEL3 = wxNewId();
 const long ID_TREECTRL6 = wxNewId();
 const long ID_PANEL4 = wxNewId();
 const long ID_NOTEBOOK1 = wxNewId();
-const long ID_PANEL9 = wxNewId();
 const long ID_NOTEBOOK3 = wxNewId();
 const long ID_MENUITEM_SHOW_THREAD_WINDOW = wxNewId();
 const long ID_MENUITEM_IMPORT = wxNewId();
@@ -69,9 +66,6 @@ const long ID_MENUITEM_SETTINGS = wxNewId();
 const long ID_MENUITEM_RELEASE_NOTES = wxNewId();
 const long ID_MENUITEM_ABOUT = wxNewId();
 const long ID_STATUSBAR1 = wxNewId();
-
-const char* const placeholderTitle = "なんにもないよ";
-const char* const boardTreeHintText = "板(B) → 板一覧を取得＆更新";
 
 // The margin around every control, as the window was first laid out.
 constexpr int margin = 8;
@@ -109,9 +103,9 @@ T* enclosing(wxWindow* window) {
 
 }  // namespace
 
-const long KestruneFrame::ID_TAB_CLOSE = wxNewId();
-const long KestruneFrame::ID_TAB_CLOSE_OTHERS = wxNewId();
-const long KestruneFrame::ID_BOARD_FAVOURITE = wxNewId();
+const long& KestruneFrame::ID_TAB_CLOSE = ksBoardTabs::ID_TAB_CLOSE;
+const long& KestruneFrame::ID_TAB_CLOSE_OTHERS = ksBoardTabs::ID_TAB_CLOSE_OTHERS;
+const long& KestruneFrame::ID_BOARD_FAVOURITE = ksBoardTrees::ID_BOARD_FAVOURITE;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(KestruneFrame, wxFrame)
@@ -126,9 +120,9 @@ wxBEGIN_EVENT_TABLE(KestruneFrame, wxFrame)
   EVT_CLOSE(KestruneFrame::OnClose)
   EVT_CHAR_HOOK(KestruneFrame::OnCharHook)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    KestruneFrame::KestruneFrame(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID)
+KestruneFrame::KestruneFrame(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID)
     : manager(guiManager) {
   Create(parent, wxID_ANY, tr("板＆スレッドリスト - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
@@ -136,7 +130,6 @@ wxEND_EVENT_TABLE()
   SetClientSize(wxSize(900, 673));
   buildControls();
   buildMenus();
-  buildContextMenus();
   buildStatusBar();
   // The menu and status bars were taken from the client area; the layout is
   // made for the full one.
@@ -145,24 +138,18 @@ wxEND_EVENT_TABLE()
   splitter->SetSashPosition(boardSideWidth);
   placeKeeper = std::make_unique<WindowPlaceKeeper>(*this);
 
-  boardOpener = boardTreeOpener(*boardTree);
-  userBoardOpener = boardTreeOpener(*userBoardTree);
-  fillUserBoardTree();
-  boardTree->Bind(wxEVT_TREE_ITEM_MENU, &KestruneFrame::OnBoardTreeMenu, this, ID_TREECTRL1);
-  marks = std::make_unique<ksMarkTrees>(*manager, *favouritesTree, *historyTree);
-  marks->openThread = [this](const BBS::Marks::ThreadMark& thread) {
+  trees = std::make_unique<ksBoardTrees>(*manager, *boardTree, *userBoardTree, *favouritesTree,
+                                         *historyTree);
+  trees->openBoard = [this](const BBS::BoardAddress& board) { openBoardLater(board); };
+  trees->openThread = [this](const BBS::Marks::ThreadMark& thread) {
     const BBS::Marks::ThreadMark copy = thread;
     CallAfter([this, copy] { openThreadMark(copy); });
   };
-  marks->openBoard = [this](const BBS::Marks::BoardMark& board) {
-    this->manager->boardNames().met(board.board, board.boardName);
-    openBoardLater(board.board);
-  };
-  threadListNotebook->Bind(wxEVT_MIDDLE_DOWN, &KestruneFrame::OnTabMouse, this);
-  threadListNotebook->Bind(wxEVT_RIGHT_DOWN, &KestruneFrame::OnTabMouse, this);
-  threadListNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &KestruneFrame::OnTabChanged, this,
-                           ID_NOTEBOOK3);
-  showBoardTreeHint();
+  trees->changed = [this] { updateStatusText(); };
+  tabs->openThread = [this](const wxString& boardName, const BBS::ThreadAddress& thread,
+                            const wxString& title) { OpenThread(boardName, thread, title, false); };
+  tabs->changed = [this] { updateStatusText(); };
+  updateStatusText();
   manager->onJobProgress = [this](const wxString& what) { showJobProgress(what); };
   manager->onJobsStopped = [this] { statusBar->SetStatusText(tr("取得を中止しました")); };
   manager->onBoardMoved = [this](const wxString& notice) {
@@ -177,17 +164,6 @@ KestruneFrame::~KestruneFrame() {
   manager->onJobsStopped = nullptr;
   manager->onBoardMoved = nullptr;
   if (manager->mainWindow == this) manager->mainWindow = nullptr;
-}
-
-std::unique_ptr<ksTreeItemOpener> KestruneFrame::boardTreeOpener(wxTreeCtrl& tree) {
-  // Only an item that names a board opens; the root and categories do not.
-  const auto boardOf = [&tree](const wxTreeItemId& item) {
-    const auto* data = static_cast<ksTreeItemData*>(tree.GetItemData(item));
-    return data != nullptr ? data->board : BBS::BoardAddress();
-  };
-  return std::make_unique<ksTreeItemOpener>(
-      tree, [boardOf](const wxTreeItemId& item) { return !boardOf(item).empty(); },
-      [this, boardOf](const wxTreeItemId& item) { openBoardLater(boardOf(item)); });
 }
 
 void KestruneFrame::buildControls() {
@@ -220,7 +196,7 @@ void KestruneFrame::buildControls() {
                         "ID_TREECTRL6", channelTreeSize, wxTR_HIDE_ROOT);
   threadListNotebook =
       new wxNotebook(splitter, ID_NOTEBOOK3, wxPoint(272, 48), wxSize(616, 576), 0, "ID_NOTEBOOK3");
-  addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
+  tabs = std::make_unique<ksBoardTabs>(*manager, *threadListNotebook);
   splitter->SplitVertically(channelNotebook, threadListNotebook, boardSideWidth);
   // Both sides grow with the window, the lists by far the most: they hold
   // the longer texts.
@@ -239,7 +215,6 @@ void KestruneFrame::buildStatusBar() {
   statusBar->SetStatusStyles(1, styles);
   SetStatusBar(statusBar);
 }
-
 void KestruneFrame::buildMenus() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
@@ -271,37 +246,6 @@ void KestruneFrame::buildMenus() {
   SetMenuBar(menuBar);
 }
 
-void KestruneFrame::buildContextMenus() {
-  rowMenu = std::make_unique<ksThreadRowMenu>(
-      *manager, [this](ksBoardPage& page, long row) { openRowLater(page, row); });
-  tabMenu.Append(ID_TAB_CLOSE, tr("このタブを閉じる"));
-  tabMenu.Append(ID_TAB_CLOSE_OTHERS, tr("ほかのタブをすべて閉じる"));
-  // Closed after the menu's own handling: the page may hold the pointer.
-  tabMenu.Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent&) { closeTabLater(boardPage(tabMenuPage), false); },
-      ID_TAB_CLOSE);
-  tabMenu.Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent&) {
-        closeTabLater(boardPage(tabMenuPage), true);
-      },
-      ID_TAB_CLOSE_OTHERS);
-
-  boardMenu.Append(ID_BOARD_FAVOURITE, tr("お気に入りに追加"));
-  boardMenu.Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent&) {
-        if (!boardMenuItem.IsOk()) return;
-        const auto* data = static_cast<ksTreeItemData*>(boardTree->GetItemData(boardMenuItem));
-        if (data == nullptr || data->board.empty()) return;
-        const BBS::Marks::BoardMark mark{data->board, manager->boardNames().nameOf(data->board)};
-        BBS::Marks::Favourites& favourites = manager->favourites();
-        if (!favourites.remove(mark)) favourites.add(mark);
-      },
-      ID_BOARD_FAVOURITE);
-}
-
 void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) {
   if (mainWindowShown) {
     if (mainWindow != nullptr) mainWindow->SetFocus();
@@ -317,74 +261,44 @@ void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) {
   if (session) restoreSession(*session);
 }
 
-void KestruneFrame::LoadBoardTree(bool localOnly) {
-  auto categories = manager->GetBoardList(localOnly);
-  // A list that came back empty while the tree shows one is a fetch that
-  // failed without a stored copy to fall back on: the tree stays.
-  if (categories.empty() && boardTree->GetRootItem().IsOk()) return;
-  if (manager->jobRunning()) {
-    // A handler of the tree itself may be waiting further down the stack and
-    // still hold one of its items: the tree is rebuilt once no job runs.
-    const wxWeakRef<KestruneFrame> self(this);
-    manager->afterJobs([self, categories = std::move(categories)] {
-      if (self) self->fillBoardTree(categories);
-    });
-    return;
-  }
-  fillBoardTree(categories);
+// What the trees and tabs do, as the window's callers ask for it.
+
+void KestruneFrame::LoadBoardTree(bool localOnly) { trees->loadBoardList(localOnly); }
+
+void KestruneFrame::fillUserBoardTree() { trees->fillUserBoards(); }
+
+wxMenu& KestruneFrame::prepareBoardMenu(const wxTreeItemId& item) {
+  return trees->prepareBoardMenu(item);
 }
 
-void KestruneFrame::fillBoardTree(
-    const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories) {
-  // A refresh shows the list once.
-  boardMenuItem = wxTreeItemId();
-  boardTree->DeleteAllItems();
-  boardTreeHint = false;
-  const wxTreeItemId root =
-      boardTree->AddRoot(Settings::serviceDomain, -1, -1, new ksTreeItemData());
-  for (const auto& category : categories) {
-    if (category.empty()) continue;
-    const wxTreeItemId categoryItem =
-        boardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData());
-    for (size_t i = 1; i < category.size(); ++i) {
-      boardTree->AppendItem(categoryItem, category[i].name, -1, -1,
-                            new ksTreeItemData(category[i].board));
-    }
-  }
-  updateStatusText();
+ksMarkTrees& KestruneFrame::markTrees() { return trees->markTrees(); }
+
+void KestruneFrame::ShowThreadList(const BBS::BoardAddress& board, bool localOnly) {
+  tabs->showThreadList(board, localOnly);
 }
 
-void KestruneFrame::fillUserBoardTree() {
-  // A tree handler may be waiting on a job further down the stack, holding
-  // one of the items: the tree is refilled once no job runs.
-  if (manager->jobRunning()) {
-    const wxWeakRef<KestruneFrame> self(this);
-    manager->afterJobs([self] {
-      if (self) self->fillUserBoardTree();
-    });
-    return;
-  }
-  userBoardTree->DeleteAllItems();
-  const wxTreeItemId root =
-      userBoardTree->AddRoot(tr("ユーザー定義"), -1, -1, new ksTreeItemData());
-  for (const auto& category : manager->userBoardList()) {
-    const wxTreeItemId categoryItem =
-        userBoardTree->AppendItem(root, category.front().name, -1, -1, new ksTreeItemData());
-    for (size_t i = 1; i < category.size(); ++i) {
-      userBoardTree->AppendItem(categoryItem, category[i].name, -1, -1,
-                                new ksTreeItemData(category[i].board));
-    }
-  }
-  userBoardTree->ExpandAll();
+ksBoardPage* KestruneFrame::boardPage(int page) const { return tabs->boardPage(page); }
+
+void KestruneFrame::RefreshThreadList() { tabs->refreshFront(); }
+
+void KestruneFrame::CloseBoardTab(int page) { tabs->closeTab(page); }
+
+void KestruneFrame::CloseOtherBoardTabs(int page) { tabs->closeOtherTabs(page); }
+
+void KestruneFrame::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+  tabs->rekeyBoard(from, to);
 }
 
-void KestruneFrame::showBoardTreeHint() {
-  // A first start has no boards yet: the tree says where they come from.
-  if (boardTree->GetRootItem().IsOk()) return;
-  boardTree->AddRoot(tr(boardTreeHintText), -1, -1, new ksTreeItemData());
-  boardTreeHint = true;
-  updateStatusText();
+void KestruneFrame::markThreadRead(const BBS::ThreadAddress& thread,
+                                   const BBS::ThreadDetails& details) {
+  tabs->markThreadRead(thread, details);
 }
+
+ksThreadRowMenu& KestruneFrame::prepareRowMenu(ksBoardPage& page, long row) {
+  return tabs->prepareRowMenu(page, row);
+}
+
+wxMenu& KestruneFrame::prepareTabMenu(int page) { return tabs->prepareTabMenu(page); }
 
 void KestruneFrame::openBoardLater(const BBS::BoardAddress& board) {
   // After the handler of the click or key: a job waits while it runs, and
@@ -457,8 +371,7 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
     return;
   }
   if ((key == 'W' || key == 'w') && modifiers == wxMOD_CONTROL) {
-    const int page = threadListNotebook->GetSelection();
-    closeTabLater(boardPage(page), false);
+    tabs->closeTabLater(tabs->frontPage(), false);
     return;
   }
   if (key == WXK_F5 && modifiers == wxMOD_NONE && enclosing<ksThreadListCtrl>(focus) != nullptr) {
@@ -518,214 +431,15 @@ void KestruneFrame::showJobProgress(const wxString& what) {
 }
 
 void KestruneFrame::updateStatusText() {
-  if (statusBar == nullptr || manager->jobRunning()) return;
+  if (statusBar == nullptr || !trees || manager->jobRunning()) return;
   if (!moveNotice.empty()) {
     statusBar->SetStatusText(moveNotice);
-  } else if (const ksBoardPage* page = boardPage(threadListNotebook->GetSelection())) {
+  } else if (const ksBoardPage* page = tabs->frontPage()) {
     const BBS::ThreadRows& rows = page->list().rows();
     statusBar->SetStatusText(
         wxString::Format(tr("%zu / %zu スレッド"), rows.shown(), rows.total()));
-  } else if (boardTreeHint) {
-    statusBar->SetStatusText(tr(boardTreeHintText));
   } else {
-    statusBar->SetStatusText(wxString());
+    statusBar->SetStatusText(trees->statusText());
   }
 }
 
-// Board tabs.
-
-ksBoardPage* KestruneFrame::boardPage(int page) const {
-  if (page < 0 || static_cast<size_t>(page) >= threadListNotebook->GetPageCount()) return nullptr;
-  return dynamic_cast<ksBoardPage*>(threadListNotebook->GetPage(static_cast<size_t>(page)));
-}
-
-int KestruneFrame::findBoardPage(const BBS::BoardAddress& board) const {
-  for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
-    const ksBoardPage* page = boardPage(static_cast<int>(i));
-    if (page != nullptr && page->showsBoard(board)) return static_cast<int>(i);
-  }
-  return wxNOT_FOUND;
-}
-
-void KestruneFrame::ShowThreadList(const BBS::BoardAddress& board, bool localOnly) {
-  if (board.empty()) return;
-  // Named before the list is fetched: another board may be chosen while
-  // this one loads.
-  wxString boardName = manager->boardNames().nameOf(board);
-  if (boardName.empty()) boardName = board.boardKey();
-  // A board chosen again brings its tab to the front and fills it anew.
-  if (const int known = findBoardPage(board); known != wxNOT_FOUND) {
-    threadListNotebook->SetSelection(static_cast<size_t>(known));
-  }
-  auto entries = manager->GetThreadList(board, localOnly);
-  // The board may have answered from a new address, which its tab follows.
-  const BBS::BoardAddress answered = manager->currentAddress(board);
-
-  // The tab may have been closed, or made by another choice, meanwhile.
-  ksBoardPage* page = nullptr;
-  if (const int known = findBoardPage(answered); known != wxNOT_FOUND) {
-    page = boardPage(known);
-    threadListNotebook->SetSelection(static_cast<size_t>(known));
-  } else {
-    page = addBoardPage(answered, boardName);
-  }
-  page->list().setThreads(std::move(entries));
-  updateStatusText();
-}
-
-void KestruneFrame::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
-  for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
-    ksBoardPage* page = boardPage(static_cast<int>(i));
-    if (page != nullptr && page->showsBoard(from)) page->moveTo(to);
-  }
-}
-
-ksBoardPage* KestruneFrame::addBoardPage(const BBS::BoardAddress& board, const wxString& name) {
-  auto* page = new ksBoardPage(threadListNotebook, board, name);
-  ksThreadListCtrl& list = page->list();
-  const wxWeakRef<ksBoardPage> weakPage(page);
-  list.onOpen = [this, weakPage](long row) {
-    if (weakPage) openRowLater(*weakPage, row);
-  };
-  list.Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &KestruneFrame::OnThreadRowMenu, this);
-  page->filter().Bind(wxEVT_TEXT, [this, weakPage](wxCommandEvent&) {
-    if (!weakPage) return;
-    weakPage->list().setFilter(weakPage->filter().GetValue());
-    updateStatusText();
-  });
-  // The placeholder holds the place of boards until the first one comes.
-  if (boardPage(0) == nullptr && threadListNotebook->GetPageCount() == 1) {
-    threadListNotebook->DeletePage(0);
-  }
-  // The reader's keys stay where they were (the tree, for the next board).
-  wxWindow* focus = FindFocus();
-  threadListNotebook->AddPage(page, name, true);
-  if (focus != nullptr && focus != page && !page->IsDescendant(focus)) focus->SetFocus();
-  return page;
-}
-
-void KestruneFrame::RefreshThreadList() {
-  const ksBoardPage* page = boardPage(threadListNotebook->GetSelection());
-  if (page == nullptr) return;
-  // A copy: the page may go while its list is fetched.
-  const BBS::BoardAddress board = page->board();
-  ShowThreadList(board);
-}
-
-void KestruneFrame::closeTabLater(ksBoardPage* page, bool others) {
-  if (page == nullptr) return;
-  // After the handler of the click, key or menu: the tab's index is looked
-  // up again then, as tabs may have gone meanwhile.
-  const wxWeakRef<ksBoardPage> closing(page);
-  CallAfter([this, closing, others] {
-    if (!closing) return;
-    const int index = threadListNotebook->FindPage(closing.get());
-    if (others) {
-      CloseOtherBoardTabs(index);
-    } else {
-      CloseBoardTab(index);
-    }
-  });
-}
-
-void KestruneFrame::CloseBoardTab(int page) {
-  if (boardPage(page) == nullptr) return;
-  threadListNotebook->DeletePage(static_cast<size_t>(page));
-  if (threadListNotebook->GetPageCount() == 0) {
-    addPage(threadListNotebook, ID_PANEL9, "ID_PANEL9", placeholderTitle);
-    threadListNotebook->SetSelection(0);
-  }
-  updateStatusText();
-}
-
-void KestruneFrame::CloseOtherBoardTabs(int page) {
-  const ksBoardPage* kept = boardPage(page);
-  if (kept == nullptr) return;
-  for (int i = static_cast<int>(threadListNotebook->GetPageCount()) - 1; i >= 0; --i) {
-    if (boardPage(i) != kept) threadListNotebook->DeletePage(static_cast<size_t>(i));
-  }
-  threadListNotebook->SetSelection(0);
-  updateStatusText();
-}
-
-void KestruneFrame::OnTabChanged(wxBookCtrlEvent& event) {
-  event.Skip();
-  updateStatusText();
-}
-
-void KestruneFrame::OnTabMouse(wxMouseEvent& event) {
-  event.Skip();
-  const int page = threadListNotebook->HitTest(event.GetPosition());
-  if (boardPage(page) == nullptr) return;
-  if (event.GetEventType() == wxEVT_MIDDLE_DOWN) {
-    closeTabLater(boardPage(page), false);
-  } else {
-    threadListNotebook->PopupMenu(&prepareTabMenu(page), event.GetPosition());
-  }
-}
-
-wxMenu& KestruneFrame::prepareTabMenu(int page) {
-  tabMenuPage = page;
-  tabMenu.Enable(ID_TAB_CLOSE, boardPage(page) != nullptr);
-  tabMenu.Enable(ID_TAB_CLOSE_OTHERS,
-                 boardPage(page) != nullptr && threadListNotebook->GetPageCount() > 1);
-  return tabMenu;
-}
-
-wxMenu& KestruneFrame::prepareBoardMenu(const wxTreeItemId& item) {
-  boardMenuItem = item;
-  const auto* data =
-      item.IsOk() ? static_cast<ksTreeItemData*>(boardTree->GetItemData(item)) : nullptr;
-  const bool board = data != nullptr && !data->board.empty();
-  boardMenu.Enable(ID_BOARD_FAVOURITE, board);
-  const bool kept =
-      board && manager->favourites().contains(BBS::Marks::BoardMark{data->board, wxString()});
-  boardMenu.SetLabel(ID_BOARD_FAVOURITE, kept ? tr("お気に入りから削除") : tr("お気に入りに追加"));
-  return boardMenu;
-}
-
-void KestruneFrame::OnBoardTreeMenu(wxTreeEvent& event) {
-  boardTree->PopupMenu(&prepareBoardMenu(event.GetItem()), event.GetPoint());
-}
-
-// Thread rows.
-
-void KestruneFrame::openRowLater(ksBoardPage& page, long row) {
-  const ksGuiMgr::ThreadEntry* thread = page.list().threadAt(row);
-  if (thread == nullptr) return;
-  // After the list's own handler: a job waits while the thread is fetched.
-  CallAfter([this, name = page.boardName(), address = thread->thread, title = thread->title] {
-    OpenThread(name, address, title, false);
-  });
-}
-
-ksThreadRowMenu& KestruneFrame::prepareRowMenu(ksBoardPage& page, long row) {
-  rowMenu->prepareFor(page, row);
-  return *rowMenu;
-}
-
-void KestruneFrame::OnThreadRowMenu(wxListEvent& event) {
-  auto* list = dynamic_cast<ksThreadListCtrl*>(event.GetEventObject());
-  ksBoardPage* page = list != nullptr ? enclosing<ksBoardPage>(list) : nullptr;
-  if (page == nullptr) return;
-  list->PopupMenu(&prepareRowMenu(*page, event.GetIndex()));
-}
-
-void KestruneFrame::markThreadRead(const BBS::ThreadAddress& thread,
-                                   const BBS::ThreadDetails& details) {
-  // The board's record has it now; the tab shows it without a new fetch.
-  const std::int64_t now = std::time(nullptr);
-  for (size_t i = 0; i < threadListNotebook->GetPageCount(); ++i) {
-    ksBoardPage* page = boardPage(static_cast<int>(i));
-    if (page == nullptr) continue;
-    page->list().updateThread(thread, [&](ksGuiMgr::ThreadEntry& entry) {
-      BBS::ThreadState& state = entry.state;
-      state.read = true;
-      state.storedMessages = static_cast<std::int64_t>(details.messageCount);
-      state.lastRead = now;
-      if (!details.storedCopy) state.lastFetched = now;
-      if (state.listCount == 0) state.listCount = entry.messages;
-      if (state.listCount <= state.storedMessages) state.newSince = 0;
-    });
-  }
-}

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the service's boards as a tree on the left, one tab per
+// The main window: the service's boards as trees on the left, one tab per
 // board with its thread list on the right, a sash between them. A click,
 // Enter or a double click on a board fetches its thread list into the
 // board's tab; the same on a thread fetches the thread and hands it to the
@@ -11,31 +11,24 @@
 #include <wx/weakref.h>
 
 #include <memory>
-#include <vector>
 
 #include "bbs/marks/ThreadMark.h"
 #include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/settings/Setting.h"  // complete, for the weak reference
 
 namespace Config {
 struct Session;
 }
 class WindowPlaceKeeper;
+class ksBoardTabs;
+class ksBoardTrees;
 class ksMarkTrees;
 class ksThreadRowMenu;
-class ksThreadListCtrl;
-class ksTreeItemOpener;
-class wxBookCtrlEvent;
-class wxListEvent;
-class wxMenuBar;
-class wxMenuItem;
 class wxNotebook;
 class wxPanel;
 class wxSplitterWindow;
 class wxStatusBar;
 class wxTreeCtrl;
-class wxTreeEvent;
 
 class KestruneFrame : public wxFrame {
  public:
@@ -58,6 +51,8 @@ class KestruneFrame : public wxFrame {
                   const wxString& title, bool localOnly);
   // The board at from lives at to now: its tab names it there.
   void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
+  // The thread has been read: its rows show it without a new fetch.
+  void markThreadRead(const BBS::ThreadAddress& thread, const BBS::ThreadDetails& details);
 
   // The board tab at page, or null (the placeholder).
   ksBoardPage* boardPage(int page) const;
@@ -71,44 +66,30 @@ class KestruneFrame : public wxFrame {
   ksThreadRowMenu& prepareRowMenu(ksBoardPage& page, long row);
   wxMenu& prepareTabMenu(int page);
   wxMenu& prepareBoardMenu(const wxTreeItemId& item);
-  ksMarkTrees& markTrees() { return *marks; }
+  ksMarkTrees& markTrees();
 
   // Writes into session the window's place, its sash and the board tree's
-  // open categories, and, when tabs, its board tabs with the one in front.
-  void rememberIn(Config::Session& session, bool tabs) const;
+  // open categories, and, when rememberTabs, its board tabs with the one in front.
+  void rememberIn(Config::Session& session, bool rememberTabs) const;
   // Before the window is first shown: the remembered place.
   void restorePlace(const Config::Session& session);
-  // Once it is shown: the sash, the open categories and, when tabs, the
+  // Once it is shown: the sash, the open categories and, when restoreTabs, the
   // board tabs, each from its stored list; a board without one is left out.
-  void restoreView(const Config::Session& session, bool tabs);
+  void restoreView(const Config::Session& session, bool restoreTabs);
 
-  static const long ID_TAB_CLOSE;
-  static const long ID_TAB_CLOSE_OTHERS;
-  static const long ID_BOARD_FAVOURITE;
+  // The context menus' entries, as the board tabs and trees name them.
+  static const long& ID_TAB_CLOSE;
+  static const long& ID_TAB_CLOSE_OTHERS;
+  static const long& ID_BOARD_FAVOURITE;
 
  private:
   void buildControls();
-  // Opens the board of an item of tree, as a board tree's items do.
-  std::unique_ptr<ksTreeItemOpener> boardTreeOpener(wxTreeCtrl& tree);
   void buildMenus();
-  void buildContextMenus();
   void buildStatusBar();
-  void fillBoardTree(const std::vector<std::vector<ksGuiMgr::BoardEntry>>& categories);
-  void showBoardTreeHint();
-  ksBoardPage* addBoardPage(const BBS::BoardAddress& board, const wxString& name);
-  int findBoardPage(const BBS::BoardAddress& board) const;
-  void openRowLater(ksBoardPage& page, long row);
-  // Closes page (or all but page) once the current handler has returned.
-  void closeTabLater(ksBoardPage* page, bool others);
   void openBoardLater(const BBS::BoardAddress& board);
   void openThreadMark(const BBS::Marks::ThreadMark& thread);
-  void markThreadRead(const BBS::ThreadAddress& thread, const BBS::ThreadDetails& details);
   void updateStatusText();
 
-  void OnBoardTreeMenu(wxTreeEvent& event);
-  void OnThreadRowMenu(wxListEvent& event);
-  void OnTabMouse(wxMouseEvent& event);
-  void OnTabChanged(wxBookCtrlEvent& event);
   void OnCharHook(wxKeyEvent& event);
   void OnShowThreadWindow(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
@@ -125,7 +106,7 @@ class KestruneFrame : public wxFrame {
 
   ksGuiMgr* manager;
   // The one settings window, while it is open.
-  wxWeakRef<Setting> settingsDialog;
+  wxWeakRef<wxFrame> settingsDialog;
 
   wxPanel* mainPanel = nullptr;
   wxSplitterWindow* splitter = nullptr;
@@ -137,22 +118,13 @@ class KestruneFrame : public wxFrame {
   wxTreeCtrl* historyTree = nullptr;
   wxNotebook* threadListNotebook = nullptr;
   wxStatusBar* statusBar = nullptr;
-  std::unique_ptr<ksTreeItemOpener> boardOpener;
-  std::unique_ptr<ksTreeItemOpener> userBoardOpener;
-  std::unique_ptr<ksMarkTrees> marks;
+  std::unique_ptr<ksBoardTrees> trees;
+  std::unique_ptr<ksBoardTabs> tabs;
   std::unique_ptr<WindowPlaceKeeper> placeKeeper;
-  // Whether the board tree shows what to do instead of boards.
-  bool boardTreeHint = false;
   // Whether this window holds the busy pointer for a running job.
   bool busy = false;
   // A board's move found by the last fetch, told until the next one.
   wxString moveNotice;
-
-  std::unique_ptr<ksThreadRowMenu> rowMenu;
-  wxMenu tabMenu;
-  int tabMenuPage = -1;
-  wxMenu boardMenu;
-  wxTreeItemId boardMenuItem;
 
   wxDECLARE_EVENT_TABLE();
 };
