@@ -2,7 +2,6 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/app.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -14,25 +13,18 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
-#include <ctime>
-
 #include "app/Settings.h"
 #include "app/Translate.h"
 #include "app/Version.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
-#include "bbs/marks/Favourites.h"
-#include "bbs/marks/History.h"
-#include "config/SettingsInEffect.h"
 #include "gui/main_window/thread_list/ksBoardTabs.h"
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/main_window/trees/ksBoardTrees.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/settings/Setting.h"
+#include "gui/manager/ksWindowOwner.h"
 #include "gui/shared/ProgramIcon.h"
 #include "gui/shared/WindowPlaceKeeper.h"
-#include "gui/thread_view/TVWindow.h"
-#include "gui/writing/WritingWindow.h"
 
 namespace {
 
@@ -246,26 +238,11 @@ void KestruneFrame::buildMenus() {
   SetMenuBar(menuBar);
 }
 
-void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) {
-  if (mainWindowShown) {
-    if (mainWindow != nullptr) mainWindow->SetFocus();
-    return;
-  }
-  mainWindow = new KestruneFrame(this, parent, id);
-  // The stored list fills the tree before the window is first shown.
-  if (wxFileName::FileExists("2ch.brd")) mainWindow->LoadBoardTree(true);
-  const std::shared_ptr<const Config::Session> session =
-      sessionSettings != nullptr ? sessionSettings->session() : nullptr;
-  if (session) mainWindow->restorePlace(*session);
-  mainWindowShown = mainWindow->Show();
-  if (session) restoreSession(*session);
-}
-
 // What the trees and tabs do, as the window's callers ask for it.
 
 void KestruneFrame::LoadBoardTree(bool localOnly) { trees->loadBoardList(localOnly); }
 
-void KestruneFrame::fillUserBoardTree() { trees->fillUserBoards(); }
+void KestruneFrame::settingsApplied() { trees->fillUserBoards(); }
 
 wxMenu& KestruneFrame::prepareBoardMenu(const wxTreeItemId& item) {
   return trees->prepareBoardMenu(item);
@@ -285,12 +262,12 @@ void KestruneFrame::CloseBoardTab(int page) { tabs->closeTab(page); }
 
 void KestruneFrame::CloseOtherBoardTabs(int page) { tabs->closeOtherTabs(page); }
 
-void KestruneFrame::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+void KestruneFrame::boardMoved(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
   tabs->rekeyBoard(from, to);
 }
 
-void KestruneFrame::markThreadRead(const BBS::ThreadAddress& thread,
-                                   const BBS::ThreadDetails& details) {
+void KestruneFrame::threadRead(const BBS::ThreadAddress& thread,
+                               const BBS::ThreadDetails& details) {
   tabs->markThreadRead(thread, details);
 }
 
@@ -308,19 +285,7 @@ void KestruneFrame::openBoardLater(const BBS::BoardAddress& board) {
 
 void KestruneFrame::OpenThread(const wxString& boardName, const BBS::ThreadAddress& thread,
                                const wxString& title, bool localOnly) {
-  manager->OpenThreadWindow(this, wxNewId());
-  const ksGuiMgr::ThreadPage page = manager->GetThread(thread, title, localOnly);
-  if (manager->threadWindow != nullptr) {
-    manager->threadWindow->showThread(boardName, page);
-  }
-  if (page.details.messageCount == 0) return;  // nothing was read
-  if (!page.thread.threadKey().empty()) {
-    const wxString listedName = manager->boardNames().nameOf(page.thread.board());
-    BBS::Marks::ThreadMark read{page.thread, listedName.empty() ? boardName : listedName,
-                                page.title.empty() ? title.Strip(wxString::both) : page.title, 0};
-    manager->history().add(read);
-  }
-  markThreadRead(thread, page.details);
+  manager->windows().openThread(boardName, thread, title, localOnly);
 }
 
 void KestruneFrame::openThreadMark(const BBS::Marks::ThreadMark& thread) {
@@ -342,16 +307,7 @@ void KestruneFrame::OnRefreshThreadList(wxCommandEvent&) { RefreshThreadList(); 
 
 void KestruneFrame::OnSettings(wxCommandEvent&) { openSettings(); }
 
-void KestruneFrame::openSettings() {
-  if (settingsDialog) {
-    settingsDialog->Show();
-    settingsDialog->Iconize(false);
-    settingsDialog->Raise();
-    return;
-  }
-  settingsDialog = new Setting(*manager, nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-  settingsDialog->Show();
-}
+void KestruneFrame::openSettings() { manager->windows().openSettings(); }
 
 void KestruneFrame::OnAbout(wxCommandEvent&) {
   wxAboutDialogInfo info;
@@ -393,29 +349,7 @@ void KestruneFrame::OnCharHook(wxKeyEvent& event) {
 
 void KestruneFrame::OnStop(wxCommandEvent&) { manager->stopJobs(); }
 
-void KestruneFrame::OnClose(wxCloseEvent& event) {
-  // A message being written is not lost to a quit the reader did not mean.
-  for (wxWindow* window : wxTopLevelWindows) {
-    auto* writing = dynamic_cast<WritingWindow*>(window);
-    if (writing != nullptr && !writing->mayQuit(event.CanVeto())) {
-      event.Veto();
-      return;
-    }
-  }
-  // Quitting abandons what is still being fetched (the stored copies stay
-  // as they are), so the program ends at once, not when the service answers.
-  manager->stopJobs();
-  if (manager->putOffCloseWhileJobRuns(*this)) return;
-  // While both windows still show what the reader left.
-  manager->RememberSession();
-  if (manager->threadWindow != nullptr) manager->threadWindow->Destroy();
-  // Settings windows have no parent; left open they would keep the program
-  // running without its main window.
-  for (wxWindow* window : wxTopLevelWindows) {
-    if (dynamic_cast<Setting*>(window) != nullptr) window->Destroy();
-  }
-  Destroy();
-}
+void KestruneFrame::OnClose(wxCloseEvent& event) { manager->windows().quit(*this, event); }
 
 void KestruneFrame::showJobProgress(const wxString& what) {
   if (what.empty()) {

@@ -8,13 +8,13 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/treebase.h>
-#include <wx/weakref.h>
 
 #include <memory>
 
 #include "bbs/marks/ThreadMark.h"
 #include "gui/main_window/thread_list/ksBoardPage.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/manager/ksWindowListener.h"
 
 namespace Config {
 struct Session;
@@ -30,7 +30,7 @@ class wxSplitterWindow;
 class wxStatusBar;
 class wxTreeCtrl;
 
-class KestruneFrame : public wxFrame {
+class KestruneFrame : public wxFrame, public ksWindowListener {
  public:
   KestruneFrame(ksGuiMgr* manager, wxWindow* parent, wxWindowID id = wxID_ANY);
   ~KestruneFrame() override;
@@ -38,8 +38,6 @@ class KestruneFrame : public wxFrame {
   // Fills the board tree from the GUI manager's board list (the stored one
   // when localOnly).
   void LoadBoardTree(bool localOnly);
-  // Fills the "ユーザー定義" tree with the reader's own boards in effect.
-  void fillUserBoardTree();
   // Opens the settings window, or brings the open one forward.
   void openSettings();
   // Downloads one board's thread list (takes the stored one when
@@ -49,10 +47,12 @@ class KestruneFrame : public wxFrame {
   // Fetches one thread and shows it in the thread view window.
   void OpenThread(const wxString& boardName, const BBS::ThreadAddress& thread,
                   const wxString& title, bool localOnly);
-  // The board at from lives at to now: its tab names it there.
-  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
-  // The thread has been read: its rows show it without a new fetch.
-  void markThreadRead(const BBS::ThreadAddress& thread, const BBS::ThreadDetails& details);
+
+  // A thread read shows in its rows without a new fetch; settings put in
+  // effect refill the "ユーザー定義" tree; a board's tab follows its move.
+  void threadRead(const BBS::ThreadAddress& thread, const BBS::ThreadDetails& details) override;
+  void settingsApplied() override;
+  void boardMoved(const BBS::BoardAddress& from, const BBS::BoardAddress& to) override;
 
   // The board tab at page, or null (the placeholder).
   ksBoardPage* boardPage(int page) const;
@@ -105,8 +105,6 @@ class KestruneFrame : public wxFrame {
   void showJobProgress(const wxString& what);
 
   ksGuiMgr* manager;
-  // The one settings window, while it is open.
-  wxWeakRef<wxFrame> settingsDialog;
 
   wxPanel* mainPanel = nullptr;
   wxSplitterWindow* splitter = nullptr;

@@ -18,9 +18,8 @@
 #include "bbs/marks/History.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "config/SettingsInEffect.h"
-#include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
-#include "gui/thread_view/TVWindow.h"
+#include "gui/manager/ksWindowOwner.h"
 
 void reportFailure(const char* className, const wxString& cause, int line) {
   uiRequests().showError(cause, "the request ended without a result", className, "Entry",
@@ -31,6 +30,11 @@ ksGuiMgr::ksGuiMgr()
     : makeBoardManager([](BBS::BbsMgrSettings settings) {
         return std::make_unique<BBS::Mgr2ch>(std::move(settings));
       }),
+      owner(std::make_unique<ksWindowOwner>(*this)),
+      mainWindow(owner->mainWindow),
+      threadWindow(owner->threadWindow),
+      mainWindowShown(owner->mainWindowShown),
+      threadWindowShown(owner->threadWindowShown),
       self(std::make_shared<ksGuiMgr*>(this)) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
@@ -73,19 +77,13 @@ void ksGuiMgr::afterJobs(std::function<void()> task) {
   if (!jobRunning()) runTasksAfterJobs();
 }
 
-bool ksGuiMgr::putOffCloseWhileJobRuns(wxWindow& window) {
-  if (!jobRunning()) return false;
-  // A handler of either window may be waiting further down the stack and
-  // still use its window.
-  if (mainWindow != nullptr) mainWindow->Hide();
-  if (threadWindow != nullptr) threadWindow->Hide();
-  window.Hide();
-  // Asked again each time: a job may have started before the close ran.
-  const wxWeakRef<wxWindow> closing(&window);
-  afterJobs([closing] {
-    if (closing) closing->Close(true);
-  });
-  return true;
+void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) { owner->openMainWindow(parent, id); }
+
+void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) { owner->openThreadWindow(parent, id); }
+
+void ksGuiMgr::OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thread,
+                                 const wxString& threadTitle, const wxString& quote) {
+  owner->openWritingWindow(parent, thread, threadTitle, quote);
 }
 
 void ksGuiMgr::runTasksAfterJobs() {

@@ -1,7 +1,7 @@
 #pragma once
-// The GUI manager stands between the windows and the board manager. It holds
-// the two top-level windows and runs every board request on a worker thread
-// of its own while the GUI thread keeps dispatching events. Boards and threads
+// The GUI manager stands between the windows and the board manager. It runs
+// every board request on a worker thread of its own while the GUI thread
+// keeps dispatching events, and holds the owner of the windows. Boards and threads
 // are named by their addresses, which the windows keep in their trees, lists
 // and tabs. Every operation is called on the GUI thread.
 
@@ -44,6 +44,7 @@ class History;
 }  // namespace BBS
 class wxWindow;
 class ksJobWait;
+class ksWindowOwner;
 class KestruneFrame;
 class TVWindow;
 
@@ -142,6 +143,8 @@ class ksGuiMgr {
   // the main window shows ("板が移転しました: OLD → NEW").
   std::function<void(const wxString& notice)> onBoardMoved;
 
+  // The owner of the windows: it opens them and tells them what happened.
+  ksWindowOwner& windows() { return *owner; }
   // Open the window once and show it; later calls give it the focus.
   void OpenMainWindow(wxWindow* parent, int id);
   void OpenThreadWindow(wxWindow* parent, int id);
@@ -169,10 +172,6 @@ class ksGuiMgr {
   // Runs task on the GUI thread once no request is being waited for (at
   // once, after the current event, when none is).
   void afterJobs(std::function<void()> task);
-  // A top-level window being closed while a job runs: both windows are
-  // hidden at once and window is closed again once no job runs. False when
-  // no job runs and the close may go ahead.
-  bool putOffCloseWhileJobRuns(wxWindow& window);
   // Called on the GUI thread when a request starts and ends, with what it
   // fetches ("" at the end); the main window shows it while it waits.
   std::function<void(const wxString& what)> onJobProgress;
@@ -190,10 +189,16 @@ class ksGuiMgr {
   // a shorter time-out, an authority of its own to trust).
   std::function<std::unique_ptr<BBS::BbsMgr>(BBS::BbsMgrSettings)> makeBoardManager;
 
-  KestruneFrame* mainWindow = nullptr;
-  TVWindow* threadWindow = nullptr;
-  bool mainWindowShown = false;
-  bool threadWindowShown = false;
+ private:
+  // Made before the registry below, which refers into it.
+  std::unique_ptr<ksWindowOwner> owner;
+
+ public:
+  // The owner's registry of the two windows, as start-up and tests reach it.
+  KestruneFrame*& mainWindow;
+  TVWindow*& threadWindow;
+  bool& mainWindowShown;
+  bool& threadWindowShown;
 
  private:
   // Starts the worker (which then owns itself) and dispatches events until
@@ -205,9 +210,6 @@ class ksGuiMgr {
   std::unique_ptr<BBS::BbsMgr> newBoardManager();
   // One post of form to the thread of request, on a worker.
   BBS::TCP_IP::PostResult runPost(const BBS::RequestInfo& request, const std::string& form);
-  // Once the main window is shown: what the session remembers of it, and,
-  // with tab memory on, the thread view's tabs, from the stored copies.
-  void restoreSession(const Config::Session& session);
   // The key of the first line of the board's stored thread list that names
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);

@@ -1,25 +1,17 @@
 // What follows a board that lives at another address now: everything that
 // names it by address, so that nothing goes on asking at the old one.
-#include <wx/app.h>
-
 #include "bbs/marks/Favourites.h"
 #include "bbs/marks/History.h"
 #include "config/SettingsInEffect.h"
-#include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/thread_view/TVWindow.h"
-#include "gui/writing/WritingWindow.h"
+#include "gui/manager/ksWindowOwner.h"
 
 void ksGuiMgr::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
   if (from == to || from.empty() || to.empty()) return;
   names.rekeyBoard(from, to);
   history().rekeyBoard(from, to);
   favourites().rekeyBoard(from, to);
-  if (mainWindow != nullptr) mainWindow->rekeyBoard(from, to);
-  if (threadWindow != nullptr) threadWindow->rekeyBoard(from, to);
-  for (wxWindow* window : wxTopLevelWindows) {
-    if (auto* writing = dynamic_cast<WritingWindow*>(window)) writing->rekeyBoard(from, to);
-  }
+  owner->boardMoved(from, to);
   if (sessionSettings != nullptr) {
     Config::Session session = *sessionSettings->session();
     Config::rekeyBoard(session, from, to);

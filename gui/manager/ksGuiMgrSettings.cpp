@@ -10,9 +10,8 @@
 #include "bbs/LogFolder.h"
 #include "bbs/address/BoardAddress.h"
 #include "config/SettingsInEffect.h"
-#include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/thread_view/TVWindow.h"
+#include "gui/manager/ksWindowOwner.h"
 
 namespace {
 
@@ -86,8 +85,7 @@ bool ksGuiMgr::applySettings(const Config::Preferences& preferences) {
     return false;
   }
   const bool stored = Config::apply(preferences);
-  if (mainWindow != nullptr) mainWindow->fillUserBoardTree();
-  if (threadWindow != nullptr) threadWindow->useReadersFont();
+  owner->settingsApplied();
   if (logFolderMoved) {
     uiRequests().showMessage(tr("ログの保存先を変更しました。\n"
                                 "これまでに保存したスレッドは元の場所に残ります。"),

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "app/Translate.h"
+#include "bbs/marks/Favourites.h"
 #include "config/Session.h"
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
@@ -63,22 +64,6 @@ wxBEGIN_EVENT_TABLE(TVWindow, wxFrame)
   EVT_CLOSE(TVWindow::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
-
-    void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) {
-  if (threadWindowShown) {
-    if (threadWindow != nullptr) {
-      // A closed thread view is only hidden and comes back as it was.
-      if (!threadWindow->IsShown()) threadWindow->Show();
-      // Focus alone leaves a window behind the main window out of sight.
-      threadWindow->Raise();
-      threadWindow->SetFocus();
-    }
-    return;
-  }
-  threadWindow = new TVWindow(this, parent, id);  // owned by the toolkit
-  if (sessionSettings != nullptr) threadWindow->restorePlace(*sessionSettings->session());
-  threadWindowShown = threadWindow->Show();
-}
 
 TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxPoint&,
                    const wxSize&)

@@ -14,7 +14,7 @@
 #include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "config/SettingsInEffect.h"
-#include "gui/thread_view/TVWindow.h"
+#include "gui/manager/ksWindowOwner.h"
 
 const long WritingWindow::ID_PANEL1 = wxNewId();
 const long WritingWindow::ID_PANEL2 = wxNewId();
@@ -41,27 +41,6 @@ wxBEGIN_EVENT_TABLE(WritingWindow, wxFrame)
   EVT_CLOSE(WritingWindow::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
-
-    void ksGuiMgr::OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thread,
-                                     const wxString& threadTitle, const wxString& quote) {
-  WritingWindow* window = nullptr;
-  for (wxWindow* topLevel : wxTopLevelWindows) {
-    auto* writing = dynamic_cast<WritingWindow*>(topLevel);
-    // A window closed a moment ago waits to be deleted: it no longer counts.
-    if (writing != nullptr && !wxTheApp->IsScheduledForDestruction(writing) &&
-        !writing->IsBeingDeleted() && writing->writesTo(thread)) {
-      window = writing;
-      break;
-    }
-  }
-  if (window == nullptr) {
-    window = new WritingWindow(this, parent, thread, threadTitle);  // owned by the toolkit
-  }
-  if (!quote.empty()) window->addToMessage(quote);
-  window->Show();
-  window->Raise();
-  window->FindWindow(WritingWindow::ID_WRITE_BODY)->SetFocus();
-}
 
 WritingWindow::WritingWindow(ksGuiMgr* guiManager, wxWindow* parent,
                              const BBS::ThreadAddress& threadAddress, const wxString& threadTitle)
@@ -139,7 +118,7 @@ void WritingWindow::buildLowerPane() {
   submitButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { submit(); });
 }
 
-void WritingWindow::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
+void WritingWindow::boardMoved(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
   if (thread.board() == from) thread = thread.onBoard(to);
 }
 
@@ -190,7 +169,7 @@ void WritingWindow::submit() {
     case ksGuiMgr::PostReport::Outcome::written:
       setStatus(tr("書き込みました"));
       bodyEntry->Clear();
-      if (manager->threadWindow != nullptr) manager->threadWindow->threadWritten(thread);
+      manager->windows().threadWritten(thread);
       Destroy();
       return;
     case ksGuiMgr::PostReport::Outcome::cancelled:

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/manager/ksWindowListener.h"
 
 class wxButton;
 class wxCheckBox;
@@ -19,7 +20,7 @@ class wxSplitterWindow;
 class wxStatusBar;
 class wxTextCtrl;
 
-class WritingWindow : public wxFrame {
+class WritingWindow : public wxFrame, public ksWindowListener {
  public:
   // For thread, titled after threadTitle.
   WritingWindow(ksGuiMgr* manager, wxWindow* parent, const BBS::ThreadAddress& thread,
@@ -28,7 +29,7 @@ class WritingWindow : public wxFrame {
   // Whether this window writes to thread.
   bool writesTo(const BBS::ThreadAddress& other) const { return thread == other; }
   // The board at from lives at to now: a thread of it is written to there.
-  void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
+  void boardMoved(const BBS::BoardAddress& from, const BBS::BoardAddress& to) override;
   // Adds text to the end of the message (a reply's ">>N").
   void addToMessage(const wxString& text);
   // Posts what is typed, as "書き込む" does.
@@ -36,7 +37,7 @@ class WritingWindow : public wxFrame {
   // The program is quitting: with a message typed, the reader is asked
   // first, and false means the reader keeps writing. Otherwise name and
   // mail are remembered, as when the window closes.
-  bool mayQuit(bool canRefuse);
+  bool mayQuit(bool canRefuse) override;
 
   // Identifiers, drawn once when the program starts; each control is named
   // after its identifier.
