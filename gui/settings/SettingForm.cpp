@@ -33,50 +33,69 @@ wxString boardLine(const Config::UserBoard& board) {
   return board.category + " / " + board.name + "  " + board.url;
 }
 
-}  // namespace
-
+// The control of window that bears name, as the settings window names it.
 template <typename Control>
-Control& SettingForm::control(const char* name) const {
+Control& control(wxWindow& window, const char* name) {
   auto* found = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, &window));
   if (found == nullptr) throw std::logic_error(std::string("no settings control ") + name);
   return *found;
 }
 
+}  // namespace
+
 SettingForm::SettingForm(wxWindow& formWindow, const Config::Preferences& shown,
                          std::function<bool(const wxString&)> boardUrlRule)
-    : window(formWindow), original(shown), isBoardUrl(std::move(boardUrlRule)) {
+    : window(formWindow),
+      threadFont(control<wxFontPickerCtrl>(formWindow, "ID_FONTPICKERCTRL1")),
+      timeoutSeconds(control<wxSpinCtrl>(formWindow, "ID_SPINCTRL2")),
+      rememberTabs(control<wxCheckBox>(formWindow, "ID_CHECKBOX5")),
+      limitRememberedTabs(control<wxCheckBox>(formWindow, "ID_CHECKBOX6")),
+      tabLimit(control<wxSpinCtrl>(formWindow, "ID_SPINCTRL3")),
+      noNewMessageJump(control<wxCheckBox>(formWindow, "ID_CHECKBOX7")),
+      boardListAddressEntry(control<wxTextCtrl>(formWindow, "ID_TEXTCTRL16")),
+      logFolderEntry(control<wxTextCtrl>(formWindow, "ID_TEXTCTRL15")),
+      logFolderTree(control<wxGenericDirCtrl>(formWindow, "ID_GENERICDIRCTRL1")),
+      hideLongMessages(control<wxCheckBox>(formWindow, "ID_CHECKBOX2")),
+      longMessageLinesLabel(control<wxStaticText>(formWindow, "ID_STATICTEXT6")),
+      longMessageMinimumLines(control<wxSpinCtrl>(formWindow, "ID_SPINCTRL1")),
+      transparentForAll(control<wxCheckBox>(formWindow, "ID_CHECKBOX3")),
+      userBoardList(control<wxListBox>(formWindow, "ID_LISTBOX8")),
+      userBoardNameEntry(control<wxTextCtrl>(formWindow, "ID_TEXTCTRL12")),
+      userBoardUrlEntry(control<wxTextCtrl>(formWindow, "ID_TEXTCTRL13")),
+      userBoardCategoryEntry(control<wxTextCtrl>(formWindow, "ID_TEXTCTRL14")),
+      addUserBoardButton(control<wxButton>(formWindow, "ID_BUTTON18")),
+      removeUserBoardButton(control<wxButton>(formWindow, "ID_BUTTON19")),
+      original(shown),
+      isBoardUrl(std::move(boardUrlRule)) {
   const Config::DisplayPreferences& display = shown.display;
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (!display.threadFontFace.empty()) font.SetFaceName(display.threadFontFace);
   if (display.threadFontSize > 0) font.SetPointSize(display.threadFontSize);
-  control<wxFontPickerCtrl>("ID_FONTPICKERCTRL1").SetSelectedFont(font);
+  threadFont.SetSelectedFont(font);
 
   showSystem(shown.system);
   showFilters(shown.filters);
   userBoards = shown.userBoards;
   showUserBoards();
-  control<wxButton>("ID_BUTTON18").Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addUserBoard(); });
-  control<wxButton>("ID_BUTTON19").Bind(wxEVT_BUTTON,
-                                        [this](wxCommandEvent&) { removeUserBoard(); });
+  addUserBoardButton.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addUserBoard(); });
+  removeUserBoardButton.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { removeUserBoard(); });
 }
 
 void SettingForm::showSystem(const Config::SystemPreferences& system) {
-  control<wxSpinCtrl>("ID_SPINCTRL2").SetValue(system.timeoutSeconds);
-  control<wxCheckBox>("ID_CHECKBOX5").SetValue(system.rememberTabs);
-  control<wxCheckBox>("ID_CHECKBOX6").SetValue(system.limitRememberedTabs);
-  control<wxSpinCtrl>("ID_SPINCTRL3").SetValue(system.tabLimit);
-  control<wxCheckBox>("ID_CHECKBOX7").SetValue(system.noNewMessageJump);
-  control<wxTextCtrl>("ID_TEXTCTRL16").ChangeValue(system.boardListAddress);
-  auto& folder = control<wxTextCtrl>("ID_TEXTCTRL15");
-  folder.ChangeValue(system.logFolder);
-  auto& folders = control<wxGenericDirCtrl>("ID_GENERICDIRCTRL1");
-  folders.SetPath(system.logFolder.empty() ? wxGetCwd() : system.logFolder);
+  timeoutSeconds.SetValue(system.timeoutSeconds);
+  rememberTabs.SetValue(system.rememberTabs);
+  limitRememberedTabs.SetValue(system.limitRememberedTabs);
+  tabLimit.SetValue(system.tabLimit);
+  noNewMessageJump.SetValue(system.noNewMessageJump);
+  boardListAddressEntry.ChangeValue(system.boardListAddress);
+  logFolderEntry.ChangeValue(system.logFolder);
+  logFolderTree.SetPath(system.logFolder.empty() ? wxGetCwd() : system.logFolder);
   // Choosing a folder in the tree names it as the log folder; a file
   // chosen names the folder it is in.
-  folders.Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [&folders, &folder](wxTreeEvent&) {
-    const wxString path = folders.GetPath();
+  logFolderTree.Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent&) {
+    const wxString path = logFolderTree.GetPath();
     if (path.empty()) return;
-    folder.ChangeValue(wxFileName::DirExists(path) ? path : wxFileName(path).GetPath());
+    logFolderEntry.ChangeValue(wxFileName::DirExists(path) ? path : wxFileName(path).GetPath());
   });
 }
 
@@ -93,31 +112,31 @@ void SettingForm::showFilters(const Config::FilterPreferences& filters) {
     rules.rules = filters.*rules.member;
     for (const wxString& rule : rules.rules) rules.list->Append(oneLine(rule));
   }
-  auto& longMessages = control<wxCheckBox>("ID_CHECKBOX2");
-  longMessages.SetValue(filters.longMessages);
-  longMessages.Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { showLongMessageLines(); });
-  control<wxSpinCtrl>("ID_SPINCTRL1").SetValue(filters.longMessageMinimumLines);
+  hideLongMessages.SetValue(filters.longMessages);
+  hideLongMessages.Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { showLongMessageLines(); });
+  longMessageMinimumLines.SetValue(filters.longMessageMinimumLines);
   showLongMessageLines();
-  control<wxCheckBox>("ID_CHECKBOX3").SetValue(filters.transparentForAll);
+  transparentForAll.SetValue(filters.transparentForAll);
 }
 
 void SettingForm::showLongMessageLines() {
   // The least number of lines means something only while long messages
   // are hidden.
-  const bool hiding = control<wxCheckBox>("ID_CHECKBOX2").GetValue();
-  control<wxStaticText>("ID_STATICTEXT6").Enable(hiding);
-  control<wxSpinCtrl>("ID_SPINCTRL1").Enable(hiding);
+  const bool hiding = hideLongMessages.GetValue();
+  longMessageLinesLabel.Enable(hiding);
+  longMessageMinimumLines.Enable(hiding);
 }
 
 void SettingForm::bindRuleList(const char* list, const char* entry, const char* add,
                                const char* remove,
                                std::vector<wxString> Config::FilterPreferences::*member) {
-  ruleLists.push_back({&control<wxListBox>(list), &control<wxTextCtrl>(entry), member, {}});
+  ruleLists.push_back(
+      {&control<wxListBox>(window, list), &control<wxTextCtrl>(window, entry), member, {}});
   const size_t index = ruleLists.size() - 1;
-  control<wxButton>(add).Bind(wxEVT_BUTTON,
-                              [this, index](wxCommandEvent&) { addRule(ruleLists[index]); });
-  control<wxButton>(remove).Bind(wxEVT_BUTTON,
-                                 [this, index](wxCommandEvent&) { removeRule(ruleLists[index]); });
+  control<wxButton>(window, add).Bind(
+      wxEVT_BUTTON, [this, index](wxCommandEvent&) { addRule(ruleLists[index]); });
+  control<wxButton>(window, remove).Bind(
+      wxEVT_BUTTON, [this, index](wxCommandEvent&) { removeRule(ruleLists[index]); });
 }
 
 void SettingForm::addRule(RuleList& rules) {
@@ -147,15 +166,13 @@ void SettingForm::removeRule(RuleList& rules) {
 }
 
 void SettingForm::showUserBoards() {
-  auto& list = control<wxListBox>("ID_LISTBOX8");
-  list.Clear();
-  for (const Config::UserBoard& board : userBoards) list.Append(boardLine(board));
+  userBoardList.Clear();
+  for (const Config::UserBoard& board : userBoards) userBoardList.Append(boardLine(board));
 }
 
 void SettingForm::addUserBoard() {
-  Config::UserBoard board{control<wxTextCtrl>("ID_TEXTCTRL12").GetValue(),
-                          control<wxTextCtrl>("ID_TEXTCTRL13").GetValue(),
-                          control<wxTextCtrl>("ID_TEXTCTRL14").GetValue()};
+  Config::UserBoard board{userBoardNameEntry.GetValue(), userBoardUrlEntry.GetValue(),
+                          userBoardCategoryEntry.GetValue()};
   board.name.Trim(true).Trim(false);
   board.url.Trim(true).Trim(false);
   board.category.Trim(true).Trim(false);
@@ -173,19 +190,18 @@ void SettingForm::addUserBoard() {
                                   [&](const Config::UserBoard& b) { return b.url == board.url; });
   if (known != userBoards.end()) {
     uiRequests().showMessage(tr("このURLの板はもう加えてあります。"), tr(settingsCaption));
-    control<wxListBox>("ID_LISTBOX8").SetSelection(static_cast<int>(known - userBoards.begin()));
+    userBoardList.SetSelection(static_cast<int>(known - userBoards.begin()));
     return;
   }
   userBoards.push_back(board);
   showUserBoards();
-  control<wxListBox>("ID_LISTBOX8").SetSelection(static_cast<int>(userBoards.size()) - 1);
-  control<wxTextCtrl>("ID_TEXTCTRL12").Clear();
-  control<wxTextCtrl>("ID_TEXTCTRL13").ChangeValue("http://");
+  userBoardList.SetSelection(static_cast<int>(userBoards.size()) - 1);
+  userBoardNameEntry.Clear();
+  userBoardUrlEntry.ChangeValue("http://");
 }
 
 void SettingForm::removeUserBoard() {
-  auto& list = control<wxListBox>("ID_LISTBOX8");
-  const int chosen = list.GetSelection();
+  const int chosen = userBoardList.GetSelection();
   if (chosen == wxNOT_FOUND) {
     uiRequests().showMessage(tr("削除する板を一覧から選んでください。"), tr(settingsCaption));
     return;
@@ -196,7 +212,7 @@ void SettingForm::removeUserBoard() {
 
 Config::Preferences SettingForm::edited() const {
   Config::Preferences p = original;
-  const wxFont font = control<wxFontPickerCtrl>("ID_FONTPICKERCTRL1").GetSelectedFont();
+  const wxFont font = threadFont.GetSelectedFont();
   const wxFont standard = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   // The toolkit's own face and size are stored as no choice, so that they
   // follow the desktop's.
@@ -210,18 +226,18 @@ Config::Preferences SettingForm::edited() const {
                                    ? 0
                                    : font.GetPointSize();
   }
-  p.system.timeoutSeconds = control<wxSpinCtrl>("ID_SPINCTRL2").GetValue();
-  p.system.rememberTabs = control<wxCheckBox>("ID_CHECKBOX5").GetValue();
-  p.system.limitRememberedTabs = control<wxCheckBox>("ID_CHECKBOX6").GetValue();
-  p.system.tabLimit = control<wxSpinCtrl>("ID_SPINCTRL3").GetValue();
-  p.system.noNewMessageJump = control<wxCheckBox>("ID_CHECKBOX7").GetValue();
-  p.system.logFolder = control<wxTextCtrl>("ID_TEXTCTRL15").GetValue().Strip(wxString::both);
+  p.system.timeoutSeconds = timeoutSeconds.GetValue();
+  p.system.rememberTabs = rememberTabs.GetValue();
+  p.system.limitRememberedTabs = limitRememberedTabs.GetValue();
+  p.system.tabLimit = tabLimit.GetValue();
+  p.system.noNewMessageJump = noNewMessageJump.GetValue();
+  p.system.logFolder = logFolderEntry.GetValue().Strip(wxString::both);
   p.system.boardListAddress =
-      control<wxTextCtrl>("ID_TEXTCTRL16").GetValue().Strip(wxString::both);
+      boardListAddressEntry.GetValue().Strip(wxString::both);
   p.userBoards = userBoards;
   for (const RuleList& rules : ruleLists) p.filters.*rules.member = rules.rules;
-  p.filters.longMessages = control<wxCheckBox>("ID_CHECKBOX2").GetValue();
-  p.filters.longMessageMinimumLines = control<wxSpinCtrl>("ID_SPINCTRL1").GetValue();
-  p.filters.transparentForAll = control<wxCheckBox>("ID_CHECKBOX3").GetValue();
+  p.filters.longMessages = hideLongMessages.GetValue();
+  p.filters.longMessageMinimumLines = longMessageMinimumLines.GetValue();
+  p.filters.transparentForAll = transparentForAll.GetValue();
   return p;
 }

@@ -11,14 +11,20 @@
 
 #include "config/Preferences.h"
 
+class wxButton;
+class wxCheckBox;
 class wxCommandEvent;
+class wxFontPickerCtrl;
+class wxGenericDirCtrl;
 class wxListBox;
+class wxSpinCtrl;
+class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
 class SettingForm {
  public:
-  // The controls are found by name in window. isBoardUrl tells whether an
+  // The controls are found once by their window names in window. isBoardUrl tells whether an
   // address may name a board of the reader's.
   SettingForm(wxWindow& window, const Config::Preferences& shown,
               std::function<bool(const wxString&)> isBoardUrl);
@@ -38,8 +44,6 @@ class SettingForm {
     std::vector<wxString> rules;  // as the list shows them, in full
   };
 
-  template <typename Control>
-  Control& control(const char* name) const;
   void showSystem(const Config::SystemPreferences& system);
   void showFilters(const Config::FilterPreferences& filters);
   void showUserBoards();
@@ -52,6 +56,27 @@ class SettingForm {
   void showLongMessageLines();
 
   wxWindow& window;
+  // The controls, by what they hold.
+  wxFontPickerCtrl& threadFont;
+  wxSpinCtrl& timeoutSeconds;
+  wxCheckBox& rememberTabs;
+  wxCheckBox& limitRememberedTabs;
+  wxSpinCtrl& tabLimit;
+  wxCheckBox& noNewMessageJump;
+  wxTextCtrl& boardListAddressEntry;
+  wxTextCtrl& logFolderEntry;
+  wxGenericDirCtrl& logFolderTree;
+  wxCheckBox& hideLongMessages;
+  wxStaticText& longMessageLinesLabel;
+  wxSpinCtrl& longMessageMinimumLines;
+  wxCheckBox& transparentForAll;
+  wxListBox& userBoardList;
+  wxTextCtrl& userBoardNameEntry;
+  wxTextCtrl& userBoardUrlEntry;
+  wxTextCtrl& userBoardCategoryEntry;
+  wxButton& addUserBoardButton;
+  wxButton& removeUserBoardButton;
+
   const Config::Preferences original;
   std::function<bool(const wxString&)> isBoardUrl;
   std::vector<RuleList> ruleLists;
