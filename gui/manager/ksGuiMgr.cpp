@@ -35,16 +35,13 @@ ksGuiMgr::ksGuiMgr()
       threadWindow(owner->threadWindow),
       mainWindowShown(owner->mainWindowShown),
       threadWindowShown(owner->threadWindowShown),
-      self(std::make_shared<ksGuiMgr*>(this)) {}
+      jobRunner(onJobProgress, onJobsStopped) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
 
 template <typename Worker>
 void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what) {
-  const auto stop = std::make_shared<std::atomic<bool>>(false);
-  jobs.push_back({what, stop});
-  if (onJobProgress) onJobProgress(what);
-  worker->setStopSignal(stop);
+  worker->setStopSignal(jobRunner.begin(what));
   Problems problems;
   worker->reportProblemsTo(&problems);
   if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
@@ -58,24 +55,16 @@ void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxS
     // Still within the job, as a box the worker itself asked for would be.
     uiRequests().show(problems);
   }
-  jobs.pop_back();
-  if (onJobProgress) onJobProgress(jobs.empty() ? wxString() : jobs.back().what);
-  if (*stop && jobs.empty() && onJobsStopped) onJobsStopped();
-  if (jobs.empty()) runTasksAfterJobs();
+  jobRunner.end();
 }
 
 std::unique_ptr<BBS::BbsMgr> ksGuiMgr::newBoardManager() {
   return makeBoardManager(boardManagerSettings());
 }
 
-void ksGuiMgr::stopJobs() {
-  for (const RunningJob& job : jobs) *job.stop = true;
-}
+void ksGuiMgr::stopJobs() { jobRunner.stopAll(); }
 
-void ksGuiMgr::afterJobs(std::function<void()> task) {
-  tasksAfterJobs.push_back(std::move(task));
-  if (!jobRunning()) runTasksAfterJobs();
-}
+void ksGuiMgr::afterJobs(std::function<void()> task) { jobRunner.afterJobs(std::move(task)); }
 
 void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) { owner->openMainWindow(parent, id); }
 
@@ -84,26 +73,6 @@ void ksGuiMgr::OpenThreadWindow(wxWindow* parent, int id) { owner->openThreadWin
 void ksGuiMgr::OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thread,
                                  const wxString& threadTitle, const wxString& quote) {
   owner->openWritingWindow(parent, thread, threadTitle, quote);
-}
-
-void ksGuiMgr::runTasksAfterJobs() {
-  if (tasksAfterJobs.empty() || tasksScheduled) return;
-  tasksScheduled = true;
-  // After the handler that waited has finished with its window.
-  const std::weak_ptr<ksGuiMgr*> alive = self;
-  wxTheApp->CallAfter([alive] {
-    const auto manager = alive.lock();
-    if (!manager) return;
-    ksGuiMgr& owner = **manager;
-    owner.tasksScheduled = false;
-    // A job started since they were scheduled (a key pressed before idle)
-    // waits further down the stack, under the handler that started it: they
-    // run when that job has ended, as its end schedules them again.
-    if (owner.jobRunning()) return;
-    std::vector<std::function<void()>> tasks;
-    tasks.swap(owner.tasksAfterJobs);
-    for (const auto& task : tasks) task();
-  });
 }
 
 wxString ksGuiMgr::boardKeyFromPath(const wxString& path) {

@@ -30,6 +30,7 @@
 #include "bbs/thread_list/ThreadRow.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "config/Preferences.h"
+#include "gui/manager/ksJobRunner.h"
 
 namespace Config {
 struct Session;
@@ -165,7 +166,7 @@ class ksGuiMgr {
 
   // True while a board request is being waited for. A window must not be
   // destroyed then: its handler is still on the stack below the wait.
-  bool jobRunning() const { return !jobs.empty(); }
+  bool jobRunning() const { return jobRunner.running(); }
   // Stops every fetch that runs: each ends at once as a failed download,
   // without the communication-error box, and the waits below it return.
   void stopJobs();
@@ -205,7 +206,6 @@ class ksGuiMgr {
   // it has ended. A worker that cannot be started is reported and deleted.
   template <typename Worker>
   void runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what);
-  void runTasksAfterJobs();
   // The board manager of a job, made by makeBoardManager.
   std::unique_ptr<BBS::BbsMgr> newBoardManager();
   // One post of form to the thread of request, on a worker.
@@ -225,17 +225,7 @@ class ksGuiMgr {
   // Old address -> new, for every move followed this run.
   std::map<BBS::BoardAddress, BBS::BoardAddress> movedBoards;
 
-  // What each running job fetches, innermost last.
-  struct RunningJob {
-    wxString what;
-    std::shared_ptr<std::atomic<bool>> stop;
-  };
-  std::vector<RunningJob> jobs;
-  std::vector<std::function<void()>> tasksAfterJobs;
+  ksJobRunner jobRunner;
   std::unique_ptr<BBS::Marks::History> historyMarks;
   std::unique_ptr<BBS::Marks::Favourites> favouriteMarks;
-  // Whether a run of tasksAfterJobs waits in the event queue.
-  bool tasksScheduled = false;
-  // Goes with the manager, so that a run still queued then does nothing.
-  std::shared_ptr<ksGuiMgr*> self;
 };

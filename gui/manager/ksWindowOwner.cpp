@@ -23,7 +23,7 @@ namespace {
 // The thread view hears through its own public operations.
 class ThreadViewListener : public ksWindowListener {
  public:
-  explicit ThreadViewListener(TVWindow& view) : view(view) {}
+  explicit ThreadViewListener(TVWindow& window) : view(window) {}
 
   void threadWritten(const BBS::ThreadAddress& thread) override { view.threadWritten(thread); }
   void settingsApplied() override { view.useReadersFont(); }
@@ -37,7 +37,7 @@ class ThreadViewListener : public ksWindowListener {
 
 }  // namespace
 
-ksWindowOwner::ksWindowOwner(ksGuiMgr& manager) : manager(manager) {}
+ksWindowOwner::ksWindowOwner(ksGuiMgr& guiManager) : manager(guiManager) {}
 
 ksWindowOwner::~ksWindowOwner() = default;
 

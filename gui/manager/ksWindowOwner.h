@@ -25,7 +25,7 @@ class wxWindow;
 
 class ksWindowOwner {
  public:
-  explicit ksWindowOwner(ksGuiMgr& manager);
+  explicit ksWindowOwner(ksGuiMgr& guiManager);
   ~ksWindowOwner();
   ksWindowOwner(const ksWindowOwner&) = delete;
   ksWindowOwner& operator=(const ksWindowOwner&) = delete;

@@ -32,8 +32,8 @@ T* enclosing(wxWindow* window) {
 const long ksBoardTabs::ID_TAB_CLOSE = wxNewId();
 const long ksBoardTabs::ID_TAB_CLOSE_OTHERS = wxNewId();
 
-ksBoardTabs::ksBoardTabs(ksGuiMgr& manager, wxNotebook& notebook)
-    : manager(manager), notebook(notebook) {
+ksBoardTabs::ksBoardTabs(ksGuiMgr& guiManager, wxNotebook& tabs)
+    : manager(guiManager), notebook(tabs) {
   addPlaceholder();
   rowMenu = std::make_unique<ksThreadRowMenu>(
       manager, [this](ksBoardPage& page, long row) { openRowLater(page, row); });

@@ -27,7 +27,7 @@ class wxNotebook;
 
 class ksBoardTabs : public wxEvtHandler {
  public:
-  ksBoardTabs(ksGuiMgr& manager, wxNotebook& notebook);
+  ksBoardTabs(ksGuiMgr& guiManager, wxNotebook& tabs);
   ~ksBoardTabs() override;
   ksBoardTabs(const ksBoardTabs&) = delete;
   ksBoardTabs& operator=(const ksBoardTabs&) = delete;

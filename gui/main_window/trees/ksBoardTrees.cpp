@@ -44,9 +44,9 @@ BBS::BoardAddress boardOf(wxTreeCtrl& tree, const wxTreeItemId& item) {
 
 const long ksBoardTrees::ID_BOARD_FAVOURITE = wxNewId();
 
-ksBoardTrees::ksBoardTrees(ksGuiMgr& manager, wxTreeCtrl& boardTree, wxTreeCtrl& userBoardTree,
+ksBoardTrees::ksBoardTrees(ksGuiMgr& guiManager, wxTreeCtrl& boards, wxTreeCtrl& userBoards,
                            wxTreeCtrl& favouritesTree, wxTreeCtrl& historyTree)
-    : manager(manager), boardTree(boardTree), userBoardTree(userBoardTree) {
+    : manager(guiManager), boardTree(boards), userBoardTree(userBoards) {
   boardOpener = openerOf(boardTree);
   userBoardOpener = openerOf(userBoardTree);
   fillUserBoards();
@@ -55,12 +55,12 @@ ksBoardTrees::ksBoardTrees(ksGuiMgr& manager, wxTreeCtrl& boardTree, wxTreeCtrl&
   boardMenu.Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { toggleFavourite(); }, ID_BOARD_FAVOURITE);
 
-  marks = std::make_unique<ksMarkTrees>(manager, favouritesTree, historyTree);
+  marks = std::make_unique<ksMarkTrees>(guiManager, favouritesTree, historyTree);
   marks->openThread = [this](const BBS::Marks::ThreadMark& thread) {
     if (openThread) openThread(thread);
   };
   marks->openBoard = [this](const BBS::Marks::BoardMark& board) {
-    this->manager.boardNames().met(board.board, board.boardName);
+    manager.boardNames().met(board.board, board.boardName);
     if (openBoard) openBoard(board.board);
   };
   showHint();

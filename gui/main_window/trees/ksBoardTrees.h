@@ -27,7 +27,8 @@ class wxTreeEvent;
 
 class ksBoardTrees : public wxEvtHandler {
  public:
-  ksBoardTrees(ksGuiMgr& manager, wxTreeCtrl& boardTree, wxTreeCtrl& userBoardTree,
+  // boards shows the board list, userBoards the reader's own boards.
+  ksBoardTrees(ksGuiMgr& guiManager, wxTreeCtrl& boards, wxTreeCtrl& userBoards,
                wxTreeCtrl& favouritesTree, wxTreeCtrl& historyTree);
   ~ksBoardTrees() override;
   ksBoardTrees(const ksBoardTrees&) = delete;
