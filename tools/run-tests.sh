@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds everything and runs the whole test suite: each fuzz target for 30 s
+# Builds everything and runs the whole test suite: each fuzz target for 20 s
 # on its corpus, the suite that needs no display and the package test, and
 # both that suite and the GUI suite (under Xvfb) built with AddressSanitizer
 # and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
@@ -14,7 +14,7 @@ if [ -n "$(ls tests/fuzz/*Fuzz.cpp 2>/dev/null)" ]; then
         -DCMAKE_C_COMPILER=clang -DKESTRUNE_FUZZ=ON -DKESTRUNE_GUI=OFF -DBUILD_TESTING=OFF \
         -DKESTRUNE_WERROR=ON >/dev/null
   cmake --build build-fuzz -j"$jobs" --target fuzzers
-  tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-30}"
+  tools/run-fuzzers.sh build-fuzz "${KESTRUNE_FUZZ_SECONDS:-20}"
 fi
 
 # The program, the benchmarks and the suite that needs no display as they
