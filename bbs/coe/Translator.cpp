@@ -10,6 +10,7 @@
 #include "bbs/address/ServiceDomains.h"
 #include "bbs/links/JumpLink.h"
 #include "bbs/text/MarkupSearch.h"
+#include "bbs/coe/BareReplyAnchor.h"
 #include "bbs/coe/DatLine.h"
 #include "bbs/coe/MessageFilter.h"
 #include "bbs/coe/MessageMarkup.h"
@@ -124,9 +125,34 @@ std::wstring_view fontOpening(UrlClass urlClass) {
   return {};
 }
 
+// Writes text with the reply anchors posters wrote without the service's
+// link made links inside the page, showing what was written.
+void appendReplyLinked(wxString& out, std::wstring_view text) {
+  std::size_t copied = 0;
+  std::size_t at = BareReplyAnchor::nextCandidate(text, 0);
+  while (at != none) {
+    const auto anchor = BareReplyAnchor::read(text, at);
+    if (!anchor) {
+      at = BareReplyAnchor::nextCandidate(text, at + 1);
+      continue;
+    }
+    append(out, text.substr(copied, at - copied));
+    out << L"<a href=\"#";
+    append(out, anchor->numbers);
+    out << L"\">";
+    append(out, text.substr(at, anchor->length));
+    out << L"</a>";
+    copied = at + anchor->length;
+    at = BareReplyAnchor::nextCandidate(text, copied);
+  }
+  append(out, text.substr(copied));
+}
+
 // Each address is linked once, where it stands, scanning left to right, so
-// text already inside a link made here is never looked at again.
-void appendLinked(std::wstring_view text, wxString& out) {
+// text already inside a link made here is never looked at again; what stands
+// between addresses is written by appendPlain.
+template <typename PlainWriter>
+void linkAddresses(std::wstring_view text, wxString& out, PlainWriter appendPlain) {
   std::size_t copied = 0;
   std::size_t at = findMarkup(text, L"://");
   while (at != none) {
@@ -156,7 +182,7 @@ void appendLinked(std::wstring_view text, wxString& out) {
       lacksH = false;
     }
     const UrlClass urlClass = classify(url);
-    append(out, text.substr(copied, start - copied));
+    appendPlain(out, text.substr(copied, start - copied));
     append(out, lacksH ? L"<a href=\"h"sv : L"<a href=\""sv);
     append(out, url);
     append(out, L"\">"sv);
@@ -167,7 +193,16 @@ void appendLinked(std::wstring_view text, wxString& out) {
     copied = end;
     at = findMarkup(text, L"://", end);
   }
-  append(out, text.substr(copied));
+  appendPlain(out, text.substr(copied));
+}
+
+void appendLinked(std::wstring_view text, wxString& out) {
+  linkAddresses(text, out, [](wxString& to, std::wstring_view plain) { append(to, plain); });
+}
+
+// A body's text: its addresses and its bare reply anchors become links.
+void appendBodyText(std::wstring_view text, wxString& out) {
+  linkAddresses(text, out, appendReplyLinked);
 }
 
 // Appends text with every "<" written as a reference: a title is text.
@@ -218,7 +253,7 @@ struct LineRenderer {
       page << L"<small>[BE]</small>";
       body = body.substr(end);
     }
-    markup.append(body, page, appendLinked);
+    markup.append(body, page, appendBodyText);
   }
 
   void render(std::size_t number, std::wstring_view line, wxString& page) {
@@ -229,7 +264,7 @@ struct LineRenderer {
       appendNumber(number, page);
       if (!fields.body().empty()) {
         page << L"<br> ";
-        markup.append(fields.body(), page, appendLinked);
+        markup.append(fields.body(), page, appendBodyText);
       }
       page << L"<br><br>\n";
       return;

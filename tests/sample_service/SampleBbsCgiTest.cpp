@@ -132,6 +132,15 @@ TEST_F(SampleBbsCgiTest, APostWithTheCookieIsAppendedAndTheListCountsIt) {
             PostOutcome::confirmation);
   const std::string last = fromShiftJis(get(datPath));
   EXPECT_NE(last.find("\n名無しさん<>sage<>"), std::string::npos);
+
+  // Reply anchors come back in the service's link, text without a number as written.
+  post(form(">>2 と >>5-7,9 と >>x"), server.cookie);
+  const std::string linked = fromShiftJis(get(datPath));
+  const std::string href = "<a href=\"../test/read.cgi/" + board + "/" + key + "/";
+  EXPECT_NE(linked.find("<> " + href + "2\" target=\"_blank\">&gt;&gt;2</a> と " + href +
+                        "5-7,9\" target=\"_blank\">&gt;&gt;5-7,9</a> と &gt;&gt;x <>\n"),
+            std::string::npos)
+      << linked.substr(linked.rfind("<>", linked.size() - 5) - 100);
 }
 
 TEST_F(SampleBbsCgiTest, RefusesWhatTheServiceRefusesWithItsErrorPage) {

@@ -104,9 +104,40 @@ std::string oneLine(const std::string& text) {
   return out;
 }
 
-// The message's line breaks (CR LF, LF or CR) as the dat writes them.
-std::string datBody(const std::string& message) {
-  const std::string text = escaped(message);
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The service wraps each ">>N" a poster wrote (N a number, a range or a list)
+// in its link to the message on its web reader, as today's service does.
+std::string withReplyLinks(const std::string& text, const std::string& board,
+                           const std::string& key) {
+  static const std::string marks = "&gt;&gt;";
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(marks); at != std::string::npos; at = text.find(marks, at)) {
+    std::size_t end = at + marks.size();
+    while (end < text.size() &&
+           (isAsciiDigit(text[end]) ||
+            ((text[end] == '-' || text[end] == ',') && end + 1 < text.size() &&
+             isAsciiDigit(text[end + 1]) && end > at + marks.size()))) {
+      ++end;
+    }
+    if (end == at + marks.size()) {
+      at = end;
+      continue;
+    }
+    const std::string numbers = text.substr(at + marks.size(), end - at - marks.size());
+    out += text.substr(copied, at - copied);
+    out += "<a href=\"../test/read.cgi/" + board + "/" + key + "/" + numbers +
+           "\" target=\"_blank\">&gt;&gt;" + numbers + "</a>";
+    copied = at = end;
+  }
+  return out + text.substr(copied);
+}
+
+// The message's line breaks (CR LF, LF or CR) as the dat writes them, its
+// reply anchors linked.
+std::string datBody(const std::string& message, const std::string& board, const std::string& key) {
+  const std::string text = withReplyLinks(escaped(message), board, key);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
@@ -238,7 +269,7 @@ BbsCgiAnswer answerPost(
     std::string name = oneLine(field(fields, "FROM"));
     if (blank(name)) name = toShiftJis("名無しさん");
     const std::string line = name + "<>" + oneLine(field(fields, "mail")) + "<>" +
-                             dateAndId(now, board, cookieHeader) + "<> " + datBody(message) +
+                             dateAndId(now, board, cookieHeader) + "<> " + datBody(message, board, key) +
                              " <>\n";
     const auto grown = std::make_shared<const SampleDocument>(withLineAppended(*dat, line, now));
     const auto count =

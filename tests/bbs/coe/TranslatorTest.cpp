@@ -349,13 +349,14 @@ TEST(TranslatorRendering, ReplyAnchorsBecomeLinksInsideThePage) {
       {anchor("../test/read.cgi/newsplus/1234567890/4", "4"), "&gt;&gt;4"},
       // What is no reply anchor is shown as the text it is.
       {"<a href=\"" + here + "2\" target=\"_blank\">&gt;&gt;2",
-       "&lt;a href=\"" + here + "2\" target=\"_blank\">&gt;&gt;2"},
+       "&lt;a href=\"" + here + "2\" target=\"_blank\"><a href=\"#2\">&gt;&gt;2</a>"},
       {anchor("http://evil.example/", "2"),
        "&lt;a href=\"<a href=\"http://evil.example/\">http://evil.example/</a>\" "
-       "target=\"_blank\">&gt;&gt;2&lt;/a>"},
+       "target=\"_blank\"><a href=\"#2\">&gt;&gt;2</a>&lt;/a>"},
       {anchor(here + "x", "x"), "&lt;a href=\"" + here + "x\" target=\"_blank\">&gt;&gt;x&lt;/a>"},
       {"<a href=\"" + here + "2\" onclick=\"x()\" href=\"" + here + "3\">&gt;&gt;2</a>",
-       "&lt;a href=\"" + here + "2\" onclick=\"x()\" href=\"" + here + "3\">&gt;&gt;2&lt;/a>"},
+       "&lt;a href=\"" + here + "2\" onclick=\"x()\" href=\"" + here +
+           "3\"><a href=\"#2\">&gt;&gt;2</a>&lt;/a>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -372,6 +373,35 @@ TEST(TranslatorRendering, ReplyAnchorsBecomeLinksInsideThePage) {
   // Without the thread's keys every anchor links inside the page.
   EXPECT_EQ(renderLine("n<>m<>d<>" + anchor("../test/read.cgi/news4vip/1/3", "3") + "<>"),
             message(1, "n", "m", "d", "<a href=\"#3\">&gt;&gt;3</a>"));
+}
+
+TEST(TranslatorRendering, AnchorsWrittenWithoutALinkBecomeLinksInsideThePage) {
+  expectRendered({
+      {"n<>m<>d<>&gt;&gt;950<>", message(1, "n", "m", "d", "<a href=\"#950\">&gt;&gt;950</a>")},
+      {"n<>m<>d<>次スレは&gt;&gt;950が <br> &gt;&gt;2 乙<>",
+       message(1, "n", "m", "d",
+               "次スレは<a href=\"#950\">&gt;&gt;950</a>が <br> <a href=\"#2\">&gt;&gt;2</a> 乙")},
+      // Full-width marks and digits, ranges and lists, as posters write them.
+      {"n<>m<>d<>＞＞２<>", message(1, "n", "m", "d", "<a href=\"#2\">＞＞２</a>")},
+      {"n<>m<>d<>&gt;＞１２<>", message(1, "n", "m", "d", "<a href=\"#12\">&gt;＞１２</a>")},
+      {"n<>m<>d<>&gt;&gt;5-7<>", message(1, "n", "m", "d", "<a href=\"#5-7\">&gt;&gt;5-7</a>")},
+      {"n<>m<>d<>&gt;&gt;5,8<>", message(1, "n", "m", "d", "<a href=\"#5,8\">&gt;&gt;5,8</a>")},
+      {"n<>m<>d<>＞＞５－７，９<>", message(1, "n", "m", "d", "<a href=\"#5-7,9\">＞＞５－７，９</a>")},
+      // A separator with no number after it stays text.
+      {"n<>m<>d<>&gt;&gt;5-です<>",
+       message(1, "n", "m", "d", "<a href=\"#5\">&gt;&gt;5</a>-です")},
+      // No number, a single mark, message 0 or a number no thread reaches: text.
+      {"n<>m<>d<>&gt;&gt;x &gt;5 &gt;&gt;0 &gt;&gt;123456<>",
+       message(1, "n", "m", "d", "&gt;&gt;x &gt;5 &gt;&gt;0 &gt;&gt;123456")},
+      // Marks in a row: the last two with the number make the anchor.
+      {"n<>m<>d<>&gt;&gt;&gt;3<>", message(1, "n", "m", "d", "&gt;<a href=\"#3\">&gt;&gt;3</a>")},
+      // Inside an address the numbers belong to the address.
+      {"n<>m<>d<>http://example.com/?q=&gt;&gt;3<>",
+       message(1, "n", "m", "d",
+               "<a href=\"http://example.com/?q=&gt;&gt;3\">http://example.com/?q=&gt;&gt;3</a>")},
+      // Only the body links to messages.
+      {"&gt;&gt;3<>&gt;&gt;4<>d<>b<>", message(1, "&gt;&gt;3", "&gt;&gt;4", "d", "b")},
+  });
 }
 
 TEST(TranslatorRendering, MarkupOfTheServiceItselfIsKept) {
