@@ -45,6 +45,8 @@ set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps names the runtime packages of every library the program links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Every page is Japanese: a desktop without a Japanese font would show boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic")
 include(CPack)
 
 if(BUILD_TESTING)

@@ -38,6 +38,11 @@ for library in $libraries; do
     fail "$library comes from package '$owner', which Depends does not name"
 done
 
+# A desktop without a Japanese font shows every character as a box.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "fonts-noto-cjk | fonts-ipafont-gothic" ] ||
+  fail "the package recommends '$recommends' instead of a Japanese font"
+
 desktop=$root/usr/share/applications/kestrune.desktop
 desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 grep -qx 'Exec=kestrune' "$desktop" || fail "the desktop entry does not start the launcher"
