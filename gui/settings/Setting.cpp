@@ -65,6 +65,7 @@ const long Setting::ID_STATICTEXT20 = wxNewId();
 const long Setting::ID_STATICTEXT21 = wxNewId();
 const long Setting::ID_STATICTEXT22 = wxNewId();
 const long Setting::ID_STATICTEXT23 = wxNewId();
+const long Setting::ID_STATICTEXT24 = wxNewId();
 const long Setting::ID_SPINCTRL1 = wxNewId();
 const long Setting::ID_SPINCTRL2 = wxNewId();
 const long Setting::ID_SPINCTRL3 = wxNewId();
@@ -155,13 +156,13 @@ Setting::Setting(ksGuiMgr& guiManager, wxWindow* parent, wxWindowID, const wxPoi
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { apply(); }, id);
   }
   for (long id : {ID_BUTTON22, ID_BUTTON16, ID_BUTTON26, ID_BUTTON28}) {
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, id);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { discard(); }, id);
   }
 }
 
 Setting::~Setting() = default;
 
-void Setting::apply() {
+bool Setting::putInEffect() {
   // A refused setting keeps the window open with what the reader entered.
   const Config::Preferences edited = form->edited();
   if (!BBS::BoardListAddress::fromUrl(edited.system.boardListAddress)) {
@@ -169,9 +170,40 @@ void Setting::apply() {
         tr("板一覧のURLは http:// か https:// で始まる完全なアドレスで入力してください。"
            "設定は変更していません。"),
         tr("設定"));
-    return;
+    return false;
   }
-  if (manager.applySettings(edited)) Close();
+  return manager.applySettings(edited);
+}
+
+void Setting::apply() {
+  if (!putInEffect()) return;
+  closingDecided = true;
+  Close();
+}
+
+void Setting::discard() {
+  closingDecided = true;
+  Close();
+}
+
+bool Setting::hasUnappliedChanges() const {
+  return !(form->edited() == ksGuiMgr::settingsInEffect());
+}
+
+void Setting::OnClose(wxCloseEvent& event) {
+  if (!closingDecided && event.CanVeto() && hasUnappliedChanges()) {
+    // Asked once: whatever the answer, the window closes unless applying is
+    // refused.
+    closingDecided = true;
+    const bool keep = uiRequests().askYesNo(tr("変更した設定を反映しますか？"), tr("設定"),
+                                            tr("反映する"), tr("反映しない"));
+    if (keep && !putInEffect()) {
+      closingDecided = false;
+      event.Veto();
+      return;
+    }
+  }
+  event.Skip();
 }
 
 void Setting::OnCharHook(wxKeyEvent& event) {
@@ -185,4 +217,5 @@ void Setting::OnCharHook(wxKeyEvent& event) {
 // clang-format off
 wxBEGIN_EVENT_TABLE(Setting, wxFrame)
   EVT_CHAR_HOOK(Setting::OnCharHook)
+  EVT_CLOSE(Setting::OnClose)
 wxEND_EVENT_TABLE()

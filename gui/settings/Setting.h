@@ -2,8 +2,10 @@
 // The settings window: a frame of six tabbed pages of settings controls,
 // made from the tables of SettingPages. It shows the settings in effect;
 // "設定を反映(&S)" puts what it shows in effect through the GUI manager and
-// closes it, "キャンセル(&C)", "取り消し(&R)", Escape and the close box close it
-// and nothing changes.
+// closes it; "キャンセル(&C)" and "取り消し(&R)" close it and nothing changes.
+// Escape and the close box close it too, asking first whether to apply what
+// was changed, so that a rule added on a page without those buttons is not
+// lost without a word.
 
 #include <wx/frame.h>
 
@@ -12,6 +14,7 @@
 
 class SettingForm;
 class ksGuiMgr;
+class wxCloseEvent;
 class wxKeyEvent;
 class wxNotebook;
 class wxPanel;
@@ -36,7 +39,7 @@ class Setting : public wxFrame {
       ID_STATICTEXT6, ID_STATICTEXT7, ID_STATICTEXT8, ID_STATICTEXT9, ID_STATICTEXT10,
       ID_STATICTEXT11, ID_STATICTEXT12, ID_STATICTEXT13, ID_STATICTEXT14, ID_STATICTEXT15,
       ID_STATICTEXT16, ID_STATICTEXT17, ID_STATICTEXT18, ID_STATICTEXT19, ID_STATICTEXT20,
-      ID_STATICTEXT21, ID_STATICTEXT22, ID_STATICTEXT23;
+      ID_STATICTEXT21, ID_STATICTEXT22, ID_STATICTEXT23, ID_STATICTEXT24;
   static const long ID_SPINCTRL1, ID_SPINCTRL2, ID_SPINCTRL3;
   static const long ID_FONTPICKERCTRL1;
   static const long ID_CHECKBOX1, ID_CHECKBOX2, ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX5,
@@ -53,8 +56,16 @@ class Setting : public wxFrame {
       ID_LISTBOX7, ID_LISTBOX8;
 
  private:
+  // Puts what the window shows in effect and closes it; a refused setting
+  // keeps it open.
   void apply();
+  // Whether what the window shows was put in effect; false when refused.
+  bool putInEffect();
+  // Closes without asking and without changing anything.
+  void discard();
+  bool hasUnappliedChanges() const;
   void OnCharHook(wxKeyEvent& event);
+  void OnClose(wxCloseEvent& event);
 
   ksGuiMgr& manager;
   std::unique_ptr<SettingForm> form;
@@ -63,6 +74,8 @@ class Setting : public wxFrame {
   // Every control on the pages, in the order they were made; the toolkit
   // owns them.
   std::vector<wxWindow*> controls;
+  // Set once the reader has decided what becomes of the changes.
+  bool closingDecided = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -80,6 +80,8 @@ std::vector<SettingControl> systemPage() {
       {groupBox,    NAMED(ID_STATICBOX7),      "接続時間", {8, 8}, {232, 88}, {}},
       {staticText,  NAMED(ID_STATICTEXT16),    "タイムアウト(秒)", {24, 24}, defaultSize, {}},
       {spinControl, NAMED(ID_SPINCTRL2),       "60", {24, 48}, {136, 22}, range(30, 180, 60)},
+      // A value outside the range is taken as its nearest end: the range is shown.
+      {staticText,  NAMED(ID_STATICTEXT24),    "範囲: 30-180", {24, 74}, defaultSize, {}},
       {groupBox,    NAMED(ID_STATICBOX8),      "タブ記憶", {8, 104}, {232, 184}, {}},
       {checkBox,    NAMED(ID_CHECKBOX5),       "タブ記憶を有効にする", {24, 128}, defaultSize, ticked()},
       {groupBox,    NAMED(ID_STATICBOX9),      "タブ数の制限", {16, 160}, {216, 120}, {}},
@@ -183,7 +185,7 @@ SettingPage filterListPage(const FilterListPage& page) {
   return {page.title, page.panelId, page.panelName, {
       {listBox,    page.listBoxId, page.listBoxName, "", {8, 8}, {616, 368}, singleSelection({})},
       {staticText, page.labelId,   page.labelName,   page.label, page.labelPosition, defaultSize, {}},
-      {entryField, page.entryId,   page.entryName,   "テキスト", page.entryPosition, page.entrySize, {}},
+      {entryField, page.entryId,   page.entryName,   "", page.entryPosition, page.entrySize, {}},
       {button,     page.addId,     page.addName,     "追加(&A)", {456, 384}, defaultSize, {}},
       {button,     page.deleteId,  page.deleteName,  "削除(&D)", {544, 384}, defaultSize, {}},
   }};

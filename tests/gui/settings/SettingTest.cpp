@@ -25,6 +25,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <unistd.h>
 
@@ -220,6 +221,7 @@ const std::vector<Row>& intendedLayout() {
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX7),      "接続時間", {8, 8}, {232, 88}, ""},
     {"ID_PANEL3",    "static text",       NAMED(ID_STATICTEXT16),    "タイムアウト(秒)", {24, 24}, defaultSize, ""},
     {"ID_PANEL3",    "spin control",      NAMED(ID_SPINCTRL2),       "30", {24, 48}, {136, 22}, "range 30 to 180, value 30"},
+    {"ID_PANEL3",    "static text",       NAMED(ID_STATICTEXT24),    "範囲: 30-180", {24, 74}, defaultSize, ""},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX8),      "タブ記憶", {8, 104}, {232, 184}, ""},
     {"ID_PANEL3",    "check box",         NAMED(ID_CHECKBOX5),       "タブ記憶を有効にする", {24, 128}, defaultSize, "ticked"},
     {"ID_PANEL3",    "group box",         NAMED(ID_STATICBOX9),      "タブ数の制限", {16, 160}, {216, 120}, ""},
@@ -273,31 +275,31 @@ const std::vector<Row>& intendedLayout() {
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL10),         "NGAddress", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL10",   "list box",          NAMED(ID_LISTBOX1),        "", {8, 8}, {616, 368}, "single selection"},
     {"ID_PANEL10",   "static text",       NAMED(ID_STATICTEXT1),     "あぼーんするアドレス", {8, 384}, defaultSize, ""},
-    {"ID_PANEL10",   "entry field",       NAMED(ID_TEXTCTRL2),       "テキスト", {112, 384}, {328, 22}, ""},
+    {"ID_PANEL10",   "entry field",       NAMED(ID_TEXTCTRL2),       "", {112, 384}, {328, 22}, ""},
     {"ID_PANEL10",   "button",            NAMED(ID_BUTTON4),         "追加(&A)", {456, 384}, defaultSize, ""},
     {"ID_PANEL10",   "button",            NAMED(ID_BUTTON5),         "削除(&D)", {544, 384}, defaultSize, ""},
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL11),         "NGBEID", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL11",   "list box",          NAMED(ID_LISTBOX2),        "", {8, 8}, {616, 368}, "single selection"},
     {"ID_PANEL11",   "static text",       NAMED(ID_STATICTEXT2),     "あぼーんするBEID", {16, 384}, defaultSize, ""},
-    {"ID_PANEL11",   "entry field",       NAMED(ID_TEXTCTRL3),       "テキスト", {112, 384}, {328, 22}, ""},
+    {"ID_PANEL11",   "entry field",       NAMED(ID_TEXTCTRL3),       "", {112, 384}, {328, 22}, ""},
     {"ID_PANEL11",   "button",            NAMED(ID_BUTTON7),         "追加(&A)", {456, 384}, defaultSize, ""},
     {"ID_PANEL11",   "button",            NAMED(ID_BUTTON6),         "削除(&D)", {544, 384}, defaultSize, ""},
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL12),         "NGID", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL12",   "list box",          NAMED(ID_LISTBOX3),        "", {8, 8}, {616, 368}, "single selection"},
     {"ID_PANEL12",   "static text",       NAMED(ID_STATICTEXT3),     "あぼーんするID", {32, 384}, defaultSize, ""},
-    {"ID_PANEL12",   "entry field",       NAMED(ID_TEXTCTRL4),       "テキスト", {112, 384}, {328, 22}, ""},
+    {"ID_PANEL12",   "entry field",       NAMED(ID_TEXTCTRL4),       "", {112, 384}, {328, 22}, ""},
     {"ID_PANEL12",   "button",            NAMED(ID_BUTTON9),         "追加(&A)", {456, 384}, defaultSize, ""},
     {"ID_PANEL12",   "button",            NAMED(ID_BUTTON8),         "削除(&D)", {544, 384}, defaultSize, ""},
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL13),         "NGName", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL13",   "list box",          NAMED(ID_LISTBOX4),        "", {8, 8}, {616, 368}, "single selection"},
     {"ID_PANEL13",   "static text",       NAMED(ID_STATICTEXT4),     "あぼーんするコテハン＆キャップ＆酉", {16, 384}, defaultSize, ""},
-    {"ID_PANEL13",   "entry field",       NAMED(ID_TEXTCTRL5),       "テキスト", {192, 384}, {248, 22}, ""},
+    {"ID_PANEL13",   "entry field",       NAMED(ID_TEXTCTRL5),       "", {192, 384}, {248, 22}, ""},
     {"ID_PANEL13",   "button",            NAMED(ID_BUTTON11),        "追加(&A)", {456, 384}, defaultSize, ""},
     {"ID_PANEL13",   "button",            NAMED(ID_BUTTON10),        "削除(&D)", {544, 384}, defaultSize, ""},
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL14),         "NGWord", placedByToolkit, defaultSize, "tab traversal"},
     {"ID_PANEL14",   "list box",          NAMED(ID_LISTBOX5),        "", {8, 8}, {616, 368}, "single selection"},
     {"ID_PANEL14",   "static text",       NAMED(ID_STATICTEXT5),     "あぼーんする文字列", {8, 384}, defaultSize, ""},
-    {"ID_PANEL14",   "entry field",       NAMED(ID_TEXTCTRL6),       "テキスト", {112, 384}, {328, 22}, ""},
+    {"ID_PANEL14",   "entry field",       NAMED(ID_TEXTCTRL6),       "", {112, 384}, {328, 22}, ""},
     {"ID_PANEL14",   "button",            NAMED(ID_BUTTON13),        "追加(&A)", {456, 384}, defaultSize, ""},
     {"ID_PANEL14",   "button",            NAMED(ID_BUTTON12),        "削除(&D)", {544, 384}, defaultSize, ""},
     {"ID_NOTEBOOK3", "panel",             NAMED(ID_PANEL15),         "あぼーん設定", placedByToolkit, defaultSize, "tab traversal"},
@@ -567,12 +569,15 @@ TEST(SettingWindows, CancelEscapeAndTheCloseBoxCloseWithoutStoring) {
   struct Way {
     const char* how;
     std::function<void(Setting&)> close;
+    // Escape and the close box ask whether to apply what was changed (the
+    // reader says no here); a cancel button was the reader's answer.
+    bool asks;
   };
   const Way ways[] = {
-      {"キャンセル(&C)", [](Setting& w) { press(w, "ID_BUTTON22"); }},
-      {"取り消し(&R) of the filter page", [](Setting& w) { press(w, "ID_BUTTON16"); }},
-      {"キャンセル(&C) of the display page", [](Setting& w) { press(w, "ID_BUTTON26"); }},
-      {"キャンセル(&C) of the board page", [](Setting& w) { press(w, "ID_BUTTON28"); }},
+      {"キャンセル(&C)", [](Setting& w) { press(w, "ID_BUTTON22"); }, false},
+      {"取り消し(&R) of the filter page", [](Setting& w) { press(w, "ID_BUTTON16"); }, false},
+      {"キャンセル(&C) of the display page", [](Setting& w) { press(w, "ID_BUTTON26"); }, false},
+      {"キャンセル(&C) of the board page", [](Setting& w) { press(w, "ID_BUTTON28"); }, false},
       {"Escape",
        [](Setting& w) {
          w.Raise();
@@ -580,8 +585,9 @@ TEST(SettingWindows, CancelEscapeAndTheCloseBoxCloseWithoutStoring) {
          settle();
          wxUIActionSimulator keys;
          keys.Char(WXK_ESCAPE);
-       }},
-      {"close box", [](Setting& w) { w.Close(); }},
+       },
+       true},
+      {"close box", [](Setting& w) { w.Close(); }, true},
   };
   Snapshot initially;
   {
@@ -604,9 +610,51 @@ TEST(SettingWindows, CancelEscapeAndTheCloseBoxCloseWithoutStoring) {
     if (open) open->Destroy();
     EXPECT_TRUE(*Config::current() == kept.before);
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.questions.size(), way.asks ? 1u : 0u);
     // The next window shows the settings in effect, not what was entered.
     const SettingWindow next = openSettings();
     EXPECT_EQ(changesBetween(initially, snapshot(*next)), noChanges);
+  }
+}
+
+TEST(SettingWindows, ClosingAfterAChangeAsksAndAppliesWhenTheReaderSaysSo) {
+  SettingsKeptAside kept;
+  RecordingUiRequests ui;
+  ui.answerYes = true;
+  {
+    // Nothing changed: nothing to ask.
+    Setting* window = openSettings().release();
+    const wxWeakRef<Setting> open(window);
+    window->Close();
+    pumpUntil([&] { return !open; });
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(ui.questions.empty());
+  }
+  // A rule added on a filter page, which has no apply button of its own.
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    Setting* window = openSettings().release();
+    const wxWeakRef<Setting> open(window);
+    const std::string id = escape ? "ID:escape" : "ID:closed";
+    type(*window, "ID_TEXTCTRL4", id.c_str());
+    press(*window, "ID_BUTTON9");
+    if (escape) {
+      window->Raise();
+      named<wxNotebook>(*window, "ID_NOTEBOOK1").SetSelection(1);
+      named<wxSpinCtrl>(*window, "ID_SPINCTRL2").SetFocus();
+      settle();
+      wxUIActionSimulator keys;
+      keys.Char(WXK_ESCAPE);
+    } else {
+      window->Close();
+    }
+    pumpUntil([&] { return !open; });
+    EXPECT_FALSE(open);
+    if (open) open->Destroy();
+    ASSERT_FALSE(ui.questions.empty());
+    EXPECT_EQ(ui.questions.back().text, "変更した設定を反映しますか？");
+    const std::vector<std::string> ids = utf8s(Config::current()->filters.ids);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
   }
 }
 
@@ -896,7 +944,7 @@ TEST(SettingTexts, AreLookedUpWithTheJapaneseTextAsKey) {
       {"設定するともっとも見られていない\nスレから削除されます。", "Least seen\nthreads go first."},
       {"設定を反映(&S)", "Apply(&S)"},
       {"http://", "https://"},
-      {"テキスト", "Text"},
+      {"範囲: 30-180", "Range: 30-180"},
   });
   SettingWindow window = openSettings();
   EXPECT_EQ(utf8(window->GetTitle()), "Settings");
@@ -910,7 +958,8 @@ TEST(SettingTexts, AreLookedUpWithTheJapaneseTextAsKey) {
       {"ID_BUTTON21", "Apply(&S)"},
       {"ID_BUTTON17", "Apply(&S)"},
       {"ID_TEXTCTRL13", "https://"},
-      {"ID_TEXTCTRL2", "Text"},
+      {"ID_STATICTEXT24", "Range: 30-180"},
+      {"ID_TEXTCTRL2", ""},  // the filters' entries start empty
       {"ID_TEXTCTRL15", ""},  // an empty text stays empty, whatever the catalogue's header says
       {"ID_STATICTEXT16", "タイムアウト(秒)"},  // not in the catalogue
   };
