@@ -13,6 +13,8 @@
 
 #include "app/Problem.h"
 
+class wxWindow;
+
 class UiRequests {
  public:
   virtual ~UiRequests() = default;
@@ -25,6 +27,12 @@ class UiRequests {
 
   // A modal box with a single OK button, centred, without a parent window.
   virtual void showMessage(const wxString& text, const wxString& caption) = 0;
+  // The same box centred on window, which it belongs to (the GUI thread's
+  // only: a worker has no window).
+  virtual void showMessageOver(wxWindow& window, const wxString& text, const wxString& caption) {
+    static_cast<void>(window);
+    showMessage(text, caption);
+  }
   // The error report dialog; returns when the user has dismissed it.
   virtual void showError(const wxString& cause, const wxString& message, const wxString& className,
                          const wxString& operation, const wxString& line) = 0;

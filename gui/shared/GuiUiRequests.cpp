@@ -27,6 +27,11 @@ void GuiUiRequests::showMessage(const wxString& text, const wxString& caption) {
   runOnGuiThread([&] { wxMessageBox(text, caption, wxOK | wxCENTRE, nullptr); });
 }
 
+void GuiUiRequests::showMessageOver(wxWindow& window, const wxString& text,
+                                    const wxString& caption) {
+  wxMessageBox(text, caption, wxOK | wxCENTRE, &window);
+}
+
 void GuiUiRequests::showError(const wxString& cause, const wxString& message,
                               const wxString& className, const wxString& operation,
                               const wxString& line) {

@@ -11,6 +11,7 @@
 class GuiUiRequests : public UiRequests {
  public:
   void showMessage(const wxString& text, const wxString& caption) override;
+  void showMessageOver(wxWindow& window, const wxString& text, const wxString& caption) override;
   void showError(const wxString& cause, const wxString& message, const wxString& className,
                  const wxString& operation, const wxString& line) override;
   bool openInBrowser(const wxString& url) override;

@@ -13,6 +13,7 @@
 
 #include "app/Translate.h"
 #include "app/UiRequests.h"
+#include "bbs/post/RefusalText.h"
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksWindowOwner.h"
 
@@ -26,6 +27,7 @@ const long WritingWindow::ID_WRITE_MAIL = wxNewId();
 const long WritingWindow::ID_WRITE_SAGE = wxNewId();
 const long WritingWindow::ID_WRITE_BODY = wxNewId();
 const long WritingWindow::ID_WRITE_SUBMIT = wxNewId();
+const long WritingWindow::ID_WRITE_CANCEL = wxNewId();
 
 namespace {
 
@@ -111,11 +113,18 @@ void WritingWindow::buildLowerPane() {
                              wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, "ID_WRITE_BODY");
   submitButton = new wxButton(lowerPane, ID_WRITE_SUBMIT, tr("書き込む"), wxDefaultPosition,
                               wxDefaultSize, 0, wxDefaultValidator, "ID_WRITE_SUBMIT");
+  auto* cancelButton = new wxButton(lowerPane, ID_WRITE_CANCEL, tr("キャンセル"), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "ID_WRITE_CANCEL");
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(cancelButton, 0, wxRIGHT, 6);
+  buttons->Add(submitButton, 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(bodyEntry, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
-  sizer->Add(submitButton, 0, wxALIGN_RIGHT | wxALL, 6);
+  sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
   lowerPane->SetSizer(sizer);
   submitButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { submit(); });
+  // Closing asks first when a message is typed.
+  cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
 }
 
 void WritingWindow::boardMoved(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
@@ -177,7 +186,8 @@ void WritingWindow::submit() {
       break;
     case ksGuiMgr::PostReport::Outcome::refused:
       setStatus(tr("書き込めませんでした: ") + report.reason);
-      uiRequests().showMessage(report.reason, tr("書き込みえらー"));
+      uiRequests().showMessageOver(*this, BBS::Post::refusalForReader(report.reason),
+                                   tr("書き込みえらー"));
       break;
   }
   if (closeAfterPost) Destroy();
@@ -187,6 +197,10 @@ void WritingWindow::OnCharHook(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_CONTROL) {
     submit();
+    return;
+  }
+  if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+    Close();
     return;
   }
   event.Skip();

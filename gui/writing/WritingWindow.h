@@ -1,7 +1,7 @@
 #pragma once
 // The window for writing a message to one thread: name, mail and "sage"
 // above, the message and "書き込む" below, in a splitter, and a status bar
-// that tells what the post is doing. The post runs through the GUI manager,
+// that tells what the post is doing; "キャンセル" and Escape close it. The post runs through the GUI manager,
 // so the windows keep answering meanwhile. The draft is never lost: a
 // refused post keeps everything typed, closing with a message asks first,
 // and name and mail are remembered for the next window.
@@ -42,7 +42,8 @@ class WritingWindow : public wxFrame, public ksWindowListener {
   // Identifiers, drawn once when the program starts; each control is named
   // after its identifier.
   static const long ID_PANEL1, ID_PANEL2, ID_PANEL3, ID_SPLITTERWINDOW1, ID_STATUSBAR1;
-  static const long ID_WRITE_NAME, ID_WRITE_MAIL, ID_WRITE_SAGE, ID_WRITE_BODY, ID_WRITE_SUBMIT;
+  static const long ID_WRITE_NAME, ID_WRITE_MAIL, ID_WRITE_SAGE, ID_WRITE_BODY, ID_WRITE_SUBMIT,
+      ID_WRITE_CANCEL;
 
  private:
   void buildUpperPane();

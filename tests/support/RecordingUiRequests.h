@@ -13,6 +13,7 @@ class RecordingUiRequests : public UiRequests {
   struct Message {
     std::string text;  // UTF-8
     std::string caption;
+    const void* over = nullptr;  // the window the box was centred on; none: the screen
   };
   struct ErrorReport {
     std::string cause, message, className, operation, line;
@@ -24,6 +25,11 @@ class RecordingUiRequests : public UiRequests {
   void showMessage(const wxString& text, const wxString& caption) override {
     std::lock_guard<std::mutex> guard(lock);
     messages.push_back({utf8(text), utf8(caption)});
+  }
+  // Recorded as a message, with the window it was centred on.
+  void showMessageOver(wxWindow& window, const wxString& text, const wxString& caption) override {
+    std::lock_guard<std::mutex> guard(lock);
+    messages.push_back({utf8(text), utf8(caption), &window});
   }
   void showError(const wxString& cause, const wxString& message, const wxString& className,
                  const wxString& operation, const wxString& line) override {

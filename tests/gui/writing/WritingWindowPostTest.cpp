@@ -112,6 +112,10 @@ TEST_F(WritingWindowPost, ARefusedPostKeepsTheDraftAndShowsTheReason) {
   EXPECT_NE(writingStatus().find("改行が多すぎます"), std::string::npos) << writingStatus();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("改行が多すぎます"), std::string::npos);
+  // The box stands over the writing window and leaves out the service's
+  // advice to go back in a web browser.
+  EXPECT_EQ(ui.messages[0].over, static_cast<const void*>(writing));
+  EXPECT_EQ(ui.messages[0].text.find("ブラウザの戻るボタン"), std::string::npos) << ui.messages[0].text;
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(pageSource(*window.currentView()).find("<a name=\"" + std::to_string(messages + 1)),
             std::string::npos);

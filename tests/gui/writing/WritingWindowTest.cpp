@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/support/EventPump.h"
 #include "support/RecordingUiRequests.h"
 
 #include <memory>
@@ -87,6 +91,8 @@ TEST(WritingWindowLayout, ControlsHaveTheirNamesParentsPlacesAndStyles) {
       {"ID_WRITE_BODY", WritingWindow::ID_WRITE_BODY, "ID_PANEL3", placedByToolkit, wxDefaultSize,
        wxTE_MULTILINE},
       {"ID_WRITE_SUBMIT", WritingWindow::ID_WRITE_SUBMIT, "ID_PANEL3", placedByToolkit,
+       wxDefaultSize, 0},
+      {"ID_WRITE_CANCEL", WritingWindow::ID_WRITE_CANCEL, "ID_PANEL3", placedByToolkit,
        wxDefaultSize, 0},
   };
   for (const auto& c : controls) {
@@ -202,6 +208,54 @@ TEST_F(WritingWindowDraft, ClosingWithAMessageAsksAndStaysWhenTheAnswerIsNo) {
   EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(window.get()));
   window.release();  // the toolkit deletes it
   wxTheApp->ProcessIdle();
+}
+
+TEST_F(WritingWindowDraft, CancelAndEscapeCloseAskingFirstWhenAMessageIsTyped) {
+  const struct {
+    const char* how;
+    bool draft;
+  } cases[] = {{"キャンセル", false}, {"キャンセル", true}, {"Escape", false}, {"Escape", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.draft ? " with a draft" : ""));
+    ui.questions.clear();
+    ui.answerYes = false;
+    WritingWindow* window = openWritingWindow().release();
+    const wxWeakRef<WritingWindow> open(window);
+    auto* body = control<wxTextCtrl>(*window, "ID_WRITE_BODY");
+    if (c.draft) body->ChangeValue(wxString::FromUTF8("書きかけ"));
+    const auto close = [&] {
+      if (std::string(c.how) == "Escape") {
+        window->Raise();
+        body->SetFocus();
+        pumpFor(std::chrono::milliseconds(50));
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+        pumpFor(std::chrono::milliseconds(50));
+      } else {
+        auto* cancel = control<wxButton>(*window, "ID_WRITE_CANCEL");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(utf8(cancel->GetLabel()), "キャンセル");
+        wxCommandEvent pressed(wxEVT_BUTTON, cancel->GetId());
+        pressed.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(pressed);
+      }
+      wxTheApp->ProcessIdle();
+    };
+    close();
+    if (c.draft) {
+      // The reader said no: the draft stays; yes closes.
+      ASSERT_EQ(ui.questions.size(), 1u);
+      ASSERT_TRUE(open);
+      EXPECT_EQ(utf8(body->GetValue()), "書きかけ");
+      ui.answerYes = true;
+      close();
+    } else {
+      EXPECT_TRUE(ui.questions.empty());
+    }
+    pumpUntil([&] { return !open; });
+    EXPECT_FALSE(open);
+    if (open) open->Destroy();
+  }
 }
 
 TEST_F(WritingWindowDraft, ClosingWithoutAMessageAsksNothingAndRemembersNameAndMail) {
