@@ -10,14 +10,21 @@
 
 namespace {
 
-const char* const columnTitles[] = {"タイトル", "取得件数", "最新取得日時", "最終書き込み",
+// The second column shows the count of messages the board's list gives.
+const char* const columnTitles[] = {"タイトル", "レス数", "最新取得日時", "最終書き込み",
                                     "新着件数", "新着日時", "勢い"};
 // The widest text each column but the title shows, for its width.
 const char* const widestTexts[] = {
     "",       "00000", "0000/00/00 00:00", "0000/00/00(水) 00:00:00.00", "0000", "0000/00/00 00:00",
     "00000.0"};
 
+// The title column takes what the others leave, at least this much while
+// the others fit; in a narrow window it gives way down to the least, and
+// then the others narrow down to their headers, so that every column stays
+// on screen.
 constexpr int minTitleWidth = 250;
+constexpr int leastTitleWidth = 120;
+constexpr int minimalTitleWidth = 40;
 constexpr int columnPadding = 12;
 
 }  // namespace
@@ -81,27 +88,49 @@ void ksThreadListCtrl::open(long row) {
 
 void ksThreadListCtrl::fitColumns() {
   wxClientDC dc(this);
+  naturalWidths.assign(BBS::ThreadRows::columnCount, 0);
+  headerWidths.assign(BBS::ThreadRows::columnCount, 0);
   for (int column = 1; column < BBS::ThreadRows::columnCount; ++column) {
     dc.SetFont(GetFont());
-    const int header = dc.GetTextExtent(tr(columnTitles[column])).x;
+    // A narrowed column still shows its header's text; the sort
+    // indicator's room beside it is given up first.
+    const int text = dc.GetTextExtent(tr(columnTitles[column])).x;
+    const int header = text + columnPadding / 2;
     // Rows with new messages are bold, and wider.
     dc.SetFont(newMessagesAttr.GetFont());
     const int widest = dc.GetTextExtent(wxString::FromUTF8(widestTexts[column])).x;
-    // Room for the sort indicator beside the header's text.
-    SetColumnWidth(column, std::max(header + 2 * columnPadding, widest + columnPadding));
+    headerWidths[column] = header;
+    naturalWidths[column] = std::max(text + 2 * columnPadding, widest + columnPadding);
   }
   fitTitleColumn();
 }
 
 void ksThreadListCtrl::fitTitleColumn() {
+  if (naturalWidths.empty()) return;
   int others = 0;
+  int slack = 0;
   for (int column = 1; column < BBS::ThreadRows::columnCount; ++column) {
-    others += GetColumnWidth(column);
+    others += naturalWidths[column];
+    slack += naturalWidths[column] - headerWidths[column];
   }
   // The vertical scroll bar's room is kept, so that no horizontal one
   // appears for a few pixels.
-  const int room = GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
-  SetColumnWidth(0, std::max(minTitleWidth, room));
+  const int room = GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+  const int title = room - others >= minTitleWidth ? room - others
+                                                   : std::max(leastTitleWidth, room - others);
+  // What the others must give up, shared by what each can give.
+  const int excess = std::min(slack, std::max(0, others + title - room));
+  // Past that, the title alone gives way again.
+  const int narrowTitle = std::max(minimalTitleWidth, std::min(title, room - (others - excess)));
+  int given = 0;
+  for (int column = 1; column < BBS::ThreadRows::columnCount; ++column) {
+    const int canGive = naturalWidths[column] - headerWidths[column];
+    int gives = slack > 0 ? excess * canGive / slack : 0;
+    if (column == BBS::ThreadRows::columnCount - 1) gives = std::min(canGive, excess - given);
+    given += gives;
+    SetColumnWidth(column, naturalWidths[column] - gives);
+  }
+  SetColumnWidth(0, narrowTitle);
 }
 
 void ksThreadListCtrl::OnSize(wxSizeEvent& event) {
@@ -115,7 +144,9 @@ void ksThreadListCtrl::setThreads(std::vector<ksGuiMgr::ThreadEntry> entries) {
 }
 
 void ksThreadListCtrl::sortByColumn(int column) {
-  sortBy(column, shown.sortColumn() == column ? !shown.sortAscending() : true);
+  // The fastest threads are what a reader looks for by momentum.
+  const bool firstWay = column != BBS::ThreadRows::momentum;
+  sortBy(column, shown.sortColumn() == column ? !shown.sortAscending() : firstWay);
 }
 
 void ksThreadListCtrl::sortBy(int column, bool ascending) {

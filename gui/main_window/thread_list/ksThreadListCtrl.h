@@ -23,8 +23,8 @@ class ksThreadListCtrl : public wxListCtrl {
   // Shows these threads in place of any before, in the sort and with the
   // filter in force.
   void setThreads(std::vector<ksGuiMgr::ThreadEntry> entries);
-  // Sorts by column: ascending at first, reversed when it already sorts by
-  // it. The header shows the direction.
+  // Sorts by column: ascending at first (momentum: the fastest first),
+  // reversed when it already sorts by it. The header shows the direction.
   void sortByColumn(int column);
   void sortBy(int column, bool ascending);
   // Changes one thread in place and shows it.
@@ -45,7 +45,8 @@ class ksThreadListCtrl : public wxListCtrl {
   bool isBold(long row) const { return rowAttr(row) == &newMessagesAttr; }
   bool isMuted(long row) const { return rowAttr(row) == &readAttr; }
 
-  // Widens the title column to the room the other columns leave.
+  // Widens the title column to the room the other columns leave; in a
+  // narrow list it narrows, and then the others, so every column shows.
   void fitTitleColumn();
 
   // Called with the row the reader opens: by a click, Enter or a double
@@ -70,6 +71,10 @@ class ksThreadListCtrl : public wxListCtrl {
   void open(long row);
 
   BBS::ThreadRows shown;
+  // Each column's width with room for its widest text, and for its header
+  // alone; the title's is not kept.
+  std::vector<int> naturalWidths;
+  std::vector<int> headerWidths;
   wxItemAttr newMessagesAttr;
   wxItemAttr readAttr;
   wxWindow* rowArea = this;

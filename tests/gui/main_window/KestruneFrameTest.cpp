@@ -237,8 +237,8 @@ TEST_F(KestruneFrameTest, TheTreeAndTheListsGrowAndShrinkWithTheWindow) {
   int others = 0;
   for (int c = 1; c < list(0).GetColumnCount(); ++c) others += list(0).GetColumnWidth(c);
   const int title = list(0).GetColumnWidth(0);
-  EXPECT_GE(title, 250);
-  EXPECT_TRUE(title == 250 || title + others > list(0).GetClientSize().x - 40);
+  EXPECT_GE(title, 120);
+  EXPECT_LE(title + others, list(0).GetClientSize().x);
   // The reader moves the sash.
   auto& splitter = find<wxSplitterWindow>("ID_SPLITTERWINDOW1");
   splitter.SetSashPosition(400);
@@ -250,6 +250,20 @@ TEST_F(KestruneFrameTest, TheTreeAndTheListsGrowAndShrinkWithTheWindow) {
   pumpUntil([&] { return list(0).GetColumnWidth(0) > title; });
   EXPECT_GT(list(0).GetColumnWidth(0), title);
   EXPECT_LE(list(0).GetColumnWidth(0) + others, list(0).GetClientSize().x);
+  // At the default size and at 800x600 every column of the list is on
+  // screen: the title column gives way first.
+  splitter.SetSashPosition(256);
+  for (const wxSize size : {wxSize(900, 720), wxSize(800, 600)}) {
+    SCOPED_TRACE(size.x);
+    frame.SetSize(size);
+    const auto columnsFit = [&] {
+      int right = 0;
+      for (int c = 0; c < list(0).GetColumnCount(); ++c) right += list(0).GetColumnWidth(c);
+      return right <= list(0).GetClientSize().x;
+    };
+    EXPECT_TRUE(pumpUntil(columnsFit)) << list(0).GetClientSize().x;
+    EXPECT_GE(list(0).GetColumnWidth(0), 100);
+  }
 }
 
 TEST_F(KestruneFrameTest, RefreshingTwiceShowsTheListOnce) {
@@ -343,7 +357,7 @@ TEST_F(KestruneFrameTest, ABoardChosenAgainKeepsItsOneTabAndFetchesAgain) {
 
   ksThreadListCtrl& threads = list(0);
   ASSERT_EQ(threads.GetColumnCount(), 7);
-  const char* const columns[] = {"タイトル", "取得件数", "最新取得日時", "最終書き込み",
+  const char* const columns[] = {"タイトル", "レス数", "最新取得日時", "最終書き込み",
                                  "新着件数", "新着日時", "勢い"};
   for (int c = 0; c < 7; ++c) {
     wxListItem column;

@@ -90,6 +90,12 @@ TEST_F(ksThreadListCtrlTest, EachColumnSortsBothWaysWithRowsWithoutAValueLast) {
   };
   for (const auto& [column, rows] : ascending) {
     clickHeader(column);
+    if (column == 6) {
+      // By momentum the fastest come first; the second click turns it.
+      EXPECT_FALSE(list->IsAscendingSortIndicator());
+      EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 1, 3, 4}));
+      clickHeader(column);
+    }
     EXPECT_EQ(order(), rows) << column;
     EXPECT_EQ(list->GetSortIndicator(), column);
     EXPECT_TRUE(list->IsAscendingSortIndicator());
@@ -105,6 +111,28 @@ TEST_F(ksThreadListCtrlTest, EachColumnSortsBothWaysWithRowsWithoutAValueLast) {
     expected.assign(rows.rbegin() + static_cast<long>(rows.size() - withValues), rows.rend());
     expected.insert(expected.end(), rows.begin() + static_cast<long>(withValues), rows.end());
     EXPECT_EQ(reversed, expected) << column;
+  }
+}
+
+TEST_F(ksThreadListCtrlTest, EveryColumnStaysOnScreenInANarrowList) {
+  wxListItem header;
+  header.SetMask(wxLIST_MASK_TEXT);
+  list->GetColumn(1, header);
+  EXPECT_EQ(utf8(header.GetText()), "レス数");  // the list's count, which it shows
+  // The list of the main window at 800x600 and at 900x720, and a wide one.
+  for (const int width : {560, 1100}) {
+    SCOPED_TRACE(width);
+    list->SetSize(width, 400);
+    int right = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+      right += list->GetColumnWidth(column);
+      EXPECT_GE(list->GetColumnWidth(column), 30) << column;
+    }
+    EXPECT_LE(right, list->GetClientSize().x);
+    EXPECT_GE(list->GetColumnWidth(0), 120);
+    if (width == 1100) {
+      EXPECT_GE(list->GetColumnWidth(0), 250);
+    }
   }
 }
 
