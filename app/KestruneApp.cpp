@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/MissingIcons.h"
 #include "app/Settings.h"
 #include "app/Translate.h"
 #include "bbs/LogFolder.h"
@@ -64,6 +65,7 @@ bool KestruneApp::loadIcons() {
   tabIcon.LoadFile("./icons/tab.ico", wxBITMAP_TYPE_ICO);
   const bool loaded = writeIcon.LoadFile("./icons/write.ico", wxBITMAP_TYPE_ICO);
   wxLog::SetActiveTarget(previous);
+  if (!loaded) tellWhereIconsBelong();
   return loaded;
 }
 

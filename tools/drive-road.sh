@@ -6,7 +6,7 @@
 # first thread meanwhile shows it in bold with its new messages), then write
 # a message to the thread in front through the service's confirmation. Saves
 # a picture of each window when a folder is given (the writing window with
-# its draft), the main window widened so that every column shows.
+# its draft), each at the size it opens with.
 #
 #   tools/drive-road.sh PID WORKING_DIRECTORY [PICTURE_FOLDER]
 #
@@ -153,8 +153,6 @@ sleep 1
 if [ -n "$pictures" ]; then
   mkdir -p "$pictures"
   xdotool windowraise "$main"
-  # Wide enough for every column of the list.
-  xdotool windowsize "$main" 1280 760
   sleep 1
   import -window "$main" "$pictures/main-window.png"
   xdotool windowraise "$thread"

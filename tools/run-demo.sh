@@ -4,7 +4,8 @@
 # no display it runs under Xvfb, drives the program through a reader's road
 # (board list, board, two threads, the board again after the service added
 # messages to the first thread, a message written to the thread in front),
-# saves pictures of the windows and says where.
+# saves pictures of the windows, quits the program as a reader does and says
+# where the pictures are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -56,7 +57,16 @@ export DISPLAY=":$(head -1 "$demo/.display")"
 "$root/build/kestrune" "$@" &
 pids+=($!)
 # A reader's road: the board list from the menu, a board, a thread.
-"$root/tools/drive-road.sh" "${pids[-1]}" "$demo" "$demo"
-import -window root "$demo/screenshot.png"
+program=${pids[-1]}
+"$root/tools/drive-road.sh" "$program" "$demo" "$demo"
+# Quit from the main window (Ctrl+Q), so that the program ends as it does
+# for a reader and leaves nothing of a running copy behind.
+main=$(xdotool search --onlyvisible --pid "$program" --name "板＆スレッドリスト - Kestrune" | head -1)
+xdotool windowraise "$main"
+xdotool windowfocus "$main" 2>/dev/null || true
+sleep 0.5
+xdotool key --clearmodifiers ctrl+q
+for _ in $(seq 200); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && echo "the program did not quit within 20 s"
 echo "No display: ran under Xvfb and took the road board list, board, two threads, the board again, a message written."
-echo "Pictures saved: $demo/main-window.png, $demo/thread-view.png, $demo/writing-window.png and $demo/screenshot.png"
+echo "Pictures saved: $demo/main-window.png, $demo/thread-view.png and $demo/writing-window.png"
