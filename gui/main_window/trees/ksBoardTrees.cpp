@@ -95,8 +95,10 @@ void ksBoardTrees::loadBoardList(bool localOnly) {
   // A list that came back empty while the tree shows one is a fetch that
   // failed without a stored copy to fall back on: the tree stays.
   if (categories.empty() && boardTree.GetRootItem().IsOk()) return;
-  fillWhenIdle([categories = std::move(categories)](ksBoardTrees& trees) {
+  fillWhenIdle([categories = std::move(categories), localOnly](ksBoardTrees& trees) {
     trees.fillBoardList(categories);
+    // A reader who fetched the list goes on in it with the keys.
+    if (!localOnly) trees.focusBoardTree();
   });
 }
 
@@ -106,6 +108,14 @@ void ksBoardTrees::fillBoardList(const Categories& categories) {
   hintShown = false;
   fillTree(boardTree, Settings::serviceDomain, categories);
   if (changed) changed();
+}
+
+void ksBoardTrees::focusBoardTree() {
+  if (!boardTree.IsShownOnScreen()) return;
+  if (!boardTree.GetSelection().IsOk() && boardTree.GetRootItem().IsOk()) {
+    boardTree.SelectItem(boardTree.GetRootItem());
+  }
+  boardTree.SetFocus();
 }
 
 void ksBoardTrees::fillUserBoards() {

@@ -44,6 +44,8 @@ class ksBoardTrees : public wxEvtHandler {
   // Fills the board tree from the GUI manager's board list (the stored one
   // when localOnly).
   void loadBoardList(bool localOnly);
+  // Gives the board tree the keyboard, its root chosen when nothing is.
+  void focusBoardTree();
   // Fills the "ユーザー定義" tree with the reader's own boards in effect.
   void fillUserBoards();
   // What the status bar says of the trees when no board tab is in front.

@@ -273,6 +273,10 @@ TEST_F(KestruneFrameTest, RefreshingTwiceShowsTheListOnce) {
   EXPECT_EQ(treeLines(), sampleTreeLines());
   EXPECT_TRUE(wxFileExists(wxString::FromUTF8(wd.file("2ch.brd"))));
   EXPECT_TRUE(ui.messages.empty());
+  // The fetched list has the keyboard: the arrows move in it at once.
+  EXPECT_EQ(wxWindow::FindFocus(), &tree());
+  ASSERT_TRUE(tree().GetSelection().IsOk());
+  EXPECT_EQ(tree().GetSelection(), tree().GetRootItem());
 }
 
 TEST_F(KestruneFrameTest, ArrowsMoveWithoutARequestWhileEnterAndAClickOpen) {
