@@ -19,6 +19,7 @@
 #include "gui/main_window/KestruneFrame.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/shared/GuiUiRequests.h"
+#include "gui/shared/ToolkitLog.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ void KestruneApp::prepareToolkit() {
   // Debian's toolkit keeps its assertions and shows each as a box; a user has
   // nothing to do with one. The GUI tests install a handler that fails.
   wxSetAssertHandler(nullptr);
+  // Nor does the toolkit's log show a box; the toolkit owns its target from
+  // now on, and the one it held is done with.
+  std::unique_ptr<wxLog>(wxLog::SetActiveTarget(new ToolkitLog()));
   wxInitAllImageHandlers();
   // Workers open connections later; the socket layer must be set up here,
   // on the GUI thread, before any of them exists.
