@@ -36,6 +36,13 @@ struct PageBlock {
   std::size_t textUnits = 0;
 };
 
+// The longest piece a thread view lays out in one go, in characters of
+// markup: a piece this long takes a millisecond or two.
+inline constexpr std::size_t viewPieceCharacters = 4096;
+// A page longer than this, in characters, is taken apart before it reaches
+// the GUI thread, where doing so would hold the events up.
+inline constexpr std::size_t longPageCharacters = 16 * 1024;
+
 // Adds up block's pieces' measures into its own.
 void measureBlock(PageBlock& block);
 

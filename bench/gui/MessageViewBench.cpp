@@ -9,22 +9,31 @@
 // - paging down screen by screen, each until laid out and painted;
 // - one keystroke of a find, until the count and the marks on screen;
 // - memory: the heap the open view holds, and the growth of the resident
-//   size, for the message view and for an HTML view given the whole page.
+//   size, for the message view and for an HTML view given the whole page;
+// - restoring 100 and 1,000 remembered tabs of the 1,000-message thread,
+//   until the thread in front is on screen, beside SetPage of that thread.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/frame.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "config/Session.h"
+#include "gui/manager/ksGuiMgr.h"
+#include "gui/support/SampleServiceFixture.h"
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
+#include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
 #include "gui/thread_view/page/ksMessageView.h"
+#include "support/RecordingUiRequests.h"
 
 namespace {
 
@@ -257,6 +266,121 @@ BENCHMARK(BM_MessageViewBesideSetPage)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The sample service's longest thread stored once, and copied under as many
+// thread keys as there are tabs to restore: a session of that many tabs of
+// one board.
+struct StoredTabs {
+  SampleServiceOnLoopback service;
+  RecordingUiRequests ui;
+  ksGuiMgr manager;
+  BBS::ThreadAddress thread;
+  wxString boardName;
+  wxString title;
+
+  StoredTabs() {
+    const std::string boardKey = SampleServiceOnLoopback::firstBoard().key;
+    boardName = wxString::FromUTF8(SampleServiceOnLoopback::firstBoard().name);
+    BBS::BoardAddress board;
+    for (const auto& category : manager.GetBoardList(false)) {
+      for (const auto& entry : category) {
+        if (entry.name == boardName) board = entry.board;
+      }
+    }
+    std::size_t longest = 0;
+    const auto threads = manager.GetThreadList(board, false);
+    for (const auto& entry : threads) {
+      const auto* dat = sampleSite().find("/" + boardKey + "/dat/" +
+                                          std::string(entry.thread.threadKey().utf8_str()) + ".dat");
+      if (dat != nullptr && dat->body.size() > longest) {
+        longest = dat->body.size();
+        thread = entry.thread;
+        title = entry.title;
+      }
+    }
+    manager.GetThread(thread, title, false);  // stores the dat file
+  }
+
+  Config::Session session(int tabs) const {
+    Config::Session remembered;
+    Config::ThreadViewBoard& boardTab = remembered.threadViewBoards.emplace_back();
+    boardTab.boardName = boardName;
+    boardTab.board = thread.board();
+    boardTab.frontThread = 0;
+    const BBS::LogFolder folder = ksGuiMgr::logFolder();
+    const wxString stored = folder.datPath(thread.board().boardKey(), thread.threadKey());
+    for (int i = 0; i < tabs; ++i) {
+      const wxString key = wxString::Format("%d", 1600000000 + i);
+      const wxString copy = folder.datPath(thread.board().boardKey(), key);
+      if (!wxFileExists(copy)) wxCopyFile(stored, copy);
+      Config::ThreadTab tab;
+      tab.boardName = boardName;
+      tab.thread = BBS::ThreadAddress(thread.board(), key);
+      tab.title = title + wxString::Format(" %d", i);
+      tab.scrollMessage = 500;
+      boardTab.threads.push_back(tab);
+    }
+    remembered.frontThreadViewBoard = 0;
+    return remembered;
+  }
+};
+
+void BM_RestoreRememberedTabs(benchmark::State& state) {
+  static StoredTabs stored;
+  const int tabs = static_cast<int>(state.range(0));
+  const Config::Session session = stored.session(tabs);
+  const TranslatedThread thread = sampleThreadPage(1);
+  double setPageMs = 0;
+  double restoreMs = 0;
+  Wait longestWait;
+  for (auto _ : state) {
+    memoryOf([&](wxFrame* frame) {
+      auto* html = new ksHtmlView(frame, wxID_ANY, wxDefaultPosition, viewSize, 0, "html");
+      ThreadViewProbe::processEvents();
+      const Clock::time_point start = Clock::now();
+      html->SetPage(thread.page);
+      setPageMs = msSince(start);
+    });
+
+    auto* window = new TVWindow(&stored.manager, nullptr);
+    window->Show();
+    ThreadViewProbe::processEvents();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCpuMs();
+    window->restoreTabs(session);
+    longestWait = Wait();
+    longestWait.add(msSince(start), threadCpuMs() - cpuStart);
+    // Usable: the thread in front shown at its remembered message.
+    for (;;) {
+      ksMessageView* view = window->currentView();
+      if (view != nullptr && view->rowCount() > 0 && view->messageAtTop() == 500 &&
+          view->screenLaidOut()) {
+        break;
+      }
+      const Clock::time_point roundStart = Clock::now();
+      const double roundCpu = threadCpuMs();
+      wxTheApp->Yield(true);
+      wxTheApp->ProcessIdle();
+      longestWait.add(msSince(roundStart), threadCpuMs() - roundCpu);
+    }
+    window->currentView()->Update();
+    restoreMs = msSince(start);
+    window->Destroy();
+    ThreadViewProbe::processEvents();
+  }
+  state.counters["setPage_ms"] = setPageMs;
+  state.counters["restore_ms"] = restoreMs;
+  state.counters["xSetPage_restore"] = restoreMs / setPageMs;
+  state.counters["restore_per_tab_ms"] = restoreMs / tabs;
+  state.counters["longestWait_ms"] = longestWait.ms;
+  state.counters["longestWait_cpu_ms"] = longestWait.cpuMs;
+}
+BENCHMARK(BM_RestoreRememberedTabs)
+    ->ArgName("tabs")
+    ->Arg(100)
+    ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -192,15 +192,16 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const
     // only fetch an error page from the service.
     uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
                              wxString::FromUTF8("えらー"));
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), thread, {}};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), thread, {}, nullptr};
   }
 
   std::pair<std::wstring, std::wstring> result;
   BBS::ThreadDetails details;
   ksJobWait wait;
   std::optional<BBS::BoardMove> move;
+  std::vector<BBS::Coe::PageBlock> blocks;
   auto worker = std::make_unique<GetThreadFromBbs>(newBoardManager(), BBS::requestFor(target),
-                                                   &result, &details, &wait, localOnly);
+                                                   &result, &details, &blocks, &wait, localOnly);
   worker->reportMoveTo(&move);
   runJob(
       std::move(worker), wait,
@@ -209,9 +210,13 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const
   const BBS::ThreadAddress answered(currentAddress(target.board()), target.threadKey());
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
-    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), answered, {}};
+    return {BBS::Mgr2ch::failureTitle(), BBS::Mgr2ch::failurePage(), answered, {}, nullptr};
   }
-  return {wxString(result.first), wxString(result.second), answered, details};
+  ThreadPage page{wxString(result.first), wxString(result.second), answered, details, nullptr};
+  if (!blocks.empty()) {
+    page.blocks = std::make_shared<std::vector<BBS::Coe::PageBlock>>(std::move(blocks));
+  }
+  return page;
 }
 
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {

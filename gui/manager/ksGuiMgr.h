@@ -24,6 +24,7 @@
 #include "bbs/address/BoardMove.h"
 #include "bbs/address/BoardNames.h"
 #include "bbs/address/ThreadAddress.h"
+#include "bbs/coe/PageBlocks.h"
 #include "bbs/list_maker/board_list/BoardInfo.h"
 #include "bbs/post/PostFlow.h"
 #include "bbs/tcp_ip/PostResult.h"
@@ -63,6 +64,10 @@ class ksGuiMgr {
     // The thread asked for, with the key its title found when it had none.
     BBS::ThreadAddress thread;
     BBS::ThreadDetails details;
+    // A long page taken apart for the thread view on the worker that made
+    // it (see BBS::Coe::splitPage); null for a page short enough to take
+    // apart on the GUI thread. The view that shows the page takes them.
+    std::shared_ptr<std::vector<BBS::Coe::PageBlock>> blocks;
   };
 
   // What became of a message posted to a thread.

@@ -115,20 +115,27 @@ class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::
  public:
   GetThreadFromBbs(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo,
                    std::pair<std::wstring, std::wstring>* output, BBS::ThreadDetails* detailsOutput,
-                   ksJobWait* jobWait, bool localCopyOnly)
+                   std::vector<BBS::Coe::PageBlock>* blocksOutput, ksJobWait* jobWait,
+                   bool localCopyOnly)
       : ksThread(std::move(boardManager), std::move(requestInfo), output, jobWait),
         details(detailsOutput),
+        blocks(blocksOutput),
         localOnly(localCopyOnly) {}
   const char* className() const override { return "ksGuiMgr::GetThreadFromBbs"; }
 
  private:
   void run() override {
     std::pair<std::wstring, std::wstring> thread = manager->getThread(request, localOnly);
+    // Taking a long page apart grows with it: done here, not on the GUI thread.
+    if (thread.second.size() > BBS::Coe::longPageCharacters) {
+      *blocks = BBS::Coe::splitPage(wxString(thread.second), BBS::Coe::viewPieceCharacters);
+    }
     destination->first = std::move(thread.first);
     destination->second = std::move(thread.second);
     *details = manager->lastThreadDetails();
   }
   BBS::ThreadDetails* details;
+  std::vector<BBS::Coe::PageBlock>* blocks;
   bool localOnly;
 };
 

@@ -8,7 +8,7 @@
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ksBoardTabPage.h"
 #include "gui/thread_view/links/LinkRouter.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/thread_view/status/StatusLine.h"
 
 PageMenuActions::PageMenuActions(ksGuiMgr& guiManager, LinkRouter& links,
@@ -21,7 +21,7 @@ PageMenuActions::PageMenuActions(ksGuiMgr& guiManager, LinkRouter& links,
              writeTo(view.get(), quote);
            }) {}
 
-ThreadPageMenu& PageMenuActions::prepare(ksHtmlView& page, const wxPoint& point) {
+ThreadPageMenu& PageMenuActions::prepare(ksMessageView& page, const wxPoint& point) {
   view = &page;
   thread = threadMarkOf(page);
   using Favourite = ThreadPageMenu::Favourite;
@@ -32,7 +32,7 @@ ThreadPageMenu& PageMenuActions::prepare(ksHtmlView& page, const wxPoint& point)
   return menu;
 }
 
-std::optional<BBS::Marks::ThreadMark> PageMenuActions::threadMarkOf(const ksHtmlView& page) const {
+std::optional<BBS::Marks::ThreadMark> PageMenuActions::threadMarkOf(const ksMessageView& page) const {
   if (page.thread.board().empty() || page.thread.threadKey().empty()) return std::nullopt;
   BBS::Marks::ThreadMark mark;
   mark.thread = page.thread;

@@ -16,28 +16,28 @@
 class LinkRouter;
 class StatusLine;
 class ksGuiMgr;
-class ksHtmlView;
+class ksMessageView;
 
 class PageMenuActions {
  public:
   // write opens the writing window of the thread a view shows.
-  using Write = std::function<void(ksHtmlView* view, const wxString& quote)>;
+  using Write = std::function<void(ksMessageView* view, const wxString& quote)>;
   PageMenuActions(ksGuiMgr& guiManager, LinkRouter& links, StatusLine& statusLine, Write write);
 
   // The menu, prepared for a right click at point in view's client area.
-  ThreadPageMenu& prepare(ksHtmlView& page, const wxPoint& point);
+  ThreadPageMenu& prepare(ksMessageView& page, const wxPoint& point);
 
  private:
   // The thread a view shows as the favourites keep it; nothing when the view
   // shows no thread the GUI manager knows.
-  std::optional<BBS::Marks::ThreadMark> threadMarkOf(const ksHtmlView& page) const;
+  std::optional<BBS::Marks::ThreadMark> threadMarkOf(const ksMessageView& page) const;
   void toggleFavourite();
 
   ksGuiMgr& manager;
   StatusLine& status;
   ThreadPageMenu menu;
   // The view whose menu was made last.
-  wxWeakRef<ksHtmlView> view;
+  wxWeakRef<ksMessageView> view;
   // The thread of the page whose menu was made last, as the favourites keep it.
   std::optional<BBS::Marks::ThreadMark> thread;
 };

@@ -18,7 +18,7 @@
 #include "gui/thread_view/find/FindInThread.h"
 #include "gui/thread_view/ksBoardTabPage.h"
 #include "gui/thread_view/links/LinkRouter.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/status/StatusLine.h"
 #include "gui/thread_view/status/ThreadReloader.h"
@@ -70,7 +70,7 @@ TVWindow::TVWindow(ksGuiMgr* guiManager, wxWindow* parent, wxWindowID, const wxP
     : manager(guiManager) {
   Create(parent, wxID_ANY, tr("スレッド - Kestrune"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE, "wxID_ANY");
-  popups = std::make_unique<ReplyPopups>(this, [this](ksHtmlView& view) { prepareView(view); });
+  popups = std::make_unique<ReplyPopups>(this, [this](ksMessageView& view) { prepareView(view); });
   SetClientSize(wxSize(910, 674));
   buildTabArea();
   buildBars();
@@ -107,16 +107,20 @@ TVWindow::~TVWindow() {
 void TVWindow::buildTabArea() {
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   ThreadTabs::Hooks hooks;
-  hooks.viewMade = [this](ksHtmlView& view) {
+  hooks.viewMade = [this](ksMessageView& view) {
     prepareView(view);
     // A page that took the place of the marked one is found in again.
-    view.onPageSet = [this](ksHtmlView& shown) { findInThread->pageSet(shown); };
+    view.onPageSet = [this](ksMessageView& shown) { findInThread->pageSet(shown); };
   };
-  hooks.viewGone = [this](ksHtmlView& view) {
+  hooks.viewGone = [this](ksMessageView& view) {
     findInThread->forget(view);
     if (popups->threadView() == &view) popups->closeAll();
   };
   hooks.changing = [this] { popups->closeAll(); };
+  hooks.pageWanted = [this](ksMessageView& view) { rememberedTabs->readStoredPage(view); };
+  hooks.messageMissing = [this](int number) {
+    statusLine->set(LinkRouter::noSuchMessage(static_cast<std::size_t>(number)));
+  };
   threadTabs = std::make_unique<ThreadTabs>(*this, std::move(hooks));
   frameSizer->Add(&threadTabs->area(), 1, wxALL | wxEXPAND, 0);
 
@@ -153,19 +157,19 @@ void TVWindow::buildParts() {
   rememberedTabs = std::make_unique<RememberedTabs>(*threadTabs, *manager);
   pageMenu = std::make_unique<PageMenuActions>(
       *manager, *linkRouter, *statusLine,
-      [this](ksHtmlView* view, const wxString& quote) { writeToThreadOf(view, quote); });
+      [this](ksMessageView* view, const wxString& quote) { writeToThreadOf(view, quote); });
 }
 
-void TVWindow::prepareView(ksHtmlView& view) {
+void TVWindow::prepareView(ksMessageView& view) {
   view.Bind(wxEVT_HTML_LINK_CLICKED, &TVWindow::OnLinkClicked, this);
-  view.onHoveredLinkChanged = [this](ksHtmlView& over, const wxString& target,
+  view.onHoveredLinkChanged = [this](ksMessageView& over, const wxString& target,
                                      const wxPoint& screenPoint) {
     linkRouter->hovered(over, target, screenPoint);
   };
 }
 
 void TVWindow::showThread(const wxString& boardName, const ksGuiMgr::ThreadPage& thread) {
-  showThread(boardName, thread.page, thread.title, thread.thread);
+  threadTabs->show(boardName, thread.page, thread.title, thread.thread, thread.blocks.get());
   statusLine->showThread(thread.details, false);
 }
 
@@ -175,10 +179,10 @@ void TVWindow::showThread(const wxString& boardName, const wxString& html,
 }
 
 void TVWindow::useReadersFont() {
-  for (ksHtmlView* view : threadTabs->views()) view->useReadersFont();
+  for (ksMessageView* view : threadTabs->views()) view->useReadersFont();
 }
 
-ksHtmlView* TVWindow::currentView() const { return threadTabs ? threadTabs->current() : nullptr; }
+ksMessageView* TVWindow::currentView() const { return threadTabs ? threadTabs->current() : nullptr; }
 
 void TVWindow::reloadThread() { reloader->reload(currentView()); }
 
@@ -192,7 +196,7 @@ void TVWindow::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress
 
 void TVWindow::writeToThread(const wxString& quote) { writeToThreadOf(currentView(), quote); }
 
-void TVWindow::writeToThreadOf(ksHtmlView* view, const wxString& quote) {
+void TVWindow::writeToThreadOf(ksMessageView* view, const wxString& quote) {
   if (view == nullptr || view->thread.threadKey().empty()) {
     statusLine->set(tr("書き込めるスレッドがありません"));
     return;
@@ -226,19 +230,19 @@ void TVWindow::restorePlace(const Config::Session& session) {
 
 void TVWindow::restoreTabs(const Config::Session& session) { rememberedTabs->restore(session); }
 
-ThreadPageMenu& TVWindow::prepareContextMenu(ksHtmlView& view, const wxPoint& point) {
+ThreadPageMenu& TVWindow::prepareContextMenu(ksMessageView& view, const wxPoint& point) {
   return pageMenu->prepare(view, point);
 }
 
 void TVWindow::OnLinkClicked(wxHtmlLinkEvent& event) {
   // Taken here, so the view never loads the target itself.
-  auto* view = dynamic_cast<ksHtmlView*>(event.GetEventObject());
+  auto* view = dynamic_cast<ksMessageView*>(event.GetEventObject());
   if (view == nullptr) return;
   linkRouter->follow(*view, event.GetLinkInfo().GetHref());
 }
 
 void TVWindow::OnContextMenu(wxContextMenuEvent& event) {
-  if (auto* view = dynamic_cast<ksHtmlView*>(event.GetEventObject())) {
+  if (auto* view = dynamic_cast<ksMessageView*>(event.GetEventObject())) {
     wxPoint point = event.GetPosition();
     // From the keyboard there is no pointer position.
     point = point == wxDefaultPosition ? wxPoint(0, 0) : view->ScreenToClient(point);

@@ -40,7 +40,7 @@ class ThreadReloader;
 class ThreadTabs;
 class ThreadViewBars;
 class WindowPlaceKeeper;
-class ksHtmlView;
+class ksMessageView;
 class wxAuiManager;
 class wxAuiNotebook;
 class wxBookCtrlEvent;
@@ -96,7 +96,7 @@ class TVWindow : public wxFrame {
   void closeThreadTab();
   void selectNextThreadTab(int step);
   // The view of the thread tab in front, null when there is none.
-  ksHtmlView* currentView() const;
+  ksMessageView* currentView() const;
 
   // Find in the thread in front.
   void showFindBar();
@@ -110,7 +110,7 @@ class TVWindow : public wxFrame {
 
   // The context menu of a thread page, prepared for a right click at point
   // (in the view's client area); the right click pops it up.
-  ThreadPageMenu& prepareContextMenu(ksHtmlView& view, const wxPoint& point);
+  ThreadPageMenu& prepareContextMenu(ksMessageView& view, const wxPoint& point);
 
   // Writes into session the window's place and, withTabs, its board and
   // thread tabs in order with the ones in front, each thread with the
@@ -158,9 +158,9 @@ class TVWindow : public wxFrame {
   void buildParts();
 
   // Binds a view's links and hovers, a thread tab's or a pop-up's.
-  void prepareView(ksHtmlView& view);
+  void prepareView(ksMessageView& view);
   // Opens the writing window of the thread view shows.
-  void writeToThreadOf(ksHtmlView* view, const wxString& quote);
+  void writeToThreadOf(ksMessageView* view, const wxString& quote);
 
   void OnCloseBoardTool(wxCommandEvent& event);
   void OnTabStyleTool(wxCommandEvent& event);

@@ -1,10 +1,8 @@
 #include "gui/thread_view/ThreadPageMenu.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 #include "app/Translate.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/shared/ClipboardText.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 const long ThreadPageMenu::ID_COPY_SELECTION = wxNewId();
 const long ThreadPageMenu::ID_COPY_URL = wxNewId();
@@ -12,19 +10,6 @@ const long ThreadPageMenu::ID_OPEN_IN_BROWSER = wxNewId();
 const long ThreadPageMenu::ID_FAVOURITE = wxNewId();
 const long ThreadPageMenu::ID_WRITE = wxNewId();
 const long ThreadPageMenu::ID_REPLY = wxNewId();
-
-namespace {
-
-void copyToClipboard(const wxString& text) {
-  // Selecting with the mouse switched the clipboard to the X primary
-  // selection and left it there; a copy goes to the clipboard proper.
-  wxTheClipboard->UsePrimarySelection(false);
-  if (!wxTheClipboard->Open()) return;
-  wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
-  wxTheClipboard->Close();
-}
-
-}  // namespace
 
 ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> onOpenLink,
                                std::function<void()> onToggleFavourite,
@@ -59,7 +44,7 @@ ThreadPageMenu::ThreadPageMenu(std::function<void(const wxString&)> onOpenLink,
       ID_REPLY);
 }
 
-void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point, Favourite favourite) {
+void ThreadPageMenu::prepareFor(ksMessageView& view, const wxPoint& point, Favourite favourite) {
   selection = view.SelectionToText();
   link = view.linkAt(point);
   Enable(ID_COPY_SELECTION, !selection.empty());
@@ -74,11 +59,11 @@ void ThreadPageMenu::prepareFor(ksHtmlView& view, const wxPoint& point, Favourit
 }
 
 void ThreadPageMenu::OnCopySelection(wxCommandEvent&) {
-  if (!selection.empty()) copyToClipboard(selection);
+  if (!selection.empty()) copyTextToClipboard(selection);
 }
 
 void ThreadPageMenu::OnCopyUrl(wxCommandEvent&) {
-  if (!link.empty()) copyToClipboard(link);
+  if (!link.empty()) copyTextToClipboard(link);
 }
 
 void ThreadPageMenu::OnOpenInBrowser(wxCommandEvent&) {

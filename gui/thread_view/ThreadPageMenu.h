@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class ksHtmlView;
+class ksMessageView;
 
 class ThreadPageMenu : public wxMenu {
  public:
@@ -28,7 +28,7 @@ class ThreadPageMenu : public wxMenu {
 
   // Takes the view's selection and the link at point (in the view's client
   // area) and enables the entries for them, before the menu pops up.
-  void prepareFor(ksHtmlView& view, const wxPoint& point, Favourite favourite);
+  void prepareFor(ksMessageView& view, const wxPoint& point, Favourite favourite);
 
   static const long ID_COPY_SELECTION;
   static const long ID_COPY_URL;

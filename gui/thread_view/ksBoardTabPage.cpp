@@ -2,7 +2,7 @@
 
 #include <wx/bookctrl.h>
 
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 ksBoardTabPage::ksBoardTabPage(wxWindow* parent, wxWindowID id, const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {}
@@ -19,14 +19,14 @@ int ksBoardTabPage::findThread(const wxBookCtrlBase& threads, const BBS::ThreadA
   // A thread page holds the thread's view.
   for (size_t i = 0; i < threads.GetPageCount(); ++i) {
     for (const wxWindow* child : threads.GetPage(i)->GetChildren()) {
-      const auto* view = dynamic_cast<const ksHtmlView*>(child);
+      const auto* view = dynamic_cast<const ksMessageView*>(child);
       if (view != nullptr && view->thread == thread) return static_cast<int>(i);
     }
   }
   return wxNOT_FOUND;
 }
 
-wxString ksBoardTabPage::titleOf(const ksHtmlView& view) {
+wxString ksBoardTabPage::titleOf(const ksMessageView& view) {
   // A view fills its thread page, a page of the thread notebook.
   const auto* threads = dynamic_cast<const wxBookCtrlBase*>(view.GetParent()->GetParent());
   if (threads == nullptr) return {};

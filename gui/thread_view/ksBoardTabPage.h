@@ -9,7 +9,7 @@
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
 
-class ksHtmlView;
+class ksMessageView;
 class wxBookCtrlBase;
 
 class ksBoardTabPage : public wxPanel {
@@ -21,7 +21,7 @@ class ksBoardTabPage : public wxPanel {
   static int findBoard(const wxBookCtrlBase& boards, const BBS::BoardAddress& board);
   static int findThread(const wxBookCtrlBase& threads, const BBS::ThreadAddress& thread);
   // The title of the thread tab that holds view; empty when none does.
-  static wxString titleOf(const ksHtmlView& view);
+  static wxString titleOf(const ksMessageView& view);
 
   BBS::BoardAddress board;
 };

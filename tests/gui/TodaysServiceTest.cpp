@@ -19,7 +19,7 @@
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/support/TodaysServiceOnLoopback.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(TodaysServiceTest, TheMenuGivesTheBoardsAndABoardIsReadOverHttps) {
   settle();
   EXPECT_EQ(requests(datPath), std::make_pair(size_t{1}, size_t{1}));
   ASSERT_NE(manager->threadWindow, nullptr);
-  ksHtmlView* view = manager->threadWindow->currentView();
+  ksMessageView* view = manager->threadWindow->currentView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(utf8(view->thread.readCgiUrl()), "https://" + std::string(SampleService::primaryServer) +
                                                 "/test/read.cgi/" + board.key + "/" + key + "/");
@@ -102,7 +102,7 @@ TEST_F(TodaysServiceTest, ABoardTheMenuNamesOnAnotherServerIsFollowed) {
   EXPECT_EQ(utf8(manager->favourites().boards()[0].board.url()), to);
   ASSERT_EQ(manager->favourites().threads().size(), 1u);
   EXPECT_EQ(utf8(manager->favourites().threads()[0].thread.board().url()), to);
-  ksHtmlView* view = manager->threadWindow->currentView();
+  ksMessageView* view = manager->threadWindow->currentView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(utf8(view->thread.board().url()), to);
 
@@ -199,7 +199,7 @@ TEST_F(TodaysServiceLinks, ThreadLinksOfEveryDomainOpenInTheViewAndJumpLinksWher
 
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].href);
-    ksHtmlView* links = showLinks();
+    ksMessageView* links = showLinks();
     ASSERT_NE(links, nullptr);
     const wxPoint point = linkPoint(*links, wxString::FromUTF8(cases[i].href));
     ASSERT_NE(point, wxDefaultPosition);
@@ -208,8 +208,8 @@ TEST_F(TodaysServiceLinks, ThreadLinksOfEveryDomainOpenInTheViewAndJumpLinksWher
     processEvents();
     const std::string dat = "/" + board.key + "/dat/" + cases[i].key + ".dat";
     EXPECT_GE(service->tlsRequestsFor(dat), 1u);
-    ksHtmlView* opened = nullptr;
-    for (ksHtmlView* view : ThreadViewProbe::viewsInTabOrder(window)) {
+    ksMessageView* opened = nullptr;
+    for (ksMessageView* view : ThreadViewProbe::viewsInTabOrder(window)) {
       if (utf8(view->thread.threadKey()) == cases[i].key) opened = view;
     }
     ASSERT_NE(opened, nullptr);
@@ -219,7 +219,7 @@ TEST_F(TodaysServiceLinks, ThreadLinksOfEveryDomainOpenInTheViewAndJumpLinksWher
   }
   EXPECT_TRUE(ui.openedUrls.empty());
 
-  ksHtmlView* links = showLinks();
+  ksMessageView* links = showLinks();
   ASSERT_NE(links, nullptr);
   const wxPoint jump = linkPoint(*links, wxString::FromUTF8(jumpTarget));
   ASSERT_NE(jump, wxDefaultPosition) << "the jump link shows its target";

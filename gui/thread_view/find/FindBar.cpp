@@ -65,8 +65,12 @@ void FindBar::focusEntry() {
 
 wxString FindBar::text() const { return entry->GetValue(); }
 
-void FindBar::showCount(std::size_t number, std::size_t count) {
-  countText->SetLabel(wxString::Format("%zu / %zu", count == 0 ? 0 : number, count));
+void FindBar::showCount(std::size_t number, std::size_t count, bool capped) {
+  wxString label = wxString::Format("%zu / %zu", count == 0 ? 0 : number, count);
+  if (capped) label += wxString::Format(tr("（多すぎるため最初の %zu 件だけを示しています）"), count);
+  countText->SetLabel(label);
+  // The longer text needs its room.
+  if (GetSizer() != nullptr) Layout();
 }
 
 bool FindBar::entryHasFocus() const { return wxWindow::FindFocus() == entry; }

@@ -24,8 +24,10 @@ class FindBar : public wxPanel {
   // Puts the keyboard focus into the entry field with its text selected.
   void focusEntry();
   wxString text() const;
-  // "n / m": match number of count; "0 / 0" when there is none.
-  void showCount(std::size_t number, std::size_t count);
+  // "n / m": match number of count; "0 / 0" when there is none. capped:
+  // there were more matches than count, which are all that are marked,
+  // and the bar says so.
+  void showCount(std::size_t number, std::size_t count, bool capped = false);
   bool entryHasFocus() const;
 
   static const long ID_FINDTEXT;

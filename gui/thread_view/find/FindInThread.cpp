@@ -1,9 +1,9 @@
 #include "gui/thread_view/find/FindInThread.h"
 
 #include "gui/thread_view/find/FindBar.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
-FindInThread::FindInThread(wxWindow& owner, std::function<ksHtmlView*()> viewInFront)
+FindInThread::FindInThread(wxWindow& owner, std::function<ksMessageView*()> viewInFront)
     : window(owner), currentView(std::move(viewInFront)) {
   findBar = new FindBar(&window, {[this](const wxString&) { findIn(currentView()); },
                                   [this](int by) { step(by); }, [this] { closeBar(); }});
@@ -30,7 +30,7 @@ void FindInThread::closeBar() {
     findBar->Hide();
     window.Layout();
   }
-  if (ksHtmlView* view = currentView()) view->SetFocus();
+  if (ksMessageView* view = currentView()) view->SetFocus();
 }
 
 void FindInThread::step(int by) {
@@ -38,7 +38,7 @@ void FindInThread::step(int by) {
     showBar();
     return;
   }
-  ksHtmlView* view = currentView();
+  ksMessageView* view = currentView();
   if (view != markedView) findIn(view);
   if (view == nullptr || view->matchCount() == 0) return;
   const auto count = static_cast<long>(view->matchCount());
@@ -52,15 +52,15 @@ void FindInThread::threadInFrontChanged() {
   if (findBar->IsShown()) window.CallAfter([this] { findIn(currentView()); });
 }
 
-void FindInThread::pageSet(ksHtmlView& view) {
+void FindInThread::pageSet(ksMessageView& view) {
   if (findBar->IsShown() && &view == currentView()) findIn(&view);
 }
 
-void FindInThread::forget(const ksHtmlView& view) {
+void FindInThread::forget(const ksMessageView& view) {
   if (markedView == &view) markedView = nullptr;
 }
 
-void FindInThread::findIn(ksHtmlView* view) {
+void FindInThread::findIn(ksMessageView* view) {
   if (markedView != nullptr && markedView != view) markedView->clearFind();
   markedView = view;
   matchInFront = 0;
@@ -70,5 +70,5 @@ void FindInThread::findIn(ksHtmlView* view) {
 
 void FindInThread::showCount() {
   const std::size_t count = markedView != nullptr ? markedView->matchCount() : 0;
-  findBar->showCount(matchInFront + 1, count);
+  findBar->showCount(matchInFront + 1, count, markedView != nullptr && markedView->findCapped());
 }

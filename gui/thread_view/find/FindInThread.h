@@ -8,7 +8,7 @@
 #include <functional>
 
 class FindBar;
-class ksHtmlView;
+class ksMessageView;
 class wxWindow;
 
 class FindInThread {
@@ -16,7 +16,7 @@ class FindInThread {
   // The bar is made a hidden child of window, which lays it out and is laid
   // out again when the bar shows or hides; currentView gives the view of
   // the thread in front, null when there is none.
-  FindInThread(wxWindow& owner, std::function<ksHtmlView*()> viewInFront);
+  FindInThread(wxWindow& owner, std::function<ksMessageView*()> viewInFront);
   FindInThread(const FindInThread&) = delete;
   FindInThread& operator=(const FindInThread&) = delete;
 
@@ -34,17 +34,17 @@ class FindInThread {
   // The thread in front changed: found in once the notebook has it there.
   void threadInFrontChanged();
   // view took a page whole; the marks went with the old one.
-  void pageSet(ksHtmlView& view);
+  void pageSet(ksMessageView& view);
   // view is going, or shows nothing from now on.
-  void forget(const ksHtmlView& view);
+  void forget(const ksMessageView& view);
 
  private:
-  void findIn(ksHtmlView* view);
+  void findIn(ksMessageView* view);
   void showCount();
 
   wxWindow& window;
-  std::function<ksHtmlView*()> currentView;
+  std::function<ksMessageView*()> currentView;
   FindBar* findBar;
-  ksHtmlView* markedView = nullptr;
+  ksMessageView* markedView = nullptr;
   std::size_t matchInFront = 0;
 };

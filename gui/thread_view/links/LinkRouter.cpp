@@ -10,7 +10,7 @@
 #include "bbs/links/LinkPolicy.h"
 #include "bbs/links/ReplyLink.h"
 #include "bbs/links/ServiceThreadLink.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/status/StatusLine.h"
 
@@ -22,14 +22,15 @@ LinkRouter::LinkRouter(wxEvtHandler& owner, ksGuiMgr& guiManager, ReplyPopups& r
       status(statusLine),
       showThread(std::move(threadShower)) {}
 
-void LinkRouter::follow(ksHtmlView& view, const wxString& target) {
+void LinkRouter::follow(ksMessageView& view, const wxString& target) {
   if (BBS::Links::isLinkInsidePage(target)) {
     // A link of a pop-up leads into the page the pop-up came from.
-    ksHtmlView* page = popups.isPopupView(&view) ? popups.threadView() : &view;
+    ksMessageView* page = popups.isPopupView(&view) ? popups.threadView() : &view;
     const std::vector<std::size_t> messages = BBS::Links::replyLinkMessages(target);
     popups.closeAll();
-    if (page != nullptr && !messages.empty()) {
-      page->scrollToMessage(wxString::Format("%zu", messages.front()));
+    if (page != nullptr && !messages.empty() &&
+        !page->scrollToMessage(wxString::Format("%zu", messages.front()))) {
+      status.set(noSuchMessage(messages.front()));
     }
     return;
   }
@@ -41,6 +42,10 @@ void LinkRouter::follow(ksHtmlView& view, const wxString& target) {
     return;
   }
   openInBrowser(target);
+}
+
+wxString LinkRouter::noSuchMessage(std::size_t number) {
+  return wxString::Format(tr("%zu 番目のレスはありません"), number);
 }
 
 void LinkRouter::openInBrowser(const wxString& target) {
@@ -55,7 +60,7 @@ void LinkRouter::openInBrowser(const wxString& target) {
   }
 }
 
-void LinkRouter::hovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
+void LinkRouter::hovered(ksMessageView& view, const wxString& target, const wxPoint& screenPoint) {
   status.showLink(target);
   popups.hover(view, target, screenPoint);
 }

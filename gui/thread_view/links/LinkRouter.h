@@ -8,13 +8,14 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "gui/manager/ksGuiMgr.h"
 
 class ReplyPopups;
 class StatusLine;
-class ksHtmlView;
+class ksMessageView;
 class wxEvtHandler;
 class wxPoint;
 
@@ -28,12 +29,15 @@ class LinkRouter {
              StatusLine& statusLine, ShowThread threadShower);
 
   // What a click on target in view does.
-  void follow(ksHtmlView& view, const wxString& target);
+  void follow(ksMessageView& view, const wxString& target);
   // Hands target to the browser when it is a web address; says so in the
   // status line when it is not, or when the browser did not start.
   void openInBrowser(const wxString& target);
+  // What the status line says when a link or a remembered place names a
+  // message the thread does not have; the view stays where it is.
+  static wxString noSuchMessage(std::size_t number);
   // The pointer went over target (empty: off any link) in view.
-  void hovered(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint);
+  void hovered(ksMessageView& view, const wxString& target, const wxPoint& screenPoint);
 
  private:
   void openServiceThread(const wxString& target);

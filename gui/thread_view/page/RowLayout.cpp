@@ -39,6 +39,16 @@ int RowLayout::span(std::size_t from, std::size_t to, std::size_t runStart) cons
   return widths[to - 1] - (from > runStart ? widths[from - 1] : 0);
 }
 
+int RowLayout::widestLine() const {
+  int widest = 0;
+  for (const Line& line : lines) {
+    if (line.endSegment <= line.firstSegment) continue;
+    const Segment& last = segments[line.endSegment - 1];
+    widest = std::max(widest, xOf(last, last.end));
+  }
+  return widest;
+}
+
 int RowLayout::xOf(const Segment& segment, std::size_t place) const {
   return segment.x + span(segment.start, place, segment.runStart);
 }

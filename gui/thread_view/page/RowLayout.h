@@ -38,6 +38,8 @@ class RowLayout {
   void layOut(int width, RowFonts& fonts);
   int width() const { return laidOutWidth; }
   int height() const { return totalHeight; }
+  // The width of the longest line as laid out.
+  int widestLine() const;
 
   // Draws the lines between clipTop and clipBottom (relative to the row),
   // the row's top left at (x, y).

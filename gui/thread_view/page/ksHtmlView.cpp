@@ -1,11 +1,9 @@
 #include "gui/thread_view/page/ksHtmlView.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 #include <algorithm>
 
 #include "config/SettingsInEffect.h"
+#include "gui/shared/ClipboardText.h"
 #include "gui/thread_view/page/LeadingMessages.h"
 
 namespace {
@@ -213,14 +211,7 @@ void ksHtmlView::clearFind() {
 
 bool ksHtmlView::copySelectionToClipboard() {
   const wxString text = SelectionToText();
-  if (text.empty()) return false;
-  // Selecting with the mouse switched the clipboard to the primary
-  // selection and left it there.
-  wxTheClipboard->UsePrimarySelection(false);
-  if (!wxTheClipboard->Open()) return false;
-  wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
-  wxTheClipboard->Close();
-  return true;
+  return !text.empty() && copyTextToClipboard(text);
 }
 
 void ksHtmlView::dropSelection() {

@@ -1,6 +1,7 @@
 #include "gui/thread_view/page/ksMessageView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "bbs/coe/RichText.h"
@@ -221,8 +222,9 @@ std::size_t ksMessageView::blockOf(const wxString& anchor) const {
 void ksMessageView::showBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
   resetRows();
   queueBlocks(std::move(newBlocks));
-  // Rows enough for the first screen at once; the rest in the slices.
-  makeRows(Clock::now() + std::chrono::milliseconds(sliceMs / 2));
+  // Rows enough for the first screen at once, the rest in the slices; a
+  // view out of sight (a tab behind) makes them once it is shown.
+  if (IsShownOnScreen()) makeRows(Clock::now() + std::chrono::milliseconds(sliceMs / 2));
   updateScrollBar();
   scheduleSlice();
   Refresh();
@@ -230,13 +232,18 @@ void ksMessageView::showBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
 }
 
 void ksMessageView::replacePage(const wxString& page, const wxString& anchor) {
+  replaceBlocks(BBS::Coe::splitPage(page, maxRowCharacters), anchor);
+}
+
+void ksMessageView::replaceBlocks(std::vector<BBS::Coe::PageBlock> newBlocks,
+                                  const wxString& anchor) {
   const std::size_t topMessage = static_cast<std::size_t>(std::max(0, messageAtTop()));
   std::int64_t offset = anchorOffset;
   if (!rows.empty() && blocks[rows[anchorRow].block].message != topMessage) offset = 0;
   const bool withinFirstRow =
       !rows.empty() && scrollTarget == none && rows[anchorRow].block < blocks.size() &&
       blocks[rows[anchorRow].block].firstRow == anchorRow;
-  showPage(page);
+  showBlocks(std::move(newBlocks));
   if (!anchor.empty() && scrollToMessage(anchor)) return;
   if (topMessage == 0) return;
   if (scrollToMessage(wxString::Format("%zu", topMessage)) && withinFirstRow &&
@@ -288,6 +295,28 @@ wxString ksMessageView::messagesPage(const std::vector<std::size_t>& numbers) co
   }
   if (messages.empty()) return {};
   return excerptHead + messages + excerptTail;
+}
+
+wxString ksMessageView::markup() const {
+  wxString all;
+  for (const Row& row : rows) all += wxString::FromUTF8(row.markup.data(), row.markup.size());
+  for (std::size_t i = pendingNext; i < pending.size(); ++i) {
+    for (const BBS::Coe::MarkupPiece& piece : pending[i].pieces) all += wxString(piece.markup);
+  }
+  return all;
+}
+
+wxSize ksMessageView::fitRows() {
+  makeRows(Clock::time_point::max());
+  int widest = 0;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (!rowReady(row)) layOutRow(row);
+    widest = std::max(widest, rows[row].layout->widestLine());
+  }
+  estimateCursor = rows.size();
+  anchorAt(anchorRow, anchorOffset);
+  updateScrollBar();
+  return {widest + 2 * borders, static_cast<int>(std::min<std::int64_t>(virtualHeight(), INT_MAX))};
 }
 
 // --- Fonts and estimates ----------------------------------------------------
@@ -485,6 +514,12 @@ std::size_t ksMessageView::messageAt(const wxPoint& point) const {
   const std::int64_t y = scrollPosition() + point.y - borders;
   if (y < 0) return 0;
   return blocks[rows[heights.rowAt(y)].block].message;
+}
+
+std::int64_t ksMessageView::topOf(const wxString& anchor) const {
+  const std::size_t found = blockOf(anchor);
+  if (found == none || found >= blocks.size()) return -1;
+  return rowTop(blocks[found].firstRow);
 }
 
 bool ksMessageView::messageTop(std::size_t number, int& y) const {

@@ -48,7 +48,7 @@ class ksMessageView : public wxWindow {
   // The longest row, in characters of markup: a block longer than this is
   // laid out in pieces, each starting on a line of its own. A row this long
   // takes a millisecond or two to lay out, and few messages are longer.
-  static constexpr std::size_t maxRowCharacters = 4096;
+  static constexpr std::size_t maxRowCharacters = BBS::Coe::viewPieceCharacters;
 
   ksMessageView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                 long style, const wxString& name);
@@ -66,6 +66,8 @@ class ksMessageView : public wxWindow {
   // anchor, or, when anchor is empty or the page has none, to the message
   // that was at the top, at the same offset.
   void replacePage(const wxString& page, const wxString& anchor);
+  // The same with the page already taken apart.
+  void replaceBlocks(std::vector<BBS::Coe::PageBlock> blocks, const wxString& anchor);
   // Adds the blocks after the ones shown; the rows shown stay as they are,
   // laid out, and so do the place, the selection and the marks.
   void appendBlocks(std::vector<BBS::Coe::PageBlock> blocks);
@@ -75,6 +77,13 @@ class ksMessageView : public wxWindow {
   // The markup of the messages numbered numbers, in that order, as a page of
   // their own (for a pop-up); empty when there is none of them.
   wxString messagesPage(const std::vector<std::size_t>& numbers) const;
+  // The markup of every block given, in order, as a page of its own.
+  wxString markup() const;
+
+  // Makes and lays out every row at the current width, and gives the size
+  // the rows take: their widest line and their height, with the borders.
+  // For a view of a few messages (a pop-up), which is sized to its text.
+  wxSize fitRows();
 
   // Lays the rows out again in the reader's thread font as it is in effect
   // (the toolkit's face and size where the reader chose none), the message
@@ -140,6 +149,13 @@ class ksMessageView : public wxWindow {
   // The top of message number's first row in client coordinates; false when
   // it is not on screen.
   bool messageTop(std::size_t number, int& y) const;
+  // The top of the block with the link target anchor within the whole
+  // height; -1 when there is none among the rows made.
+  std::int64_t topOf(const wxString& anchor) const;
+  // The text of match index, as the row shows it; the match made current
+  // by showMatch, or -1 when none is.
+  wxString matchText(std::size_t index);
+  int currentMatchIndex() const { return matchChosen ? static_cast<int>(currentMatch) : -1; }
 
   // The thread the view shows; empty when it shows none it can fetch again.
   BBS::ThreadAddress thread;

@@ -1,11 +1,10 @@
 #include "gui/thread_view/page/ksMessageView.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/html/htmlwin.h>
 
 #include <algorithm>
 
+#include "gui/shared/ClipboardText.h"
 #include "gui/thread_view/page/ksMessageViewRow.h"
 
 namespace {
@@ -87,14 +86,7 @@ wxString ksMessageView::ToText() const {
 
 bool ksMessageView::copySelectionToClipboard() {
   const wxString text = SelectionToText();
-  if (text.empty()) return false;
-  // Selecting with the mouse switched the clipboard to the primary
-  // selection and left it there.
-  wxTheClipboard->UsePrimarySelection(false);
-  if (!wxTheClipboard->Open()) return false;
-  wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
-  wxTheClipboard->Close();
-  return true;
+  return !text.empty() && copyTextToClipboard(text);
 }
 
 void ksMessageView::selectAll() {

@@ -157,6 +157,15 @@ void ksMessageView::showMatch(std::size_t index) {
   Refresh();
 }
 
+wxString ksMessageView::matchText(std::size_t index) {
+  if (index >= finder.count()) return {};
+  const std::size_t row = finder.match(index).row;
+  for (const Mark& mark : marksOf(row)) {
+    if (mark.match == index) return wxString(rowText(row).substr(mark.start, mark.end - mark.start));
+  }
+  return {};
+}
+
 void ksMessageView::clearFind() {
   clearSelection();
   finder.forgetMatches();

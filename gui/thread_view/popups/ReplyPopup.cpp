@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -30,23 +30,22 @@ ReplyPopup::ReplyPopup(wxWindow* parent, const wxString& page, const wxPoint& po
                                       : static_cast<unsigned>(wxDisplay::GetFromPoint(pointer)))
                             .GetClientArea();
   const int widthLimit = std::max(minWidth, std::min(maxWidth, screen.width - 16));
-  htmlView = new ksHtmlView(this, wxID_ANY, wxPoint(frameWidth, frameWidth), wxSize(widthLimit, 40),
-                            wxHW_SCROLLBAR_AUTO, "replyPopupView");
-  htmlView->SetBorders(6);
-  htmlView->SetPage(page);
-  // Set after the page, which starts on white paper.
-  htmlView->SetBackgroundColour(paperColour);
+  shownView = new ksMessageView(this, wxID_ANY, wxPoint(frameWidth, frameWidth), wxSize(widthLimit, 40),
+                           0, "replyPopupView");
+  shownView->SetBorders(6);
+  shownView->SetBackgroundColour(paperColour);
+  shownView->showPage(page);
 
-  // Measured at the widest the popup may be, then as wide as its longest
+  // Laid out at the widest the popup may be, then as wide as its longest
   // line and as high as its text, within the limits.
-  wxHtmlContainerCell* root = htmlView->GetInternalRepresentation();
-  const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, htmlView);
-  root->Layout(widthLimit - scrollBar);
-  const int width = std::clamp(root->GetMaxTotalWidth() + scrollBar + 4, minWidth, widthLimit);
-  root->Layout(width);
-  const int height = std::min(root->GetHeight() + 4, std::min(maxHeight, screen.height - 16));
-  htmlView->SetSize(wxSize(width, height));
-  SetClientSize(htmlView->GetSize() + wxSize(2 * frameWidth, 2 * frameWidth));
+  const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shownView);
+  shownView->SetSize(wxSize(widthLimit - scrollBar, 40));
+  const wxSize text = shownView->fitRows();
+  const int width = std::clamp(text.x + scrollBar + 4, minWidth, widthLimit);
+  shownView->SetSize(wxSize(width, 40));
+  const int height = std::min(shownView->fitRows().y + 4, std::min(maxHeight, screen.height - 16));
+  shownView->SetSize(wxSize(width, height));
+  SetClientSize(shownView->GetSize() + wxSize(2 * frameWidth, 2 * frameWidth));
 
   // Below and right of the pointer, or above it when there is no room below.
   wxPoint at = pointer + pointerOffset;

@@ -5,7 +5,7 @@
 
 #include <wx/popupwin.h>
 
-class ksHtmlView;
+class ksMessageView;
 
 class ReplyPopup : public wxPopupWindow {
  public:
@@ -13,8 +13,8 @@ class ReplyPopup : public wxPopupWindow {
   // coordinates) and on the screen; not shown yet.
   ReplyPopup(wxWindow* parent, const wxString& page, const wxPoint& pointer);
 
-  ksHtmlView* view() const { return htmlView; }
+  ksMessageView* view() const { return shownView; }
 
  private:
-  ksHtmlView* htmlView;
+  ksMessageView* shownView;
 };

@@ -2,10 +2,9 @@
 
 #include <wx/utils.h>
 
-#include "bbs/coe/MessageExcerpt.h"
 #include "bbs/links/ReplyLink.h"
 #include "gui/thread_view/popups/ReplyPopup.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ constexpr int pointerCheckMs = 120;
 
 }  // namespace
 
-ReplyPopups::ReplyPopups(wxWindow* ownerWindow, std::function<void(ksHtmlView&)> viewPreparer)
+ReplyPopups::ReplyPopups(wxWindow* ownerWindow, std::function<void(ksMessageView&)> viewPreparer)
     : owner(ownerWindow), prepareView(std::move(viewPreparer)) {
   pointerCheck.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { checkPointer(); });
 }
@@ -25,19 +24,19 @@ ReplyPopups::~ReplyPopups() {
   closeAll();
 }
 
-ksHtmlView* ReplyPopups::view(std::size_t level) const {
+ksMessageView* ReplyPopups::view(std::size_t level) const {
   if (level == 0 || level > popups.size() || !popups[level - 1].popup) return nullptr;
   return popups[level - 1].popup->view();
 }
 
-std::size_t ReplyPopups::levelOf(const ksHtmlView* view) const {
+std::size_t ReplyPopups::levelOf(const ksMessageView* view) const {
   for (std::size_t i = 0; i < popups.size(); ++i) {
     if (popups[i].popup && popups[i].popup->view() == view) return i + 1;
   }
   return 0;
 }
 
-void ReplyPopups::hover(ksHtmlView& view, const wxString& target, const wxPoint& screenPoint) {
+void ReplyPopups::hover(ksMessageView& view, const wxString& target, const wxPoint& screenPoint) {
   const std::size_t level = levelOf(&view);
   if (level == 0 && pageView && pageView.get() != &view) closeAll();
   const std::vector<std::size_t> numbers = BBS::Links::replyLinkMessages(target);
@@ -46,7 +45,7 @@ void ReplyPopups::hover(ksHtmlView& view, const wxString& target, const wxPoint&
   closeAbove(level);
   if (level == 0) pageView = &view;
   if (!pageView) return;
-  const wxString excerpt = BBS::Coe::messageExcerpt(pageView->page(), numbers);
+  const wxString excerpt = pageView->messagesPage(numbers);
   if (excerpt.empty()) return;
   auto* popup = new ReplyPopup(owner, excerpt, screenPoint);  // owned by owner
   prepareView(*popup->view());
@@ -79,7 +78,7 @@ void ReplyPopups::checkPointer() {
     }
   }
   // The one above it stays while the pointer is still over its link.
-  ksHtmlView* below = keep == 0 ? pageView.get() : view(keep);
+  ksMessageView* below = keep == 0 ? pageView.get() : view(keep);
   if (keep < popups.size() && below != nullptr && below->GetScreenRect().Contains(pointer) &&
       below->linkAt(below->ScreenToClient(pointer)) == popups[keep].link) {
     ++keep;

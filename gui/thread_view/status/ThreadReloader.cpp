@@ -8,14 +8,14 @@
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/thread_view/ksBoardTabPage.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/thread_view/status/StatusLine.h"
 
 ThreadReloader::ThreadReloader(ksGuiMgr& guiManager, StatusLine& statusLine,
                                std::function<void()> popupCloser)
     : manager(guiManager), status(statusLine), closePopups(std::move(popupCloser)) {}
 
-void ThreadReloader::reload(ksHtmlView* view) {
+void ThreadReloader::reload(ksMessageView* view) {
   if (view == nullptr || view->thread.threadKey().empty()) {
     status.set(tr("再読み込みできるスレッドがありません"));
     return;
@@ -23,7 +23,7 @@ void ThreadReloader::reload(ksHtmlView* view) {
   if (!fetchAgain(*view)) status.set(tr("再読み込みに失敗しました"));
 }
 
-void ThreadReloader::written(ksHtmlView* view) {
+void ThreadReloader::written(ksMessageView* view) {
   const wxString done = tr("書き込みました");
   if (view == nullptr || !fetchAgain(*view)) {
     status.set(done);
@@ -32,11 +32,11 @@ void ThreadReloader::written(ksHtmlView* view) {
   status.set(done + " - " + status.text());
 }
 
-bool ThreadReloader::fetchAgain(ksHtmlView& view) {
+bool ThreadReloader::fetchAgain(ksMessageView& view) {
   const wxString title = ksBoardTabPage::titleOf(view);
   closePopups();
   // The tab may be closed while the thread is fetched.
-  const wxWeakRef<ksHtmlView> target(&view);
+  const wxWeakRef<ksMessageView> target(&view);
   const ksGuiMgr::ThreadPage thread = manager.GetThread(view.thread, title, false);
   if (!target) return true;
   if (thread.title == BBS::Mgr2ch::failureTitle() && !thread.details.storedCopy) {
@@ -45,8 +45,13 @@ bool ThreadReloader::fetchAgain(ksHtmlView& view) {
   }
   const bool jump =
       thread.details.firstNewMessage > 0 && !Config::current()->system.noNewMessageJump;
-  target->replacePage(thread.page,
-                      jump ? wxString(BBS::Coe::Translator::newMessagesAnchor) : wxString());
+  const wxString anchor = jump ? wxString(BBS::Coe::Translator::newMessagesAnchor) : wxString();
+  if (thread.blocks && !thread.blocks->empty()) {
+    target->replaceBlocks(std::move(*thread.blocks), anchor);
+    thread.blocks->clear();
+  } else {
+    target->replacePage(thread.page, anchor);
+  }
   status.showThread(thread.details, true);
   return true;
 }

@@ -9,7 +9,7 @@
 
 class StatusLine;
 class ksGuiMgr;
-class ksHtmlView;
+class ksMessageView;
 
 class ThreadReloader {
  public:
@@ -19,14 +19,14 @@ class ThreadReloader {
 
   // Fetches view's thread again; view is the tab in front, null when there
   // is none.
-  void reload(ksHtmlView* view);
+  void reload(ksMessageView* view);
   // A message was written to the thread view shows (null: no tab shows
   // it); the status line says so, with what the fetch brought.
-  void written(ksHtmlView* view);
+  void written(ksMessageView* view);
 
  private:
   // Fetches the thread of view again into view; false when nothing came.
-  bool fetchAgain(ksHtmlView& view);
+  bool fetchAgain(ksMessageView& view);
 
   ksGuiMgr& manager;
   StatusLine& status;

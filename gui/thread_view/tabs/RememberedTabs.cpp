@@ -7,7 +7,8 @@
 
 #include "config/Session.h"
 #include "gui/manager/ksGuiMgr.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/ksBoardTabPage.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/thread_view/tabs/ThreadTabs.h"
 
 RememberedTabs::RememberedTabs(ThreadTabs& threadTabs, ksGuiMgr& guiManager)
@@ -22,7 +23,7 @@ void RememberedTabs::rememberIn(Config::Session& session, std::optional<std::siz
     board.boardName = boardTab.name;
     board.board = boardTab.board;
     for (size_t t = 0; t < boardTab.threads.size(); ++t) {
-      const ksHtmlView* view = boardTab.threads[t].view;
+      const ksMessageView* view = boardTab.threads[t].view;
       // Placeholders and pages of no known thread cannot be reopened.
       if (view == nullptr || view->thread.board().empty() || view->thread.threadKey().empty()) {
         continue;
@@ -55,7 +56,7 @@ void RememberedTabs::rememberIn(Config::Session& session, std::optional<std::siz
 
 void RememberedTabs::restore(const Config::Session& session) {
   // The reader may close tabs while the stored copies are read.
-  using View = wxWeakRef<ksHtmlView>;
+  using View = wxWeakRef<ksMessageView>;
   struct Reopened {
     View view;
     std::int64_t lastViewed;
@@ -74,10 +75,10 @@ void RememberedTabs::restore(const Config::Session& session) {
         continue;
       }
       manager.boardNames().met(thread.thread.board(), board.boardName);
-      const ksGuiMgr::ThreadPage page = manager.GetThread(thread.thread, thread.title, true);
-      if (page.details.messageCount == 0) continue;
-      ksHtmlView* view = tabs.show(board.boardName, page.page,
-                                   thread.title.empty() ? page.title : thread.title, page.thread);
+      // Read when the tab first comes to the front (see readStoredPage).
+      ksMessageView* view =
+          tabs.open(board.boardName, thread.title.empty() ? thread.thread.threadKey() : thread.title,
+                    thread.thread);
       if (view == nullptr) continue;
       reopened.push_back({view, thread.lastViewed * 1000, thread.scrollMessage});
       anyOfBoard = view;
@@ -96,5 +97,19 @@ void RememberedTabs::restore(const Config::Session& session) {
     thread.view->lastViewed = thread.lastViewed;
     thread.view->messageToShow = thread.message;
   }
-  tabs.showRememberedMessage(tabs.current());
+  tabs.showFrontView();
+}
+
+void RememberedTabs::readStoredPage(ksMessageView& view) {
+  // The reader may close the tab while the stored copy is read.
+  const wxWeakRef<ksMessageView> target(&view);
+  const ksGuiMgr::ThreadPage page =
+      manager.GetThread(view.thread, ksBoardTabPage::titleOf(view), true);
+  if (!target) return;
+  if (page.blocks && !page.blocks->empty()) {
+    target->showBlocks(std::move(*page.blocks));
+    page.blocks->clear();
+  } else {
+    target->showPage(page.page);
+  }
 }

@@ -12,6 +12,7 @@ namespace Config {
 struct Session;
 }
 class ThreadTabs;
+class ksMessageView;
 class ksGuiMgr;
 
 class RememberedTabs {
@@ -23,8 +24,12 @@ class RememberedTabs {
   void rememberIn(Config::Session& session, std::optional<std::size_t> limit) const;
   // Reopens the remembered tabs from the stored copies, without a
   // download, with the same tabs in front and each view at its remembered
-  // message. A thread without a stored copy is left out.
+  // message. A thread without a stored copy is left out. A tab's stored
+  // copy is read when the tab first comes to the front, so that the
+  // window is ready at once however many tabs there are.
   void restore(const Config::Session& session);
+  // Shows view's thread from its stored copy.
+  void readStoredPage(ksMessageView& view);
 
  private:
   ThreadTabs& tabs;

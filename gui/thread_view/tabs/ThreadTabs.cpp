@@ -10,7 +10,7 @@
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/ksBoardTabPage.h"
 #include "gui/thread_view/page/PageFill.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -40,18 +40,18 @@ ThreadTabs::~ThreadTabs() {
   allViews.clear();
 }
 
-ksHtmlView* ThreadTabs::makeView(wxWindow& page, long id, const wxString& name) {
+ksMessageView* ThreadTabs::makeView(wxWindow& page, long id, const wxString& name) {
   auto* view =
-      new ksHtmlView(&page, id, wxDefaultPosition, wxSize(864, 568), wxHW_SCROLLBAR_AUTO, name);
+      new ksMessageView(&page, id, wxDefaultPosition, wxSize(864, 568), 0, name);
   hooks.viewMade(*view);
   allViews.push_back(view);
   return view;
 }
 
-ksHtmlView* ThreadTabs::addThreadTab(wxBookCtrlBase& threads, const wxString& title) {
+ksMessageView* ThreadTabs::addThreadTab(wxBookCtrlBase& threads, const wxString& title) {
   auto* page =
       new wxPanel(&threads, wxNewId(), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-  ksHtmlView* view = makeView(*page, wxNewId(), "htmlWindow");
+  ksMessageView* view = makeView(*page, wxNewId(), "htmlWindow");
   fillPage(page, view);
   // Selected apart from adding: a draggable notebook that adds a page as
   // selected tells its parents it took the focus, and a draggable board
@@ -61,10 +61,9 @@ ksHtmlView* ThreadTabs::addThreadTab(wxBookCtrlBase& threads, const wxString& ti
   return view;
 }
 
-ksHtmlView* ThreadTabs::show(const wxString& boardName, const wxString& html,
-                             const wxString& threadTitle, const BBS::ThreadAddress& thread) {
-  hooks.changing();
-  ksHtmlView* view = nullptr;
+ksMessageView* ThreadTabs::tabFor(const wxString& boardName, const wxString& threadTitle,
+                                  const BBS::ThreadAddress& thread) {
+  ksMessageView* view = nullptr;
   wxBookCtrlBase& boards = books->boards();
   // Titles repeat: a thread the program knows is found by its address alone.
   const bool known = !thread.empty();
@@ -97,30 +96,57 @@ ksHtmlView* ThreadTabs::show(const wxString& boardName, const wxString& html,
       view = addThreadTab(threads, threadTitle);
     }
   }
+  return view;
+}
+
+ksMessageView* ThreadTabs::show(const wxString& boardName, const wxString& html,
+                                const wxString& threadTitle, const BBS::ThreadAddress& thread,
+                                std::vector<BBS::Coe::PageBlock>* blocks) {
+  hooks.changing();
+  ksMessageView* view = tabFor(boardName, threadTitle, thread);
   if (view == nullptr) return nullptr;
+  waitingForPage.erase(view);
   view->thread = thread;
   view->messageToShow = 0;
-  view->showPage(html);
+  if (blocks != nullptr && !blocks->empty()) {
+    view->showBlocks(std::move(*blocks));
+    blocks->clear();
+  } else {
+    view->showPage(html);
+  }
   inFront(view);
   return view;
 }
 
-ksHtmlView* ThreadTabs::viewOf(const BBS::ThreadAddress& thread) const {
+ksMessageView* ThreadTabs::open(const wxString& boardName, const wxString& threadTitle,
+                                const BBS::ThreadAddress& thread) {
+  hooks.changing();
+  ksMessageView* view = tabFor(boardName, threadTitle, thread);
+  if (view == nullptr) return nullptr;
+  if (view->thread != thread) {
+    view->thread = thread;
+    view->showPage(wxEmptyString);
+    waitingForPage.insert(view);
+  }
+  return view;
+}
+
+ksMessageView* ThreadTabs::viewOf(const BBS::ThreadAddress& thread) const {
   if (thread.threadKey().empty()) return nullptr;
-  for (ksHtmlView* view : allViews) {
+  for (ksMessageView* view : allViews) {
     if (view->thread == thread) return view;
   }
   return nullptr;
 }
 
-ksHtmlView* ThreadTabs::viewOfPage(const wxWindow* threadPage) const {
-  for (ksHtmlView* view : allViews) {
+ksMessageView* ThreadTabs::viewOfPage(const wxWindow* threadPage) const {
+  for (ksMessageView* view : allViews) {
     if (view->GetParent() == threadPage) return view;
   }
   return nullptr;
 }
 
-ksHtmlView* ThreadTabs::current() const {
+ksMessageView* ThreadTabs::current() const {
   // Asked for while the tabs are being built, too.
   if (!books) return nullptr;
   const wxBookCtrlBase& boards = books->boards();
@@ -134,16 +160,17 @@ ksHtmlView* ThreadTabs::current() const {
                                : viewOfPage(threads->GetPage(static_cast<size_t>(thread)));
 }
 
-ksHtmlView* ThreadTabs::viewShownBy(const wxBookCtrlBase& notebook, int page) const {
+ksMessageView* ThreadTabs::viewShownBy(const wxBookCtrlBase& notebook, int page) const {
   if (page < 0 || static_cast<size_t>(page) >= notebook.GetPageCount()) return nullptr;
   const wxWindow* shown = notebook.GetPage(static_cast<size_t>(page));
-  if (ksHtmlView* view = viewOfPage(shown)) return view;
+  if (ksMessageView* view = viewOfPage(shown)) return view;
   const wxBookCtrlBase* threads = ThreadNotebooks::threadsIn(*shown);
   if (threads == nullptr || threads->GetSelection() == wxNOT_FOUND) return nullptr;
   return viewOfPage(threads->GetPage(static_cast<size_t>(threads->GetSelection())));
 }
 
-void ThreadTabs::forget(ksHtmlView* view) {
+void ThreadTabs::forget(ksMessageView* view) {
+  waitingForPage.erase(view);
   allViews.erase(std::remove(allViews.begin(), allViews.end(), view), allViews.end());
   hooks.viewGone(*view);
 }
@@ -159,12 +186,13 @@ void ThreadTabs::closeThread(std::size_t board, std::size_t thread) {
   if (board >= books->boardCount()) return;
   wxBookCtrlBase& threads = books->threadsOf(board);
   if (thread >= threads.GetPageCount()) return;
-  ksHtmlView* view = viewOfPage(threads.GetPage(thread));
+  ksMessageView* view = viewOfPage(threads.GetPage(thread));
   if (threads.GetPageCount() == 1) {
     // A board tab keeps one thread tab: its placeholder, empty.
     threads.SetPageText(0, placeholderTitle());
     if (view != nullptr) {
       hooks.viewGone(*view);
+      waitingForPage.erase(view);
       view->thread = BBS::ThreadAddress();
       view->showPage(wxEmptyString);
     }
@@ -192,11 +220,11 @@ void ThreadTabs::closeBoard(std::size_t index) {
   wxBookCtrlBase& boards = books->boards();
   if (boards.GetPageCount() <= 1 || index >= boards.GetPageCount()) return;
   const wxWindow* boardPage = boards.GetPage(index);
-  std::vector<ksHtmlView*> closing;
-  for (ksHtmlView* view : allViews) {
+  std::vector<ksMessageView*> closing;
+  for (ksMessageView* view : allViews) {
     if (boardPage->IsDescendant(view)) closing.push_back(view);
   }
-  for (ksHtmlView* view : closing) forget(view);
+  for (ksMessageView* view : closing) forget(view);
   books->deleteBoard(index);
 }
 
@@ -214,7 +242,7 @@ void ThreadTabs::selectNext(int step) {
   const int selected = std::max(threads.GetSelection(), 0);
   threads.SetSelection(static_cast<size_t>((selected + step % count + count) % count));
   // The keys keep working from the page now in front.
-  if (ksHtmlView* view = current()) view->SetFocus();
+  if (ksMessageView* view = current()) view->SetFocus();
 }
 
 void ThreadTabs::useStyle(Style wanted) {
@@ -223,7 +251,7 @@ void ThreadTabs::useStyle(Style wanted) {
   books->useStyle(wanted);
   // The keyboard focus was in a notebook that is gone; it goes to the page
   // in front, so that no key reaches a window that is no more.
-  if (ksHtmlView* view = current()) view->SetFocus();
+  if (ksMessageView* view = current()) view->SetFocus();
 }
 
 void ThreadTabs::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to) {
@@ -232,7 +260,7 @@ void ThreadTabs::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddre
     auto* page = dynamic_cast<ksBoardTabPage*>(boards.GetPage(i));
     if (page != nullptr && page->board == from) page->board = to;
   }
-  for (ksHtmlView* view : allViews) {
+  for (ksMessageView* view : allViews) {
     if (view->thread.board() == from) view->thread = view->thread.onBoard(to);
   }
 }
@@ -241,32 +269,61 @@ void ThreadTabs::pageChanged(const wxBookCtrlBase& notebook, int page) {
   inFront(viewShownBy(notebook, page));
 }
 
-void ThreadTabs::inFront(ksHtmlView* view) {
+void ThreadTabs::inFront(ksMessageView* view) {
   if (view == nullptr) return;
   lastViewStamp = std::max<std::int64_t>(wxGetUTCTimeMillis().GetValue(), lastViewStamp + 1);
   view->lastViewed = lastViewStamp;
-  showRememberedMessage(view);
+  if (waitingForPage.count(view) != 0) {
+    readLater(view);
+  } else {
+    showRememberedMessage(view);
+  }
 }
 
-void ThreadTabs::showRememberedMessage(ksHtmlView* view) {
-  if (view == nullptr || view->messageToShow <= 0) return;
-  const wxString message = wxString::Format("%d", view->messageToShow);
-  view->messageToShow = 0;
-  // Once the notebook has laid the page out at its size.
-  const wxWeakRef<ksHtmlView> target(view);
-  window.CallAfter([target, message] {
-    if (target) target->scrollToMessage(message);
+void ThreadTabs::readLater(ksMessageView* view) {
+  // Reading lets events run, which the handler in hand must not see.
+  const wxWeakRef<ksMessageView> target(view);
+  window.CallAfter([this, target] {
+    // A tab put in front and left again at once (while the tabs are
+    // restored) waits for its turn.
+    if (!target || current() != target.get() || waitingForPage.erase(target.get()) == 0) return;
+    if (hooks.pageWanted) hooks.pageWanted(*target);
+    if (target) showRememberedMessage(target.get());
   });
 }
 
-void ThreadTabs::selectThreadOf(const ksHtmlView& view) {
+void ThreadTabs::showFrontView() {
+  ksMessageView* view = current();
+  if (view == nullptr) return;
+  if (waitingForPage.count(view) != 0) {
+    readLater(view);
+  } else {
+    showRememberedMessage(view);
+  }
+}
+
+void ThreadTabs::showRememberedMessage(ksMessageView* view) {
+  if (view == nullptr || view->messageToShow <= 0) return;
+  const int number = view->messageToShow;
+  view->messageToShow = 0;
+  // Once the notebook has given the view its size.
+  const wxWeakRef<ksMessageView> target(view);
+  window.CallAfter([this, target, number] {
+    if (target && !target->scrollToMessage(wxString::Format("%d", number)) &&
+        hooks.messageMissing) {
+      hooks.messageMissing(number);
+    }
+  });
+}
+
+void ThreadTabs::selectThreadOf(const ksMessageView& view) {
   // A view fills a thread page of a thread notebook of a board page.
   auto* threads = dynamic_cast<wxBookCtrlBase*>(view.GetParent()->GetParent());
   const int page = threads != nullptr ? threads->FindPage(view.GetParent()) : wxNOT_FOUND;
   if (page != wxNOT_FOUND) threads->SetSelection(static_cast<size_t>(page));
 }
 
-void ThreadTabs::selectBoardOf(const ksHtmlView& view) {
+void ThreadTabs::selectBoardOf(const ksMessageView& view) {
   wxBookCtrlBase& boards = books->boards();
   const int page = boards.FindPage(view.GetParent()->GetParent()->GetParent());
   if (page != wxNOT_FOUND) boards.SetSelection(static_cast<size_t>(page));

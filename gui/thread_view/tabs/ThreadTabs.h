@@ -14,13 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
+#include "bbs/coe/PageBlocks.h"
 #include "gui/thread_view/tabs/ThreadNotebooks.h"
 
-class ksHtmlView;
+class ksMessageView;
 class wxBookCtrlBase;
 class wxPanel;
 class wxWindow;
@@ -30,11 +32,16 @@ class ThreadTabs {
   using Style = ThreadNotebooks::Style;
   struct Hooks {
     // A view was made: the window binds its links and hovers.
-    std::function<void(ksHtmlView& view)> viewMade;
+    std::function<void(ksMessageView& view)> viewMade;
     // A view is going, or was emptied into its board's placeholder.
-    std::function<void(ksHtmlView& view)> viewGone;
+    std::function<void(ksMessageView& view)> viewGone;
     // The tabs are about to change under the pop-ups.
     std::function<void()> changing;
+    // A remembered place named a message the view does not hold.
+    std::function<void(int number)> messageMissing;
+    // A tab opened without its page (see open) is in front: its page is
+    // to be shown in view now.
+    std::function<void(ksMessageView& view)> pageWanted;
   };
 
   // Builds the tab area in window, holding the placeholder tabs.
@@ -49,15 +56,23 @@ class ThreadTabs {
 
   // Shows html in the thread's tab, titled threadTitle and in the tab of
   // boardName when either is made; a new board tab comes to the front, a
-  // board already shown stays where it is. Gives the view.
-  ksHtmlView* show(const wxString& boardName, const wxString& html, const wxString& threadTitle,
-                   const BBS::ThreadAddress& thread);
+  // board already shown stays where it is. blocks, when given, are html
+  // taken apart already, and the view takes them. Gives the view.
+  ksMessageView* show(const wxString& boardName, const wxString& html, const wxString& threadTitle,
+                      const BBS::ThreadAddress& thread,
+                      std::vector<BBS::Coe::PageBlock>* blocks = nullptr);
+  // Opens the thread's tab as show does, without its page and leaving the
+  // tabs in front as they are: the page is asked for (Hooks::pageWanted)
+  // once the tab is first in front, so that a tab behind costs nothing
+  // until the reader looks at it.
+  ksMessageView* open(const wxString& boardName, const wxString& threadTitle,
+                      const BBS::ThreadAddress& thread);
   // The view of the tab of thread; null when none shows it.
-  ksHtmlView* viewOf(const BBS::ThreadAddress& thread) const;
+  ksMessageView* viewOf(const BBS::ThreadAddress& thread) const;
   // The view of the thread tab in front of the board in front.
-  ksHtmlView* current() const;
+  ksMessageView* current() const;
   // Every thread tab's view, in the order the tabs were made.
-  const std::vector<ksHtmlView*>& views() const { return allViews; }
+  const std::vector<ksMessageView*>& views() const { return allViews; }
 
   // Closes the thread tab in front; the last one of a board becomes its
   // placeholder.
@@ -80,15 +95,18 @@ class ThreadTabs {
   // page of notebook came to the front.
   void pageChanged(const wxBookCtrlBase& notebook, int page);
   // view's thread tab, or its board tab, comes to the front.
-  void selectThreadOf(const ksHtmlView& view);
-  void selectBoardOf(const ksHtmlView& view);
+  void selectThreadOf(const ksMessageView& view);
+  void selectBoardOf(const ksMessageView& view);
   // Scrolls view to the remembered message it waits for, once the events
   // waiting now have laid it out.
-  void showRememberedMessage(ksHtmlView* view);
+  void showRememberedMessage(ksMessageView* view);
+  // The view in front gets its page, if it waits for one, and goes to its
+  // remembered message.
+  void showFrontView();
 
   struct ThreadTab {
     wxString title;
-    ksHtmlView* view;
+    ksMessageView* view;
   };
   struct BoardTab {
     wxString name;
@@ -101,23 +119,31 @@ class ThreadTabs {
   int frontBoard() const;
 
  private:
-  ksHtmlView* makeView(wxWindow& page, long id, const wxString& name);
+  ksMessageView* makeView(wxWindow& page, long id, const wxString& name);
+  // The view of the thread's tab, made when there is none (see show).
+  ksMessageView* tabFor(const wxString& boardName, const wxString& threadTitle,
+                        const BBS::ThreadAddress& thread);
+  // Asks for view's page once the event in hand has been handled, if view
+  // is still in front then.
+  void readLater(ksMessageView* view);
   // A thread page with its view, added to threads as the selected page.
-  ksHtmlView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
-  ksHtmlView* viewOfPage(const wxWindow* threadPage) const;
+  ksMessageView* addThreadTab(wxBookCtrlBase& threads, const wxString& title);
+  ksMessageView* viewOfPage(const wxWindow* threadPage) const;
   // The view page of notebook shows: its own, or, for a board page, the
   // one in front of its thread tabs; null when there is none.
-  ksHtmlView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
-  void forget(ksHtmlView* view);
+  ksMessageView* viewShownBy(const wxBookCtrlBase& notebook, int page) const;
+  void forget(ksMessageView* view);
   // The view comes to the front now: it is stamped, and scrolled to a
   // remembered message it still waits for.
-  void inFront(ksHtmlView* view);
+  void inFront(ksMessageView* view);
 
   // The window whose queue takes what waits for the event in hand.
   wxWindow& window;
   Hooks hooks;
   std::unique_ptr<ThreadNotebooks> books;
-  std::vector<ksHtmlView*> allViews;
+  std::vector<ksMessageView*> allViews;
+  // The views opened without their page and not in front since.
+  std::unordered_set<const ksMessageView*> waitingForPage;
   // The latest stamp given to a view in front; stamps only grow, so that
   // views put in front within one millisecond keep their order.
   std::int64_t lastViewStamp = 0;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dir.h>
-#include <wx/html/htmlwin.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -29,6 +28,7 @@
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/Ticker.h"
 #include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -87,9 +87,7 @@ class KestruneFrameTest : public MainWindowTest {
   std::string threadViewPages() {
     std::string pages;
     std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
-      if (auto* html = dynamic_cast<wxHtmlWindow*>(window)) {
-        pages += utf8(*html->GetParser()->GetSource());
-      }
+      if (auto* view = dynamic_cast<ksMessageView*>(window)) pages += utf8(view->markup());
       for (wxWindow* child : window->GetChildren()) walk(child);
     };
     if (manager->threadWindow != nullptr) walk(manager->threadWindow);

@@ -17,7 +17,7 @@
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/support/WritingWindows.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/writing/WritingWindow.h"
 #include "support/TrustedTestAuthority.h"
 
@@ -77,7 +77,7 @@ TEST_F(ksGuiMgrBoardMoveTest, TabsMarksWritingWindowsAndTheSessionFollowTheBoard
 
   EXPECT_EQ(page(0).board(), to);
   EXPECT_EQ(list(0).threadAt(row)->thread, moved);
-  ksHtmlView* view = manager->threadWindow->currentView();
+  ksMessageView* view = manager->threadWindow->currentView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->thread, moved);
   ASSERT_EQ(manager->history().entries().size(), 1u);

@@ -16,7 +16,7 @@
 #include "gui/support/MainWindowDriver.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(ksGuiMgrSessionTest, TabsAndPlacesComeBackWithTheServiceDown) {
   ASSERT_TRUE(ThreadViewProbe::threadView(view, 0, 1)->scrollToMessage("25"));
   ThreadViewProbe::threadNotebook(view, 0)->SetSelection(0);
   settle();
-  ksHtmlView* scrolledView = ThreadViewProbe::threadView(view, 0, 0);
+  ksMessageView* scrolledView = ThreadViewProbe::threadView(view, 0, 0);
   ASSERT_NE(scrolledView, nullptr);
   ASSERT_TRUE(scrolledView->scrollToMessage("40"));
   ASSERT_EQ(scrolledView->messageAtTop(), 40);
@@ -146,7 +146,7 @@ TEST_F(ksGuiMgrSessionTest, TabsAndPlacesComeBackWithTheServiceDown) {
   EXPECT_EQ(ThreadViewProbe::tabTitles(again), threadTabs);
   EXPECT_EQ(ThreadViewProbe::boardNotebook(again)->GetSelection(), 0);
   EXPECT_EQ(ThreadViewProbe::threadNotebook(again, 0)->GetSelection(), 0);
-  ksHtmlView* scrolledAgain = ThreadViewProbe::threadView(again, 0, 0);
+  ksMessageView* scrolledAgain = ThreadViewProbe::threadView(again, 0, 0);
   ASSERT_NE(scrolledAgain, nullptr);
   EXPECT_EQ(scrolledAgain->messageAtTop(), 40);
   // A thread behind goes to its message once it comes to the front.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/fontpicker.h>
-#include <wx/html/htmlcell.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
@@ -31,7 +30,7 @@
 #include "gui/support/SettingsProbe.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "support/RecordingUiRequests.h"
 
@@ -159,7 +158,7 @@ TEST_F(SettingUserBoards, ABoardAddedShowsInItsTreeReadsLikeTheServicesAndGoesWh
   clickRow(threads, 0);
   settle();
   ASSERT_NE(manager->threadWindow, nullptr);
-  ksHtmlView* view = manager->threadWindow->currentView();
+  ksMessageView* view = manager->threadWindow->currentView();
   ASSERT_NE(view, nullptr);
   EXPECT_NE(pageSource(*view).find("<a name=\"1\">"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists("Log/2ch.net/" + board.key + "/log_idx.db"));
@@ -223,7 +222,7 @@ TEST_F(SettingFilters, ANameAnIdAndAWordHideMessagesInThePageAndInPopUpsKeepingN
   window.showThread(categories[0][1].name, manager.GetThread(threads[0].thread, threads[0].title));
   processEvents();
   processEvents();
-  ksHtmlView* view = window.currentView();
+  ksMessageView* view = window.currentView();
   ASSERT_NE(view, nullptr);
   const std::string page = pageSource(*view);
   for (const char* left : {"最初の書き込み", "を見て", "残る書き込み"}) {
@@ -265,9 +264,9 @@ TEST_F(SettingFilters, TheThreadFontIsTakenByTheOpenPagesAtOnce) {
   window.showThread("news", ThreadViewProbe::threadPage({"ひとつめ", "ふたつめ", "みっつめ"}),
                     "thread");
   processEvents();
-  ksHtmlView* view = window.currentView();
+  ksMessageView* view = window.currentView();
   ASSERT_NE(view, nullptr);
-  const int before = view->GetInternalRepresentation()->GetHeight();
+  const int before = view->fitRows().y;
   ASSERT_TRUE(applyInSettings(manager, [](Setting& w) {
     auto& picker = named<wxFontPickerCtrl>(w, "ID_FONTPICKERCTRL1");
     wxFont font = picker.GetSelectedFont();
@@ -276,7 +275,7 @@ TEST_F(SettingFilters, TheThreadFontIsTakenByTheOpenPagesAtOnce) {
   }));
   processEvents();
   EXPECT_EQ(Config::current()->display.threadFontSize, 30);
-  EXPECT_GT(view->GetInternalRepresentation()->GetHeight(), before * 3 / 2);
+  EXPECT_GT(view->fitRows().y, before * 3 / 2);
   manager.threadWindow = nullptr;
 }
 

@@ -3,8 +3,10 @@
 #include <wx/app.h>
 #include <wx/html/htmlwin.h>
 
+#include "bbs/coe/PageBlocks.h"
 #include "gui/thread_view/TVWindow.h"
 #include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace ThreadViewProbe {
 
@@ -54,13 +56,23 @@ wxBookCtrlBase* threadNotebook(TVWindow& window, size_t board) {
   return firstChildOfKind<wxBookCtrlBase>(*boards->GetPage(board));
 }
 
-ksHtmlView* threadView(TVWindow& window, size_t board, size_t thread) {
+ksMessageView* threadView(TVWindow& window, size_t board, size_t thread) {
   wxBookCtrlBase* threads = threadNotebook(window, board);
   if (threads == nullptr || thread >= threads->GetPageCount()) return nullptr;
-  return firstChildOfKind<ksHtmlView>(*threads->GetPage(thread));
+  return firstChildOfKind<ksMessageView>(*threads->GetPage(thread));
 }
 
+std::string pageSource(ksMessageView& view) { return utf8(view.markup()); }
+
 std::string pageSource(ksHtmlView& view) { return utf8(*view.GetParser()->GetSource()); }
+
+std::string pageSource(const wxString& page) {
+  std::wstring blocks;
+  for (const BBS::Coe::PageBlock& block : BBS::Coe::splitPage(page, ksMessageView::maxRowCharacters)) {
+    for (const BBS::Coe::MarkupPiece& piece : block.pieces) blocks += piece.markup;
+  }
+  return utf8(wxString(blocks));
+}
 
 TabTitles tabTitles(TVWindow& window) {
   TabTitles titles;
@@ -75,8 +87,8 @@ TabTitles tabTitles(TVWindow& window) {
   return titles;
 }
 
-std::vector<ksHtmlView*> viewsInTabOrder(TVWindow& window) {
-  std::vector<ksHtmlView*> views;
+std::vector<ksMessageView*> viewsInTabOrder(TVWindow& window) {
+  std::vector<ksMessageView*> views;
   wxBookCtrlBase* boards = boardNotebook(window);
   for (size_t b = 0; boards != nullptr && b < boards->GetPageCount(); ++b) {
     wxBookCtrlBase* threads = threadNotebook(window, b);
@@ -85,6 +97,23 @@ std::vector<ksHtmlView*> viewsInTabOrder(TVWindow& window) {
     }
   }
   return views;
+}
+
+wxPoint linkPoint(ksMessageView& view, const wxString& href) {
+  // Looked for on screen, as the pointer would.
+  const wxSize client = view.GetClientSize();
+  for (int y = 1; y < client.y; y += 3) {
+    for (int x = 1; x < client.x; x += 3) {
+      if (view.linkAt(wxPoint(x, y)) != href) continue;
+      // The middle of the link's line.
+      int right = x;
+      while (right + 1 < client.x && view.linkAt(wxPoint(right + 1, y)) == href) ++right;
+      int bottom = y;
+      while (bottom + 1 < client.y && view.linkAt(wxPoint(x, bottom + 1)) == href) ++bottom;
+      return wxPoint((x + right) / 2, (y + bottom) / 2);
+    }
+  }
+  return wxDefaultPosition;
 }
 
 namespace {

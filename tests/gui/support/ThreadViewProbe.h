@@ -13,6 +13,7 @@
 #include "support/ThreadPageText.h"
 
 class ksHtmlView;
+class ksMessageView;
 class TVWindow;
 class wxWindow;
 
@@ -45,8 +46,13 @@ wxBookCtrlBase* boardNotebook(TVWindow& window);
 // The thread notebook in board page index of the board notebook in force.
 wxBookCtrlBase* threadNotebook(TVWindow& window, size_t board);
 // The view of thread page thread of board page board.
-ksHtmlView* threadView(TVWindow& window, size_t board, size_t thread);
-// The page source a view holds.
+ksMessageView* threadView(TVWindow& window, size_t board, size_t thread);
+// The markup a view holds: every block of the page it was given (the
+// page's head and body tags left out).
+std::string pageSource(ksMessageView& view);
+// The same for a page as a view shows it.
+std::string pageSource(const wxString& page);
+// The page source an HTML view holds.
 std::string pageSource(ksHtmlView& view);
 
 // Every board tab's title with its thread tabs' titles, in order.
@@ -54,10 +60,11 @@ using TabTitles = std::vector<std::pair<std::string, std::vector<std::string>>>;
 TabTitles tabTitles(TVWindow& window);
 
 // Every thread view of the window in board and thread tab order.
-std::vector<ksHtmlView*> viewsInTabOrder(TVWindow& window);
+std::vector<ksMessageView*> viewsInTabOrder(TVWindow& window);
 
 // A point of the view's client area over the link to href, or
 // wxDefaultPosition when the page shows no such link.
+wxPoint linkPoint(ksMessageView& view, const wxString& href);
 wxPoint linkPoint(ksHtmlView& view, const wxString& href);
 
 // A left click at point of the view's client area, as the mouse sends it.

@@ -99,7 +99,7 @@ TEST_F(TVWindowClose, ClosingHidesItAndTheMenuBringsItBack) {
     EXPECT_TRUE(threadWindow->IsShown());
     EXPECT_EQ(threadWindowCount(), 1u);
     EXPECT_EQ(tabTitles(*manager.threadWindow), before);
-    EXPECT_EQ(pageSource(*threadView(*manager.threadWindow, 1, 0)), utf8(threadPage({"C"})));
+    EXPECT_EQ(pageSource(*threadView(*manager.threadWindow, 1, 0)), pageSource(threadPage({"C"})));
   }
 }
 

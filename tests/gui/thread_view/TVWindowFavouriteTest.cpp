@@ -6,7 +6,7 @@
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST_F(TVWindowFavourite, ThePageMenuAddsAndRemovesTheThread) {
   const auto categories = manager.GetBoardList(false);
   const ksGuiMgr::BoardEntry& board = categories.at(0).at(1);
   const ksGuiMgr::ThreadEntry thread = manager.GetThreadList(board.board, false).at(0);
-  ksHtmlView* placeholder = window.currentView();
+  ksMessageView* placeholder = window.currentView();
   ASSERT_NE(placeholder, nullptr);
   ThreadPageMenu& empty = window.prepareContextMenu(*placeholder, wxPoint(1, 1));
   EXPECT_FALSE(empty.IsEnabled(ThreadPageMenu::ID_FAVOURITE));
@@ -33,7 +33,7 @@ TEST_F(TVWindowFavourite, ThePageMenuAddsAndRemovesTheThread) {
   const ksGuiMgr::ThreadPage page = manager.GetThread(thread.thread, thread.title);
   window.showThread(board.name, page);
   processEvents();
-  ksHtmlView* view = window.currentView();
+  ksMessageView* view = window.currentView();
   ASSERT_NE(view, nullptr);
   ThreadPageMenu& menu = window.prepareContextMenu(*view, wxPoint(1, 1));
   ASSERT_TRUE(menu.IsEnabled(ThreadPageMenu::ID_FAVOURITE));

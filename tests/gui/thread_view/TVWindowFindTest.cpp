@@ -4,16 +4,14 @@
 // counts "n / m"; Escape closes it and takes the marks away. Latin letters
 // match in either case, full-width and half-width forms alike.
 #include <gtest/gtest.h>
-#include <wx/html/htmlcell.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
-#include "gui/thread_view/find/HighlightedWordCell.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -25,22 +23,10 @@ struct Marks {
   int current = -1;
 };
 
-void collectMarks(const wxHtmlCell* cell, Marks& marks) {
-  for (; cell != nullptr; cell = cell->GetNext()) {
-    if (cell->GetFirstChild() != nullptr) collectMarks(cell->GetFirstChild(), marks);
-    const auto* marked = dynamic_cast<const HighlightedWordCell*>(cell);
-    if (marked == nullptr) continue;
-    const wxString word = marked->ConvertToText(nullptr);
-    for (const auto& mark : const_cast<HighlightedWordCell*>(marked)->marks()) {
-      if (mark.current) marks.current = static_cast<int>(marks.texts.size());
-      marks.texts.push_back(utf8(word.Mid(mark.start, mark.end - mark.start)));
-    }
-  }
-}
-
-Marks marksIn(ksHtmlView& view) {
+Marks marksIn(ksMessageView& view) {
   Marks marks;
-  collectMarks(view.GetInternalRepresentation(), marks);
+  for (std::size_t i = 0; i < view.matchCount(); ++i) marks.texts.push_back(utf8(view.matchText(i)));
+  marks.current = view.currentMatchIndex();
   return marks;
 }
 
@@ -82,7 +68,7 @@ class TVWindowFind : public testing::Test {
       "nothing here",           "kestrune again, kEsTrUnE too",   "the end of the thread"};
   ShownThreadView shown;
   TVWindow& window = *shown.window;
-  ksHtmlView* view = nullptr;
+  ksMessageView* view = nullptr;
 };
 
 TEST_F(TVWindowFind, CtrlFOpensTheBarAndTypingMarksEveryMatch) {
@@ -136,7 +122,7 @@ TEST_F(TVWindowFind, EscapeClosesTheBarAndRemovesTheMarks) {
   EXPECT_TRUE(marksIn(*view).texts.empty());
   // The page reads as it did, and the marks' cells are gone from it.
   EXPECT_NE(utf8(view->ToText()).find("Kestrune reads threads"), std::string::npos);
-  EXPECT_EQ(pageSource(*view), utf8(threadPage(bodies)));
+  EXPECT_EQ(pageSource(*view), pageSource(threadPage(bodies)));
 }
 
 TEST_F(TVWindowFind, TheMenuOpensItAndAnotherTabIsFoundInAtOnce) {
@@ -150,7 +136,7 @@ TEST_F(TVWindowFind, TheMenuOpensItAndAnotherTabIsFoundInAtOnce) {
   window.showThread("news", threadPage({"end", "the end", "no more"}), "other");
   processEvents();
   processEvents();
-  ksHtmlView* other = window.currentView();
+  ksMessageView* other = window.currentView();
   ASSERT_NE(other, view);
   EXPECT_EQ(marksIn(*other).texts.size(), 2u);
   EXPECT_TRUE(marksIn(*view).texts.empty());
@@ -162,14 +148,38 @@ TEST_F(TVWindowFind, ALongThreadIsMarkedAndSteppedToTheMatchOutOfSight) {
   window.showThread("news", thread.page, thread.title);
   processEvents();
   processEvents();
-  ksHtmlView* longView = window.currentView();
+  ksMessageView* longView = window.currentView();
   press('F', wxMOD_CONTROL);
   type(wxString::FromUTF8("ここまで読んだ"));
   const Marks marks = marksIn(*longView);
   ASSERT_GT(marks.texts.size(), 3u);
   for (int step = 0; step < 3; ++step) press(WXK_RETURN);
   EXPECT_EQ(marksIn(*longView).current, 3);
-  EXPECT_GT(longView->GetViewStart().y, 0);
+  EXPECT_GT(longView->scrollPosition(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ThreadViewProbe;
+
+TEST_F(TVWindowFind, PastTheCapTheFirstMatchesAreMarkedAndTheBarSaysSo) {
+  std::string words;
+  for (int i = 0; i < 600; ++i) words += i == 0 ? "a" : " a";
+  window.showThread("news", threadPage(std::vector<std::string>(200, words)), "letters");
+  processEvents();
+  ksMessageView* letters = window.currentView();
+  press('F', wxMOD_CONTROL);
+  type("a");
+  EXPECT_EQ(letters->matchCount(), 100000u);
+  EXPECT_TRUE(letters->findCapped());
+  EXPECT_EQ(count(), "1 / 100000（多すぎるため最初の 100000 件だけを示しています）");
+  // The first match is marked on screen, and the last one kept can be gone to.
+  EXPECT_FALSE(letters->marksOnScreen().empty());
+  press(WXK_RETURN, wxMOD_SHIFT);
+  EXPECT_EQ(count(), "100000 / 100000（多すぎるため最初の 100000 件だけを示しています）");
+  EXPECT_EQ(utf8(letters->matchText(99999)), "a");
 }
 
 }  // namespace

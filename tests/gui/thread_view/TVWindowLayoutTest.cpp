@@ -13,7 +13,7 @@
 #include "gui/support/EventPump.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST(TVWindowLayout, ControlsHaveTheirNamesParentsAndStyles) {
        [](wxWindow* w) { return dynamic_cast<wxNotebook*>(w) != nullptr; }},
       {"ID_PANEL3", "ID_NOTEBOOK2", TVWindow::ID_PANEL3, wxTAB_TRAVERSAL,
        [](wxWindow* w) { return dynamic_cast<wxPanel*>(w) != nullptr; }},
-      {"ID_HTMLWINDOW1", "ID_PANEL3", TVWindow::ID_HTMLWINDOW1, wxHW_SCROLLBAR_AUTO,
-       [](wxWindow* w) { return dynamic_cast<ksHtmlView*>(w) != nullptr; }},
+      {"ID_HTMLWINDOW1", "ID_PANEL3", TVWindow::ID_HTMLWINDOW1, wxVSCROLL,
+       [](wxWindow* w) { return dynamic_cast<ksMessageView*>(w) != nullptr; }},
       {"ID_STATUSBAR1", nullptr, TVWindow::ID_STATUSBAR1, wxST_SIZEGRIP,
        [](wxWindow* w) { return dynamic_cast<wxStatusBar*>(w) != nullptr; }},
       {"ID_TOOLBAR1", nullptr, TVWindow::ID_TOOLBAR1, wxTB_HORIZONTAL,

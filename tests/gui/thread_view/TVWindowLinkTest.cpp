@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/html/htmlwin.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -12,7 +13,7 @@
 #include "bbs/coe/Translator.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -54,7 +55,7 @@ void putOnClipboard(const char* text) {
   wxTheClipboard->Close();
 }
 
-void sendLinkEvent(ksHtmlView& view, const char* href) {
+void sendLinkEvent(ksMessageView& view, const char* href) {
   wxHtmlLinkEvent event(view.GetId(), wxHtmlLinkInfo(wxString::FromUTF8(href)));
   event.SetEventObject(&view);
   view.GetEventHandler()->ProcessEvent(event);
@@ -78,7 +79,7 @@ class TVWindowLinks : public testing::Test {
   RecordingUiRequests ui;
   ShownThreadView shown;
   TVWindow& window = *shown.window;
-  ksHtmlView* view = nullptr;
+  ksMessageView* view = nullptr;
   std::string page;
 };
 
@@ -104,8 +105,8 @@ TEST_F(TVWindowLinks, OnlyWebAddressesReachTheBrowserAndThePageStays) {
         EXPECT_NE(statusText().find("開きません"), std::string::npos) << statusText();
         EXPECT_NE(statusText().find(c.href), std::string::npos) << statusText();
       }
+      // The view loaded nothing: it still holds the page it was given.
       EXPECT_EQ(pageSource(*view), page);
-      EXPECT_EQ(view->GetOpenedPage(), "");
     }
   }
 }
@@ -189,7 +190,7 @@ TEST_F(TVWindowLinks, ContextMenuCopiesTheSelectionWhenThereIsOne) {
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_COPY_URL));
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_OPEN_IN_BROWSER));
 
-  view->SelectAll();
+  view->selectAll();
   const std::string selection = utf8(view->SelectionToText());
   ASSERT_NE(selection.find("http://example.com/a"), std::string::npos);
   putOnClipboard("before");
@@ -214,8 +215,8 @@ std::string clipboardProper() {
 // What selecting with the mouse leaves behind: the view selects and, as the
 // button comes up, puts the selection into the X primary selection, which
 // switches the clipboard over to it.
-void selectAsTheMouseDoes(ksHtmlView& view) {
-  view.SelectAll();
+void selectAsTheMouseDoes(ksMessageView& view) {
+  view.selectAll();
   wxTheClipboard->UsePrimarySelection(true);
   if (wxTheClipboard->Open()) {
     wxTheClipboard->SetData(new wxTextDataObject(view.SelectionToText()));

@@ -4,28 +4,37 @@
 // new message when jumps are wanted; a service that refuses leaves the
 // stored copy, and the status bar says so and when it was fetched.
 #include <gtest/gtest.h>
-#include <wx/html/htmlcell.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
+
+#include <cstdint>
+#include <utility>
 
 #include "config/SettingsInEffect.h"
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
 
 using namespace ThreadViewProbe;
 
-int messageTop(ksHtmlView& view, const wxString& name) {
-  const wxHtmlCell* anchor = view.GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &name);
-  return anchor != nullptr ? anchor->GetAbsPos().y : -1;
+int messageTop(ksMessageView& view, const wxString& name) {
+  return static_cast<int>(view.topOf(name));
 }
 
-int viewTop(ksHtmlView& view) { return view.CalcUnscrolledPosition(wxPoint(0, 0)).y; }
+int viewTop(ksMessageView& view) { return static_cast<int>(view.scrollPosition()); }
+
+// The reader's place: the message at the top and how far into it the view
+// stands. Heights of messages not laid out yet are estimates, so the place
+// is kept as a message, not as pixels from the top.
+std::pair<int, std::int64_t> place(ksMessageView& view) {
+  const int top = view.messageAtTop();
+  return {top, view.scrollPosition() - view.topOf(wxString::Format("%d", top))};
+}
 
 class TVWindowReload : public SampleServiceFixture {
  protected:
@@ -68,7 +77,7 @@ class TVWindowReload : public SampleServiceFixture {
   ShownThreadView shown;
   ksGuiMgr& manager = shown.manager;
   TVWindow& window = *shown.window;
-  ksHtmlView* view = nullptr;
+  ksMessageView* view = nullptr;
   wxString boardName;
   wxString title;
   BBS::ThreadAddress thread;
@@ -78,8 +87,8 @@ class TVWindowReload : public SampleServiceFixture {
 };
 
 TEST_F(TVWindowReload, F5MarksTheNewMessagesAndKeepsThePlace) {
-  const int before = viewTop(*view);
-  ASSERT_GT(before, 0);
+  const auto before = place(*view);
+  ASSERT_GT(before.first, 0);
   addMessages({"新着その一", "新着その二", "新着その三"});
   view->SetFocus();
   wxUIActionSimulator keys;
@@ -94,7 +103,7 @@ TEST_F(TVWindowReload, F5MarksTheNewMessagesAndKeepsThePlace) {
   EXPECT_LT(marker, page.find("新着その一"));
   EXPECT_NE(page.find("新着その三"), std::string::npos);
   EXPECT_NE(status().find("新着レス 3 件"), std::string::npos) << status();
-  EXPECT_EQ(viewTop(*view), before);
+  EXPECT_EQ(place(*view), before);
   EXPECT_TRUE(ui.messages.empty());
 
   // Nothing new: the status bar says so and the page stays in place.
@@ -102,7 +111,7 @@ TEST_F(TVWindowReload, F5MarksTheNewMessagesAndKeepsThePlace) {
   window.GetEventHandler()->ProcessEvent(menu);
   processEvents();
   EXPECT_NE(status().find("新着レスはありません"), std::string::npos) << status();
-  EXPECT_EQ(viewTop(*view), before);
+  EXPECT_EQ(place(*view), before);
 }
 
 TEST_F(TVWindowReload, WithJumpsWantedTheToolGoesToTheFirstNewMessage) {
@@ -128,7 +137,7 @@ TEST_F(TVWindowReload, WithJumpsWantedTheToolGoesToTheFirstNewMessage) {
 
 TEST_F(TVWindowReload, ARefusingServiceLeavesTheStoredCopyAndSaysSo) {
   const std::string page = pageSource(*view);
-  const int before = viewTop(*view);
+  const auto before = place(*view);
   service.reset();
   wxCommandEvent menu(wxEVT_MENU, TVWindow::ID_MENU_RELOAD);
   window.GetEventHandler()->ProcessEvent(menu);
@@ -140,7 +149,7 @@ TEST_F(TVWindowReload, ARefusingServiceLeavesTheStoredCopyAndSaysSo) {
   const std::string year = std::to_string(wxDateTime::Now().GetYear()) + "/";
   EXPECT_NE(status().find(year), std::string::npos) << status();
   EXPECT_EQ(pageSource(*view), page);
-  EXPECT_EQ(viewTop(*view), before);
+  EXPECT_EQ(place(*view), before);
 }
 
 TEST_F(TVWindowReload, ATabWithoutAThreadIdHasNothingToFetch) {
@@ -150,7 +159,7 @@ TEST_F(TVWindowReload, ATabWithoutAThreadIdHasNothingToFetch) {
   window.GetEventHandler()->ProcessEvent(menu);
   processEvents();
   EXPECT_NE(status().find("再読み込みできるスレッドがありません"), std::string::npos);
-  EXPECT_EQ(pageSource(*window.currentView()), utf8(threadPage({"made here"})));
+  EXPECT_EQ(pageSource(*window.currentView()), pageSource(threadPage({"made here"})));
 }
 
 }  // namespace

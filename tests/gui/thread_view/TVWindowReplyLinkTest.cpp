@@ -4,7 +4,7 @@
 // of these links reaches the browser.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -14,7 +14,7 @@
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/popups/ReplyPopups.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -29,15 +29,10 @@ void movePointer(const wxPoint& screenPoint) {
 }
 
 // Where the message's link target stands in the page, -1 when it has none.
-int messageTop(ksHtmlView& view, const wxString& number) {
-  const wxHtmlCell* anchor = view.GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &number);
-  return anchor != nullptr ? anchor->GetAbsPos().y : -1;
-}
-
-bool messageInView(ksHtmlView& view, const wxString& number) {
-  const int top = messageTop(view, number);
-  const int viewTop = view.CalcUnscrolledPosition(wxPoint(0, 0)).y;
-  return top >= viewTop && top < viewTop + view.GetClientSize().y;
+bool messageInView(ksMessageView& view, const wxString& number) {
+  const std::int64_t top = view.topOf(number);
+  const std::int64_t viewTop = view.scrollPosition();
+  return top >= 0 && top >= viewTop && top < viewTop + view.GetClientSize().y;
 }
 
 // The first reply link of the sample thread that leads to a message far
@@ -75,11 +70,11 @@ class TVWindowReplyLinks : public testing::Test {
     movePointer(wxPoint(1270, 1010));
   }
 
-  ksHtmlView& show(const wxString& page) {
+  ksMessageView& show(const wxString& page) {
     window.showThread("news", page, "thread");
     processEvents();
     processEvents();
-    ksHtmlView* view = window.currentView();
+    ksMessageView* view = window.currentView();
     EXPECT_NE(view, nullptr);
     return *view;
   }
@@ -91,7 +86,7 @@ class TVWindowReplyLinks : public testing::Test {
 
 TEST_F(TVWindowReplyLinks, AClickScrollsToTheMessageInsideThePage) {
   const TranslatedThread thread = sampleThreadPage();
-  ksHtmlView& view = show(thread.page);
+  ksMessageView& view = show(thread.page);
   const FarReply reply = farReply(thread.page);
   ASSERT_FALSE(reply.href.empty()) << "the sample thread has no reply link far back";
   ASSERT_TRUE(view.scrollToMessage(reply.inMessage));
@@ -103,12 +98,12 @@ TEST_F(TVWindowReplyLinks, AClickScrollsToTheMessageInsideThePage) {
   leftClick(view, link);
   EXPECT_TRUE(messageInView(view, reply.target));
   EXPECT_TRUE(ui.openedUrls.empty());
-  EXPECT_EQ(pageSource(view), utf8(thread.page));
+  EXPECT_EQ(pageSource(view), pageSource(thread.page));
 }
 
 TEST_F(TVWindowReplyLinks, HoveringOpensAPopUpAndLeavingClosesIt) {
   const TranslatedThread thread = sampleThreadPage();
-  ksHtmlView& view = show(thread.page);
+  ksMessageView& view = show(thread.page);
   const FarReply reply = farReply(thread.page);
   ASSERT_TRUE(view.scrollToMessage(reply.inMessage));
   processEvents();
@@ -117,7 +112,7 @@ TEST_F(TVWindowReplyLinks, HoveringOpensAPopUpAndLeavingClosesIt) {
 
   movePointer(view.ClientToScreen(link));
   ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
-  ksHtmlView* popup = window.replyPopups().view(1);
+  ksMessageView* popup = window.replyPopups().view(1);
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->GetParent()->IsShown());
   const std::string shownPage = pageSource(*popup);
@@ -141,12 +136,12 @@ TEST_F(TVWindowReplyLinks, HoveringOpensAPopUpAndLeavingClosesIt) {
 }
 
 TEST_F(TVWindowReplyLinks, APopUpsOwnReplyLinkOpensAFurtherOne) {
-  ksHtmlView& view = show(threadPage({"<a href=\"#2\">&gt;&gt;2</a> see there",
+  ksMessageView& view = show(threadPage({"<a href=\"#2\">&gt;&gt;2</a> see there",
                                       "<a href=\"#3\">&gt;&gt;3</a> and there",
                                       "the end <a href=\"http://example.com/x\">web</a>"}));
   movePointer(view.ClientToScreen(linkPoint(view, "#2")));
   ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
-  ksHtmlView* first = window.replyPopups().view(1);
+  ksMessageView* first = window.replyPopups().view(1);
   ASSERT_NE(first, nullptr);
   EXPECT_NE(pageSource(*first).find("and there"), std::string::npos);
 
@@ -154,7 +149,7 @@ TEST_F(TVWindowReplyLinks, APopUpsOwnReplyLinkOpensAFurtherOne) {
   ASSERT_NE(inFirst, wxDefaultPosition);
   movePointer(first->ClientToScreen(inFirst));
   ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 2; }));
-  ksHtmlView* second = window.replyPopups().view(2);
+  ksMessageView* second = window.replyPopups().view(2);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(pageSource(*second).find("the end"), std::string::npos);
 

@@ -6,7 +6,7 @@
 #include "gui/support/SampleThreadPage.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -25,14 +25,13 @@ TEST(TVWindowScroll, ScrollRangeCoversTheWholeLongPage) {
     threadNotebook(*shown.window, 0)->SetSelection(tab);
     processEvents();
     processEvents();
-    ksHtmlView* view = threadView(*shown.window, 0, tab);
-    ASSERT_EQ(pageSource(*view), utf8(thread.page));
+    ksMessageView* view = threadView(*shown.window, 0, tab);
+    ASSERT_EQ(pageSource(*view), pageSource(thread.page));
 
-    int unitX = 0;
-    int unitY = 0;
-    view->GetScrollPixelsPerUnit(&unitX, &unitY);
-    ASSERT_GT(unitY, 0);
-    const int pageHeight = view->GetInternalRepresentation()->GetHeight();
+    // The view scrolls by pixels; the whole page laid out, as when the
+    // reader has been everywhere.
+    const int unitY = 1;
+    const int pageHeight = view->fitRows().y;
     const int range = view->GetScrollRange(wxVERTICAL);
     const int thumb = view->GetScrollThumb(wxVERTICAL);
     EXPECT_GE(range * unitY, pageHeight - unitY);
@@ -47,7 +46,9 @@ TEST(TVWindowScroll, ScrollRangeCoversTheWholeLongPage) {
     for (const auto& place : places) {
       SCOPED_TRACE(place.where);
       const int wanted = static_cast<int>((range - thumb) * place.share);
-      view->Scroll(0, wanted);
+      wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBRELEASE, wanted, wxVERTICAL);
+      drag.SetEventObject(view);
+      view->GetEventHandler()->ProcessEvent(drag);
       processEvents();
       const int position = view->GetScrollPos(wxVERTICAL);
       EXPECT_NEAR(position, wanted, 1);

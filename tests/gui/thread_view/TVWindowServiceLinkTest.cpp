@@ -7,7 +7,7 @@
 #include "gui/support/SampleServiceFixture.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST_F(TVWindowServiceLink, AReadCgiLinkOpensThatThreadInTheView) {
   window.showThread("elsewhere", threadPage({"<a href=\"" + href + "\">" + href + "</a>"}),
                     "linking");
   processEvents();
-  ksHtmlView* view = window.currentView();
+  ksMessageView* view = window.currentView();
   ASSERT_NE(view, nullptr);
   leftClick(*view, linkPoint(*view, wxString::FromUTF8(href)));
   processEvents();
@@ -48,7 +48,7 @@ TEST_F(TVWindowServiceLink, AReadCgiLinkOpensThatThreadInTheView) {
       sampleSite().find("/" + board.key + "/dat/" + key + ".dat");
   ASSERT_NE(dat, nullptr);
   EXPECT_FALSE(titles[1].second[0].empty());
-  ksHtmlView* opened = threadView(window, 1, 0);
+  ksMessageView* opened = threadView(window, 1, 0);
   ASSERT_NE(opened, nullptr);
   const std::string page = pageSource(*opened);
   EXPECT_NE(page.find(titles[1].second[0]), std::string::npos);

@@ -7,7 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/support/ThreadViewProbe.h"
 
 namespace {
@@ -38,7 +38,7 @@ class TVWindowShowThread : public testing::TestWithParam<TabStyle> {
   }
 
   std::string shownIn(size_t board, size_t thread) {
-    ksHtmlView* view = threadView(window, board, thread);
+    ksMessageView* view = threadView(window, board, thread);
     return view != nullptr ? pageSource(*view) : "(no view)";
   }
 
@@ -52,23 +52,23 @@ class TVWindowShowThread : public testing::TestWithParam<TabStyle> {
 };
 
 TEST_P(TVWindowShowThread, FirstThreadRetitlesThePlaceholdersAndAddsNoTab) {
-  ksHtmlView* placeholderView = threadView(window, 0, 0);
+  ksMessageView* placeholderView = threadView(window, 0, 0);
   show("ニュース速報", pageA, "スレA");
   EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA"}}}));
   EXPECT_EQ(threadView(window, 0, 0), placeholderView);
-  EXPECT_EQ(shownIn(0, 0), utf8(pageA));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageA));
 }
 
 TEST_P(TVWindowShowThread, SameTitleInOneBoardReusesItsTab) {
   show("ニュース速報", pageA, "スレA");
   show("ニュース速報", pageB, "スレB");
-  ksHtmlView* first = threadView(window, 0, 0);
+  ksMessageView* first = threadView(window, 0, 0);
   show("ニュース速報", pageC, "スレA");
   EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA", "スレB"}}}));
   EXPECT_EQ(threadView(window, 0, 0), first);
   EXPECT_EQ(threadInFront(0), 0);
-  EXPECT_EQ(shownIn(0, 0), utf8(pageC));
-  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageC));
+  EXPECT_EQ(shownIn(0, 1), pageSource(pageB));
 }
 
 TEST_P(TVWindowShowThread, SameTitleInAnotherBoardGetsItsOwnTab) {
@@ -76,8 +76,8 @@ TEST_P(TVWindowShowThread, SameTitleInAnotherBoardGetsItsOwnTab) {
   show("ゲーム", pageB, "雑談スレ");
   EXPECT_EQ(tabTitles(window),
             (TabTitles{{"ニュース速報", {"雑談スレ"}}, {"ゲーム", {"雑談スレ"}}}));
-  EXPECT_EQ(shownIn(0, 0), utf8(pageA));
-  EXPECT_EQ(shownIn(1, 0), utf8(pageB));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageA));
+  EXPECT_EQ(shownIn(1, 0), pageSource(pageB));
 }
 
 // A thread the program knows is found by its address: threads of one title
@@ -100,15 +100,15 @@ TEST_P(TVWindowShowThread, KnownThreadsAreFoundByTheirAddressesNotByTitles) {
   showKnown(news, "1", pageC, "雑談スレ Part2");
   EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}}}));
   EXPECT_EQ(threadInFront(0), 0);
-  EXPECT_EQ(shownIn(0, 0), utf8(pageC));
-  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageC));
+  EXPECT_EQ(shownIn(0, 1), pageSource(pageB));
   EXPECT_EQ(threadView(window, 0, 0)->thread, ThreadAddress(news, "1"));
 
   showKnown(newsOverHttps, "1", pageD, "雑談スレ");
   EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"雑談スレ", "雑談スレ"}},
                                           {"ニュース速報", {"雑談スレ"}}}));
-  EXPECT_EQ(shownIn(1, 0), utf8(pageD));
-  EXPECT_EQ(shownIn(0, 0), utf8(pageC));
+  EXPECT_EQ(shownIn(1, 0), pageSource(pageD));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageC));
 
   // A board whose thread tabs were all closed is still its board's tab.
   window.closeThreadTab();
@@ -130,7 +130,7 @@ TEST_P(TVWindowShowThread, NewBoardComesToTheFrontAnOpenBoardStaysBehind) {
   show("ニュース速報", pageD, "スレA");
   EXPECT_EQ(boardInFront(), 1);
   EXPECT_EQ(threadInFront(0), 0);
-  EXPECT_EQ(shownIn(0, 0), utf8(pageD));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageD));
 
   show("料理", pageA, "スレE");
   EXPECT_EQ(boardInFront(), 2);
@@ -146,7 +146,7 @@ TEST_P(TVWindowShowThread, LastBoardTabIsNeverClosed) {
   show("ニュース速報", pageB, "スレB");
   closeBoardTool();
   EXPECT_EQ(tabTitles(window), (TabTitles{{"ニュース速報", {"スレA", "スレB"}}}));
-  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
+  EXPECT_EQ(shownIn(0, 1), pageSource(pageB));
 }
 
 TEST_P(TVWindowShowThread, ClosingABoardLeavesTheOthersTheirTabsAndViews) {
@@ -154,17 +154,17 @@ TEST_P(TVWindowShowThread, ClosingABoardLeavesTheOthersTheirTabsAndViews) {
   show("ニュース速報", pageB, "スレB");
   show("ゲーム", pageC, "スレC");
   show("料理", pageD, "スレD");
-  ksHtmlView* kept[] = {threadView(window, 0, 0), threadView(window, 0, 1),
+  ksMessageView* kept[] = {threadView(window, 0, 0), threadView(window, 0, 1),
                         threadView(window, 2, 0)};
 
   boardNotebook(window)->SetSelection(1);
   closeBoardTool();
   EXPECT_EQ(tabTitles(window),
             (TabTitles{{"ニュース速報", {"スレA", "スレB"}}, {"料理", {"スレD"}}}));
-  EXPECT_EQ(viewsInTabOrder(window), std::vector<ksHtmlView*>(std::begin(kept), std::end(kept)));
-  EXPECT_EQ(shownIn(0, 0), utf8(pageA));
-  EXPECT_EQ(shownIn(0, 1), utf8(pageB));
-  EXPECT_EQ(shownIn(1, 0), utf8(pageD));
+  EXPECT_EQ(viewsInTabOrder(window), std::vector<ksMessageView*>(std::begin(kept), std::end(kept)));
+  EXPECT_EQ(shownIn(0, 0), pageSource(pageA));
+  EXPECT_EQ(shownIn(0, 1), pageSource(pageB));
+  EXPECT_EQ(shownIn(1, 0), pageSource(pageD));
 
   // The boards after the closed one are still found in their own notebooks.
   show("料理", pageA, "スレE");
@@ -177,8 +177,8 @@ TEST_P(TVWindowShowThread, ClosingABoardLeavesTheOthersTheirTabsAndViews) {
   boardNotebook(window)->SetSelection(0);
   closeBoardTool();
   EXPECT_EQ(tabTitles(window), (TabTitles{{"料理", {"スレD", "スレE"}}, {"ゲーム", {"スレC"}}}));
-  EXPECT_EQ(shownIn(0, 1), utf8(pageA));
-  EXPECT_EQ(shownIn(1, 0), utf8(pageB));
+  EXPECT_EQ(shownIn(0, 1), pageSource(pageA));
+  EXPECT_EQ(shownIn(1, 0), pageSource(pageB));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, TVWindowShowThread,

@@ -13,7 +13,7 @@
 #include "gui/support/EventPump.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(TVWindowTabStyleKeys, SwitchKeepsTheBoardAndThreadInFrontBothWays) {
     EXPECT_EQ(boardNotebook(window)->GetSelection(), 1);
     EXPECT_EQ(threadNotebook(window, 1)->GetSelection(), 2);
     EXPECT_EQ(window.currentView(), threadView(window, 1, 2));
-    EXPECT_EQ(pageSource(*window.currentView()), utf8(threadPage({"gamethree"})));
+    EXPECT_EQ(pageSource(*window.currentView()), pageSource(threadPage({"gamethree"})));
     // Keys go on reaching the page in front.
     wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);

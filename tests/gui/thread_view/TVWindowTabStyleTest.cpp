@@ -10,7 +10,7 @@
 
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/RecordingUiRequests.h"
 
 namespace {
@@ -23,12 +23,12 @@ const char* const webLink = "http://example.com/news";
 
 struct Snapshot {
   TabTitles titles;
-  std::vector<ksHtmlView*> views;
+  std::vector<ksMessageView*> views;
   std::vector<std::string> pages;
   std::vector<int> inFront;  // the board notebook's selection, then each thread notebook's
 
   explicit Snapshot(TVWindow& window) : titles(tabTitles(window)), views(viewsInTabOrder(window)) {
-    for (ksHtmlView* view : views) pages.push_back(pageSource(*view));
+    for (ksMessageView* view : views) pages.push_back(pageSource(*view));
     inFront.push_back(boardNotebook(window)->GetSelection());
     for (size_t b = 0; b < titles.size(); ++b) {
       inFront.push_back(threadNotebook(window, b)->GetSelection());
@@ -99,7 +99,7 @@ class TVWindowTabStyle : public testing::Test {
 
     const wxString newPage = threadPage({"C again"});
     show("ゲーム", newPage, "スレC");
-    EXPECT_EQ(pageSource(*threadView(window, 1, 0)), utf8(newPage));
+    EXPECT_EQ(pageSource(*threadView(window, 1, 0)), pageSource(newPage));
     show("ゲーム", threadPage({"C"}), "スレC");
 
     show("一時", threadPage({"E"}), "スレE");
@@ -109,7 +109,7 @@ class TVWindowTabStyle : public testing::Test {
     boardNotebook(window)->SetSelection(static_cast<size_t>(before.inFront[0]));
 
     ui.openedUrls.clear();
-    ksHtmlView* view = threadView(window, 0, 0);
+    ksMessageView* view = threadView(window, 0, 0);
     const wxPoint link = linkPoint(*view, webLink);
     ASSERT_NE(link, wxDefaultPosition);
     leftClick(*view, link);
@@ -243,7 +243,7 @@ TEST_F(TVWindowTabStyle, DraggableCloseButtonsCloseTheirTabs) {
   use(TabStyle::draggable);
   auto* boards = dynamic_cast<wxAuiNotebook*>(boardNotebook(window));
   ASSERT_NE(boards, nullptr);
-  ksHtmlView* kept = threadView(window, 2, 0);
+  ksMessageView* kept = threadView(window, 2, 0);
 
   clickCloseButton(*dynamic_cast<wxAuiNotebook*>(threadNotebook(window, 0)), 1);
   clickCloseButton(*boards, 1);

@@ -14,7 +14,7 @@
 #include "gui/support/EventPump.h"
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(TVWindowThreadTabs, CtrlWClosesTheTabInFrontAndTheLastLeavesThePlaceholde
   threadNotebook(window, 0)->SetSelection(1);
   keyInPage('W', wxMOD_CONTROL);
   EXPECT_EQ(tabTitles(window), (TabTitles{{"news", {"A", "C"}}, {"game", {"D"}}}));
-  EXPECT_EQ(pageSource(*window.currentView()), utf8(threadPage({"page C"})));
+  EXPECT_EQ(pageSource(*window.currentView()), pageSource(threadPage({"page C"})));
 
   boardNotebook(window)->SetSelection(1);
   processEvents();

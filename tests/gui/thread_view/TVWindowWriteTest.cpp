@@ -2,7 +2,6 @@
 // tool, the menu and the page menu, and a reply over a message starts with
 // ">>N"; one window per thread, which comes forward when opened again.
 #include <gtest/gtest.h>
-#include <wx/html/htmlcell.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
@@ -10,7 +9,7 @@
 #include "gui/support/ThreadViewProbe.h"
 #include "gui/support/WritingWindows.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/writing/WritingWindow.h"
 #include "support/RecordingUiRequests.h"
 
@@ -30,7 +29,7 @@ class TVWindowWrite : public SampleServiceFixture {
   }
   void TearDown() override { WritingWindows::closeAll(); }
 
-  ksHtmlView& show(const ksGuiMgr::ThreadEntry& thread) {
+  ksMessageView& show(const ksGuiMgr::ThreadEntry& thread) {
     const ksGuiMgr::ThreadPage page = manager.GetThread(thread.thread, thread.title);
     shownTitle = utf8(page.title);
     window.showThread(board.name, page);
@@ -50,12 +49,11 @@ class TVWindowWrite : public SampleServiceFixture {
   }
 
   // A point inside message number of view, scrolled to it.
-  wxPoint pointInMessage(ksHtmlView& view, int number) {
+  wxPoint pointInMessage(ksMessageView& view, int number) {
     const wxString name = wxString::Format("%d", number);
     EXPECT_TRUE(view.scrollToMessage(name));
     processEvents();
-    const wxHtmlCell* anchor = view.GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &name);
-    const int top = anchor->GetAbsPos().y - view.CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const int top = static_cast<int>(view.topOf(name) - view.scrollPosition());
     return wxPoint(20, top + 8);
   }
 
@@ -73,7 +71,7 @@ class TVWindowWrite : public SampleServiceFixture {
 };
 
 TEST_F(TVWindowWrite, ToolMenuAndPageMenuOpenOneWindowPerThread) {
-  ksHtmlView& first = show(threads[0]);
+  ksMessageView& first = show(threads[0]);
 
   clickTool(TVWindow::ID_WRITE_TOOL);
   ASSERT_EQ(WritingWindows::open().size(), 1u);
@@ -99,7 +97,7 @@ TEST_F(TVWindowWrite, ToolMenuAndPageMenuOpenOneWindowPerThread) {
 }
 
 TEST_F(TVWindowWrite, AReplyOverAMessageStartsWithItsNumber) {
-  ksHtmlView& view = show(threads[0]);
+  ksMessageView& view = show(threads[0]);
   ThreadPageMenu& menu = window.prepareContextMenu(view, pointInMessage(view, 3));
   ASSERT_TRUE(menu.IsEnabled(ThreadPageMenu::ID_REPLY));
   EXPECT_EQ(utf8(menu.GetLabel(ThreadPageMenu::ID_REPLY)), "このレスに返信");
@@ -116,7 +114,7 @@ TEST_F(TVWindowWrite, AReplyOverAMessageStartsWithItsNumber) {
 }
 
 TEST_F(TVWindowWrite, APageWithoutAKnownThreadOffersNoWriting) {
-  ksHtmlView* placeholder = window.currentView();
+  ksMessageView* placeholder = window.currentView();
   ASSERT_NE(placeholder, nullptr);
   ThreadPageMenu& menu = window.prepareContextMenu(*placeholder, wxPoint(1, 1));
   EXPECT_FALSE(menu.IsEnabled(ThreadPageMenu::ID_WRITE));

@@ -13,7 +13,7 @@
 #include "gui/support/Ticker.h"
 #include "gui/support/WritingWindows.h"
 #include "gui/thread_view/TVWindow.h"
-#include "gui/thread_view/page/ksHtmlView.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "gui/writing/WritingWindow.h"
 #include "support/RecordingUiRequests.h"
 

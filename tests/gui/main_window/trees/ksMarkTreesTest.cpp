@@ -4,7 +4,6 @@
 #include "gui/main_window/trees/ksMarkTrees.h"
 
 #include <gtest/gtest.h>
-#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/treectrl.h>
@@ -18,6 +17,7 @@
 #include "gui/main_window/thread_list/ksThreadRowMenu.h"
 #include "gui/support/MainWindowDriver.h"
 #include "gui/thread_view/TVWindow.h"
+#include "gui/thread_view/page/ksMessageView.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -40,9 +40,7 @@ class ksMarkTreesTest : public MainWindowTest {
   std::string threadViewPages() {
     std::string pages;
     std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
-      if (auto* html = dynamic_cast<wxHtmlWindow*>(window)) {
-        pages += utf8(*html->GetParser()->GetSource());
-      }
+      if (auto* view = dynamic_cast<ksMessageView*>(window)) pages += utf8(view->markup());
       for (wxWindow* child : window->GetChildren()) walk(child);
     };
     if (manager->threadWindow != nullptr) walk(manager->threadWindow);
@@ -88,7 +86,7 @@ TEST_F(ksMarkTreesTest, HistoryAndFavouritesSurviveARestartAndOpenTheirThreadsWi
   settle();
   ASSERT_NE(manager->threadWindow, nullptr);
   const std::string pages = threadViewPages();
-  EXPECT_NE(pages.find("<html"), std::string::npos);
+  EXPECT_NE(pages.find("<a name=\"1\">"), std::string::npos);
   EXPECT_EQ(pages.find("ダウソできませんですた"), std::string::npos);
   EXPECT_EQ(ui.messages.size(), 1u);  // the failed download is still told
   // Opened, it goes first.
