@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 
 #include <algorithm>
@@ -314,7 +315,10 @@ struct StoredTabs {
     for (int i = 0; i < tabs; ++i) {
       const wxString key = wxString::Format("%d", 1600000000 + i);
       const wxString copy = folder.datPath(thread.board().boardKey(), key);
-      if (!wxFileExists(copy)) wxCopyFile(stored, copy);
+      if (!wxFileExists(copy)) {
+        wxFileName::Mkdir(wxFileName(copy).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxCopyFile(stored, copy);
+      }
       Config::ThreadTab tab;
       tab.boardName = boardName;
       tab.thread = BBS::ThreadAddress(thread.board(), key);
@@ -353,17 +357,22 @@ void BM_RestoreRememberedTabs(benchmark::State& state) {
     longestWait = Wait();
     longestWait.add(msSince(start), threadCpuMs() - cpuStart);
     // Usable: the thread in front shown at its remembered message.
-    for (;;) {
+    bool usable = false;
+    while (!usable && msSince(start) < 60000) {
       ksMessageView* view = window->currentView();
-      if (view != nullptr && view->rowCount() > 0 && view->messageAtTop() == 500 &&
-          view->screenLaidOut()) {
-        break;
-      }
+      usable = view != nullptr && view->rowCount() > 0 && view->messageAtTop() == 500 &&
+               view->screenLaidOut();
+
       const Clock::time_point roundStart = Clock::now();
       const double roundCpu = threadCpuMs();
       wxTheApp->Yield(true);
       wxTheApp->ProcessIdle();
       longestWait.add(msSince(roundStart), threadCpuMs() - roundCpu);
+    }
+    if (!usable) {
+      state.SkipWithError("the thread in front did not come to its message");
+      window->Destroy();
+      break;
     }
     window->currentView()->Update();
     restoreMs = msSince(start);

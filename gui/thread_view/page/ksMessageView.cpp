@@ -77,12 +77,8 @@ void ksMessageView::resetRows() {
   calibration = 1.0;
   anchorRow = 0;
   anchorOffset = -borders;
-  finder.clear();
-  currentMatch = 0;
-  matchChosen = false;
-  forgetMarks();
-  selecting = false;
-  hasSelection = false;
+  finds.clear();
+  selection.clear();
   hoveredLink.clear();
 }
 
@@ -115,7 +111,7 @@ void ksMessageView::queueBlocks(std::vector<BBS::Coe::PageBlock> newBlocks) {
   heights.reserve(heights.size() + pieces);
   blocks.reserve(blocks.size() + newBlocks.size());
   if (!newBlocks.empty()) blockOfMessage.reserve(newBlocks.back().message + 1);
-  finder.reserve(pieces, units);
+  finds.index().reserve(pieces, units);
   if (pending.empty()) {
     pending = std::move(newBlocks);
     pendingNext = 0;
@@ -179,7 +175,7 @@ bool ksMessageView::makeRows(Clock::time_point until) {
   } else {
     anchorAt(anchorRow, anchorOffset);
   }
-  if (finder.indexedRows() == firstNew) indexSlice(until);
+  if (finds.index().indexedRows() == firstNew) indexSlice(until);
   return true;
 }
 

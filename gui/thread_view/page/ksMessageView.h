@@ -35,7 +35,8 @@
 #include "bbs/coe/PageBlocks.h"
 #include "gui/thread_view/page/RowFonts.h"
 #include "gui/thread_view/page/RowHeights.h"
-#include "gui/thread_view/page/ThreadFind.h"
+#include "gui/thread_view/page/TextSelection.h"
+#include "gui/thread_view/page/FindMarks.h"
 
 class RowLayout;
 class wxDC;
@@ -110,9 +111,9 @@ class ksMessageView : public wxWindow {
   std::size_t findText(const wxString& what);
   // Makes match index the current one and scrolls it into view.
   void showMatch(std::size_t index);
-  std::size_t matchCount() const { return finder.count(); }
+  std::size_t matchCount() const { return finds.index().count(); }
   // Whether the last find had more matches than are marked.
-  bool findCapped() const { return finder.capped(); }
+  bool findCapped() const { return finds.index().capped(); }
   void clearFind();
 
   // The selected text: the lines of each message, a blank line between
@@ -155,7 +156,7 @@ class ksMessageView : public wxWindow {
   // The text of match index, as the row shows it; the match made current
   // by showMatch, or -1 when none is.
   wxString matchText(std::size_t index);
-  int currentMatchIndex() const { return matchChosen ? static_cast<int>(currentMatch) : -1; }
+  int currentMatchIndex() const { return finds.currentIndex(); }
 
   // The thread the view shows; empty when it shows none it can fetch again.
   BBS::ThreadAddress thread;
@@ -182,17 +183,7 @@ class ksMessageView : public wxWindow {
     std::size_t firstRow;
     std::size_t rowCount;
   };
-  // A place in the rows' text.
-  struct TextPoint {
-    std::size_t row = 0;
-    std::size_t place = 0;
-    bool operator<(const TextPoint& other) const {
-      return row != other.row ? row < other.row : place < other.place;
-    }
-    bool operator==(const TextPoint& other) const {
-      return row == other.row && place == other.place;
-    }
-  };
+  using TextPoint = TextSelection::Point;
 
   void resetRows();
   // The block that starts with link target anchor; none when there is none.
@@ -238,15 +229,11 @@ class ksMessageView : public wxWindow {
   std::wstring rowText(std::size_t row) const;
   RowLayout& laidOut(std::size_t row);
   TextPoint textPointAt(const wxPoint& point);
+  // The rows as the selection reads them.
+  TextSelection::Rows selectionRows() const;
 
   // The find's marks in row, as places in its text.
-  struct Mark {
-    std::size_t start;
-    std::size_t end;
-    std::size_t match;
-  };
-  const std::vector<Mark>& marksOf(std::size_t row);
-  void forgetMarks();
+  const std::vector<FindMarks::Mark>& marksOf(std::size_t row);
   void drawRow(wxDC& dc, std::size_t row, int y);
 
   void OnPaint(wxPaintEvent& event);
@@ -304,16 +291,9 @@ class ksMessageView : public wxWindow {
 
   bool sliceScheduled = false;
 
-  ThreadFind finder;
-  std::size_t currentMatch = 0;
-  bool matchChosen = false;
-  // The marks of rows drawn since the last find.
-  std::unordered_map<std::size_t, std::vector<Mark>> marks;
+  FindMarks finds;
 
-  bool selecting = false;
-  bool hasSelection = false;
-  TextPoint selectionAnchor;
-  TextPoint selectionEnd;
+  TextSelection selection;
   wxPoint pressPoint;
 
   wxString hoveredLink;

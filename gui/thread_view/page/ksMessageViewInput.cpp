@@ -38,32 +38,24 @@ ksMessageView::TextPoint ksMessageView::textPointAt(const wxPoint& point) {
   return {row, layout.placeAt(wxPoint(point.x - borders, point.y - rowScreenY(row)))};
 }
 
+TextSelection::Rows ksMessageView::selectionRows() const {
+  return {[this](std::size_t row) { return rowText(row); },
+          [this](std::size_t row) {
+            if (rows[row].block != rows[row - 1].block) return TextSelection::Join::newMessage;
+            switch (rows[row].join) {
+              case BBS::Coe::MarkupPiece::Join::lineBreak:
+                return TextSelection::Join::lineBreak;
+              case BBS::Coe::MarkupPiece::Join::space:
+                return TextSelection::Join::space;
+              case BBS::Coe::MarkupPiece::Join::none:
+                break;
+            }
+            return TextSelection::Join::none;
+          }};
+}
+
 wxString ksMessageView::SelectionToText() const {
-  if (!hasSelection || selectionAnchor == selectionEnd) return {};
-  const TextPoint from = std::min(selectionAnchor, selectionEnd);
-  const TextPoint to = std::max(selectionAnchor, selectionEnd);
-  std::wstring text;
-  for (std::size_t row = from.row; row <= to.row; ++row) {
-    const std::wstring shown = rowText(row);
-    const std::size_t start = row == from.row ? std::min(from.place, shown.size()) : 0;
-    const std::size_t end = row == to.row ? std::min(to.place, shown.size()) : shown.size();
-    if (row > from.row) {
-      if (rows[row].block != rows[row - 1].block) {
-        text += L"\n\n";
-      } else if (rows[row].join == BBS::Coe::MarkupPiece::Join::lineBreak) {
-        text += L'\n';
-      } else if (rows[row].join == BBS::Coe::MarkupPiece::Join::space) {
-        text += L' ';
-      }
-    }
-    if (end > start) text.append(shown, start, end - start);
-  }
-  // Blank lines where the selection began or ended between messages are no
-  // part of it.
-  const std::size_t first = text.find_first_not_of(L'\n');
-  const std::size_t last = text.find_last_not_of(L'\n');
-  if (first == std::wstring::npos) return {};
-  return wxString(text.substr(first, last + 1 - first));
+  return wxString(selection.text(selectionRows()));
 }
 
 wxString ksMessageView::ToText() const {
@@ -71,17 +63,9 @@ wxString ksMessageView::ToText() const {
   self.makeRows(Clock::time_point::max());
   self.updateScrollBar();
   if (rows.empty()) return {};
-  const bool had = hasSelection;
-  const TextPoint anchor = selectionAnchor;
-  const TextPoint end = selectionEnd;
-  self.hasSelection = true;
-  self.selectionAnchor = {0, 0};
-  self.selectionEnd = {rows.size() - 1, rowText(rows.size() - 1).size()};
-  wxString text = SelectionToText();
-  self.hasSelection = had;
-  self.selectionAnchor = anchor;
-  self.selectionEnd = end;
-  return text;
+  TextSelection all;
+  all.selectAll({rows.size() - 1, rowText(rows.size() - 1).size()});
+  return wxString(all.text(selectionRows()));
 }
 
 bool ksMessageView::copySelectionToClipboard() {
@@ -94,15 +78,13 @@ void ksMessageView::selectAll() {
   makeRows(Clock::time_point::max());
   updateScrollBar();
   if (rows.empty()) return;
-  hasSelection = true;
-  selectionAnchor = {0, 0};
-  selectionEnd = {rows.size() - 1, rowText(rows.size() - 1).size()};
+  selection.selectAll({rows.size() - 1, rowText(rows.size() - 1).size()});
   Refresh();
 }
 
 void ksMessageView::clearSelection() {
-  if (!hasSelection) return;
-  hasSelection = false;
+  if (!selection.held()) return;
+  selection.clear();
   Refresh();
 }
 
@@ -188,9 +170,7 @@ void ksMessageView::OnKeyDown(wxKeyEvent& event) {
 void ksMessageView::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
   pressPoint = event.GetPosition();
-  selectionAnchor = selectionEnd = textPointAt(pressPoint);
-  hasSelection = true;
-  selecting = true;
+  selection.press(textPointAt(pressPoint));
   if (!HasCapture()) CaptureMouse();
   Refresh();
 }
@@ -198,12 +178,12 @@ void ksMessageView::OnLeftDown(wxMouseEvent& event) {
 void ksMessageView::OnMotion(wxMouseEvent& event) {
   event.Skip();
   const wxPoint point = event.GetPosition();
-  if (selecting && event.LeftIsDown()) {
+  if (selection.isDragging() && event.LeftIsDown()) {
     // Dragging past an edge scrolls that way.
     const int screen = GetClientSize().GetHeight();
     if (point.y < 0) scrollBy(point.y);
     if (point.y > screen) scrollBy(point.y - screen);
-    selectionEnd = textPointAt(wxPoint(point.x, std::clamp(point.y, 0, std::max(0, screen - 1))));
+    selection.dragTo(textPointAt(wxPoint(point.x, std::clamp(point.y, 0, std::max(0, screen - 1)))));
     Refresh();
     return;
   }
@@ -212,11 +192,11 @@ void ksMessageView::OnMotion(wxMouseEvent& event) {
 
 void ksMessageView::OnLeftUp(wxMouseEvent& event) {
   if (HasCapture()) ReleaseMouse();
-  if (!selecting) return;
-  selecting = false;
+  if (!selection.isDragging()) return;
+  selection.release();
   const wxPoint point = event.GetPosition();
   const bool moved = std::abs(point.x - pressPoint.x) > 2 || std::abs(point.y - pressPoint.y) > 2;
-  if (moved && !(selectionAnchor == selectionEnd)) return;
+  if (moved && !selection.empty()) return;
   clearSelection();
   const wxString target = linkAt(point);
   if (target.empty()) return;
@@ -227,7 +207,7 @@ void ksMessageView::OnLeftUp(wxMouseEvent& event) {
   HandleWindowEvent(linkEvent);
 }
 
-void ksMessageView::OnCaptureLost(wxMouseCaptureLostEvent&) { selecting = false; }
+void ksMessageView::OnCaptureLost(wxMouseCaptureLostEvent&) { selection.release(); }
 
 void ksMessageView::hoverAt(const wxPoint& point) {
   const wxString link = linkAt(point);

@@ -86,8 +86,8 @@ void ksMessageView::dropFarRows() {
   const std::int64_t bottom = scrollPosition() + static_cast<std::int64_t>((keptScreens + 1) * screen);
   const std::size_t first = heights.rowAt(std::max<std::int64_t>(0, top - borders));
   const std::size_t last = heights.rowAt(std::max<std::int64_t>(0, bottom - borders));
-  const TextPoint from = std::min(selectionAnchor, selectionEnd);
-  const TextPoint to = std::max(selectionAnchor, selectionEnd);
+  const TextPoint from = selection.from();
+  const TextPoint to = selection.to();
   for (std::size_t row = 0; row < rows.size() && laidOutCount > keptRows / 2; ++row) {
     if (row >= first && row <= last) {
       row = last;
@@ -95,7 +95,7 @@ void ksMessageView::dropFarRows() {
     }
     if (!rows[row].layout) continue;
     // The ends of a selection stay, for the selection's sake.
-    if (hasSelection && (row == from.row || row == to.row)) continue;
+    if (selection.held() && (row == from.row || row == to.row)) continue;
     // The height stays as laid out: it is still right at this width.
     const int height = rows[row].layout->height();
     const bool wasExact = rows[row].exact;
@@ -133,7 +133,7 @@ bool ksMessageView::layoutPending() const {
 }
 
 bool ksMessageView::busy() const {
-  return layoutPending() || finder.indexedRows() < rows.size() || pendingNext < pending.size() ||
+  return layoutPending() || finds.index().indexedRows() < rows.size() || pendingNext < pending.size() ||
          !retiredRows.empty() || !retiredPending.empty() || !retiredBlocks.empty();
 }
 
@@ -206,18 +206,18 @@ void ksMessageView::retireSlice(Clock::time_point until) {
 }
 
 void ksMessageView::indexSlice(Clock::time_point until) {
-  if (finder.indexedRows() >= rows.size()) return;
+  if (finds.index().indexedRows() >= rows.size()) return;
   std::size_t indexed = 0;
-  while (finder.indexedRows() < rows.size()) {
+  while (finds.index().indexedRows() < rows.size()) {
     if (indexed++ % 16 == 15 && Clock::now() >= until) break;
-    finder.appendRow(rowText(finder.indexedRows()));
+    finds.index().appendRow(rowText(finds.index().indexedRows()));
   }
   // Rows added after a find are searched as they are indexed.
-  if (finder.active()) {
-    const std::size_t before = finder.count();
-    finder.findInNewRows();
-    if (finder.count() != before) {
-      forgetMarks();
+  if (finds.index().active()) {
+    const std::size_t before = finds.index().count();
+    finds.index().findInNewRows();
+    if (finds.index().count() != before) {
+      finds.matchesChanged();
       Refresh();
     }
   }
@@ -230,7 +230,7 @@ void ksMessageView::OnIdle(wxIdleEvent& event) {
   if (!sliceScheduled || !IsShownOnScreen()) return;
   layOutSlice();
   std::size_t row = 0;
-  sliceScheduled = nextRowToLayOut(row) || finder.indexedRows() < rows.size() ||
+  sliceScheduled = nextRowToLayOut(row) || finds.index().indexedRows() < rows.size() ||
                    pendingNext < pending.size() || estimateCursor < rows.size() ||
                    !retiredRows.empty() || !retiredPending.empty() || !retiredBlocks.empty();
   if (sliceScheduled) event.RequestMore();

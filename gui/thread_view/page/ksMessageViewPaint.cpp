@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "bbs/text/TextFold.h"
 #include "gui/thread_view/page/ksMessageViewRow.h"
 
 namespace {
@@ -21,50 +20,26 @@ const wxColour currentMatchColour(255, 150, 50);
 
 
 
-const std::vector<ksMessageView::Mark>& ksMessageView::marksOf(std::size_t index) {
-  const auto known = marks.find(index);
-  if (known != marks.end()) return known->second;
-  std::vector<Mark>& found = marks[index];
-  const auto [first, last] = finder.matchesOf(index);
-  if (first == last) return found;
-  // Where the matches, found in the folded text, stand in the row's text.
-  std::vector<std::size_t> origins;
-  const std::wstring folded = BBS::TextFold::fold(rowText(index), origins);
-  const std::vector<std::size_t> characterOf = ThreadFind::characterOfUnits(folded);
-  for (std::size_t m = first; m < last; ++m) {
-    const ThreadFind::Match& match = finder.match(m);
-    const std::size_t startCharacter = characterOf[std::min<std::size_t>(match.start, characterOf.size() - 1)];
-    const std::size_t endCharacter = characterOf[std::min<std::size_t>(match.end, characterOf.size() - 1)];
-    const std::size_t start = origins[std::min<std::size_t>(startCharacter, origins.size() - 1)];
-    const std::size_t end = origins[std::min<std::size_t>(endCharacter, origins.size() - 1)];
-    found.push_back({start, end, m});
-  }
-  return found;
+const std::vector<FindMarks::Mark>& ksMessageView::marksOf(std::size_t row) {
+  return finds.of(row, [this](std::size_t index) { return rowText(index); });
 }
-
-void ksMessageView::forgetMarks() { marks.clear(); }
 
 void ksMessageView::drawRow(wxDC& dc, std::size_t index, int y) {
   Row& row = rows[index];
   const RowLayout& layout = *row.layout;
   std::vector<RowLayout::Highlight> highlights;
-  if (finder.count() > 0) {
-    for (const Mark& mark : marksOf(index)) {
+  if (finds.index().count() > 0) {
+    for (const FindMarks::Mark& mark : marksOf(index)) {
       highlights.push_back({mark.start, mark.end,
-                            matchChosen && mark.match == currentMatch ? currentMatchColour
-                                                                      : matchColour,
+                            finds.isCurrent(mark.match) ? currentMatchColour : matchColour,
                             wxNullColour});
     }
   }
-  if (hasSelection && !(selectionAnchor == selectionEnd)) {
-    const TextPoint from = std::min(selectionAnchor, selectionEnd);
-    const TextPoint to = std::max(selectionAnchor, selectionEnd);
-    if (index >= from.row && index <= to.row) {
-      const std::size_t start = index == from.row ? from.place : 0;
-      const std::size_t end = index == to.row ? to.place : rowText(index).size() + 1;
-      highlights.push_back({start, end, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT),
-                            wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)});
-    }
+  std::size_t start = 0;
+  std::size_t end = 0;
+  if (selection.partOf(index, layout.text().text.size(), start, end)) {
+    highlights.push_back({start, end, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT),
+                          wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)});
   }
   const int screen = GetClientSize().GetHeight();
   layout.draw(dc, borders, y, -y, screen - y, fonts, highlights);
@@ -97,12 +72,12 @@ std::vector<wxRect> ksMessageView::marksOnScreen() {
   for (std::size_t row = anchorRow; row < rows.size(); ++row) {
     const int y = rowScreenY(row);
     if (y >= screen) break;
-    if (!rows[row].layout || finder.count() == 0) continue;
-    for (const Mark& mark : marksOf(row)) {
+    if (!rows[row].layout || finds.index().count() == 0) continue;
+    for (const FindMarks::Mark& mark : marksOf(row)) {
       for (const wxRect& box : rows[row].layout->boxesOf(mark.start, mark.end)) {
         const wxRect shown(box.x + borders, box.y + y, box.width, box.height);
         if (shown.GetBottom() < 0 || shown.y >= screen) continue;
-        (matchChosen && mark.match == currentMatch ? current : others).push_back(shown);
+        (finds.isCurrent(mark.match) ? current : others).push_back(shown);
       }
     }
   }
@@ -118,24 +93,19 @@ std::size_t ksMessageView::findText(const wxString& what) {
   makeRows(Clock::time_point::max());
   indexSlice(Clock::time_point::max());
   updateScrollBar();
-  finder.find(what);
-  currentMatch = 0;
-  matchChosen = false;
-  forgetMarks();
+  finds.find(what);
   Refresh();
-  return finder.count();
+  return finds.index().count();
 }
 
 void ksMessageView::showMatch(std::size_t index) {
-  if (index >= finder.count()) return;
-  currentMatch = index;
-  matchChosen = true;
-  forgetMarks();
-  const std::size_t row = finder.match(index).row;
+  if (index >= finds.index().count()) return;
+  finds.choose(index);
+  const std::size_t row = finds.index().match(index).row;
   if (!rowReady(row)) layOutRow(row);
   int markY = 0;
   int markHeight = lineHeight;
-  for (const Mark& mark : marksOf(row)) {
+  for (const FindMarks::Mark& mark : marksOf(row)) {
     if (mark.match != index) continue;
     const std::vector<wxRect> boxes = rows[row].layout->boxesOf(mark.start, mark.end);
     if (!boxes.empty()) {
@@ -158,18 +128,11 @@ void ksMessageView::showMatch(std::size_t index) {
 }
 
 wxString ksMessageView::matchText(std::size_t index) {
-  if (index >= finder.count()) return {};
-  const std::size_t row = finder.match(index).row;
-  for (const Mark& mark : marksOf(row)) {
-    if (mark.match == index) return wxString(rowText(row).substr(mark.start, mark.end - mark.start));
-  }
-  return {};
+  return finds.textOf(index, [this](std::size_t row) { return rowText(row); });
 }
 
 void ksMessageView::clearFind() {
   clearSelection();
-  finder.forgetMatches();
-  matchChosen = false;
-  forgetMarks();
+  finds.forgetMatches();
   Refresh();
 }
