@@ -254,6 +254,8 @@ std::pair<std::wstring, std::wstring> Mgr2ch::getThread(const RequestInfo& reque
       details.newMessages = details.messageCount - messagesBefore;
       details.firstNewMessage = messagesBefore + 1;
     }
+    // Messages the service no longer has: the reader is told.
+    if (details.messageCount < messagesBefore) details.shorterThanStored = messagesBefore;
     const wxString title(result.first);
     recordInIndex(request.boardKey, "getThread", __LINE__, &SQLite::SQLMgr::createThreadTable,
                   [&](SQLite::SQLMgr& index) {

@@ -18,6 +18,9 @@ struct ThreadDetails {
   bool storedCopy = false;
   // When the stored copy was written (fetched), for a stored copy.
   std::time_t storedAt = 0;
+  // The service's copy replaced a stored one that held more messages: how
+  // many that one held; 0 when it did not.
+  std::size_t shorterThanStored = 0;
 };
 
 }  // namespace BBS

@@ -217,6 +217,43 @@ TEST_F(Mgr2chTest, AReloadCountsAndMarksTheMessagesThatArrived) {
   EXPECT_EQ(utf8(third.getThread(request, true).second).find("ここから新着"), std::string::npos);
 }
 
+// The service's dat of the first thread without its last three messages.
+SampleService::SampleDocument withoutLastThree(const SampleService::SampleDocument& dat) {
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t at = dat.body.find('\n'); at != std::string::npos;
+       at = dat.body.find('\n', at + 1)) {
+    lineEnds.push_back(at);
+  }
+  SampleService::SampleDocument cut = dat;
+  const std::size_t keptEnd = lineEnds.at(lineEnds.size() - 4) + 1;
+  const std::size_t lastKeptStart = lineEnds.at(lineEnds.size() - 5) + 1;
+  cut.body = dat.body.substr(0, lastKeptStart);
+  // Appending the last kept line again dates, tags and compresses it anew.
+  return SampleService::withLineAppended(
+      cut, dat.body.substr(lastKeptStart, keptEnd - lastKeptStart), 1714700000);
+}
+
+TEST_F(Mgr2chTest, AShorterCopyFromTheServiceIsTold) {
+  const RequestInfo request = threadRequest();
+  Mgr2ch first;
+  first.getThread(request, false);
+  const std::size_t stored = first.lastThreadDetails().messageCount;
+  ASSERT_GT(stored, 5u);
+  const std::string path = "/" + board().key + "/dat/" + firstThreadKey() + ".dat";
+  service->replace(path, std::make_shared<const SampleService::SampleDocument>(
+                             withoutLastThree(*site->find(path))));
+  Mgr2ch second;
+  second.getThread(request, false);
+  const BBS::ThreadDetails shorter = second.lastThreadDetails();
+  EXPECT_EQ(shorter.messageCount, stored - 3);
+  EXPECT_EQ(shorter.shorterThanStored, stored);
+  EXPECT_EQ(shorter.newMessages, 0u);
+  // A copy as long as the stored one says nothing of the kind.
+  Mgr2ch third;
+  third.getThread(request, false);
+  EXPECT_EQ(third.lastThreadDetails().shorterThanStored, 0u);
+}
+
 TEST_F(Mgr2chTest, TheFiltersItIsGivenHideMessages) {
   const RequestInfo request = threadRequest();
   const std::wstring shown = Mgr2ch().getThread(request, false).second;

@@ -25,6 +25,10 @@ void StatusLine::showThread(const BBS::ThreadDetails& details, bool reloaded) {
                                  : tr("不明な日時");
     set(wxString::Format(tr("取得に失敗したため、保存してあるログ（%s に取得）を表示しています"),
                          fetched));
+  } else if (details.shorterThanStored > 0) {
+    set(wxString::Format(
+        tr("サーバーのスレッドは保存していたものより短くなっています（%zu レス → %zu レス）"),
+        details.shorterThanStored, details.messageCount));
   } else if (details.newMessages > 0) {
     set(wxString::Format(tr("新着レス %zu 件（全 %zu レス）"), details.newMessages,
                          details.messageCount));
