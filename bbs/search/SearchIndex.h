@@ -35,6 +35,7 @@
 #include "bbs/LogFolder.h"
 #include "bbs/address/BoardAddress.h"
 #include "bbs/address/ThreadAddress.h"
+#include "bbs/search/IndexSchema.h"
 #include "bbs/search/SearchPage.h"
 #include "bbs/search/SearchRequest.h"
 #include "sqlite/SQLiteConnection.h"
@@ -90,14 +91,11 @@ struct PendingThread {
 
 class SearchIndex {
  public:
-  enum class Opening {
-    existing,  // an index of this program's version was opened
-    created,   // there was none: an empty one was made
-    rebuilt,   // the file was broken, or of another version: it was emptied
-  };
+  // How the file was found when it was opened (see IndexSchema).
+  using Opening = IndexSchema::Opening;
 
   // The version of the file's layout; an index of another is emptied.
-  static constexpr int schemaVersion = 1;
+  static constexpr int schemaVersion = IndexSchema::version;
   // A thread's messages past this number are not indexed: no thread of the
   // service comes near it, and a file made to reach it costs bounded time.
   static constexpr std::size_t maxMessagesPerThread = 100000;
@@ -184,10 +182,6 @@ class SearchIndex {
  private:
   class Transaction;
 
-  void openFile();
-  void createSchema();
-  bool schemaMatches();
-  std::int64_t boardId(const BoardAddress& board, bool create);
   IndexOutcome indexFrom(const ThreadAddress& thread, std::size_t fromMessage, bool anew);
   IndexCatalogue& catalogue();
   void changed();
@@ -195,7 +189,7 @@ class SearchIndex {
   LogFolder folder;
   wxString path;
   SQLite::SQLiteConnection database;
-  Opening opened = Opening::existing;
+  Opening opened;
   bool batchOpen = false;
   std::unique_ptr<IndexCatalogue> cachedCatalogue;
   std::uint64_t catalogueVersion = 0;
