@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "bbs/LogFolder.h"
+#include "bbs/address/ServiceUrl.h"
 
 namespace BBS {
 
@@ -12,23 +13,12 @@ BoardAddress::BoardAddress(Scheme scheme, const wxString& host, const wxString& 
     : scheme_(scheme), host_(host.Lower()), boardKey_(boardKey) {}
 
 std::optional<BoardAddress> BoardAddress::fromUrl(const wxString& url) {
-  Scheme scheme;
-  wxString rest;
-  if (url.StartsWith("http://", &rest)) {
-    scheme = Scheme::http;
-  } else if (url.StartsWith("https://", &rest)) {
-    scheme = Scheme::https;
-  } else {
-    return std::nullopt;
-  }
-  const size_t hostEnd = rest.find('/');
-  if (hostEnd == wxString::npos) return std::nullopt;
-  const wxString host = rest.substr(0, hostEnd);
-  const wxString path = rest.substr(hostEnd + 1);
-  if (!path.EndsWith("/")) return std::nullopt;
-  const wxString boardKey = path.substr(0, path.length() - 1);
-  if (!isServerHostName(host) || !LogFolder::isSafeBoardKey(boardKey)) return std::nullopt;
-  return BoardAddress(scheme, host, boardKey);
+  const std::optional<ServiceUrl> parts = ServiceUrl::read(url);
+  // "/KEY/": the board's folder.
+  if (!parts || parts->path.length() < 2 || !parts->path.EndsWith("/")) return std::nullopt;
+  const wxString boardKey = parts->path.Mid(1, parts->path.length() - 2);
+  if (!LogFolder::isSafeBoardKey(boardKey)) return std::nullopt;
+  return BoardAddress(parts->scheme, parts->host, boardKey);
 }
 
 BoardAddress BoardAddress::onHost(const wxString& host) const {

@@ -1,6 +1,7 @@
 #include "bbs/address/BoardListAddress.h"
 
 #include "app/Settings.h"
+#include "bbs/address/ServiceUrl.h"
 
 namespace BBS {
 
@@ -16,24 +17,12 @@ BoardListAddress::BoardListAddress(Scheme scheme, const wxString& host, const wx
     : scheme_(scheme), host_(host.Lower()), path_(path) {}
 
 std::optional<BoardListAddress> BoardListAddress::fromUrl(const wxString& url) {
-  Scheme scheme;
-  wxString rest;
-  if (url.StartsWith("http://", &rest)) {
-    scheme = Scheme::http;
-  } else if (url.StartsWith("https://", &rest)) {
-    scheme = Scheme::https;
-  } else {
-    return std::nullopt;
-  }
-  const size_t hostEnd = rest.find('/');
-  if (hostEnd == wxString::npos) return std::nullopt;
-  const wxString host = rest.Left(hostEnd);
-  const wxString path = rest.Mid(hostEnd);
-  if (!isServerHostName(host)) return std::nullopt;
-  for (const wxUniChar c : path) {
+  const std::optional<ServiceUrl> parts = ServiceUrl::read(url);
+  if (!parts) return std::nullopt;
+  for (const wxUniChar c : parts->path) {
     if (!isPathCharacter(c)) return std::nullopt;
   }
-  return BoardListAddress(scheme, host, path);
+  return BoardListAddress(parts->scheme, parts->host, parts->path);
 }
 
 BoardListAddress BoardListAddress::serviceDefault() {
