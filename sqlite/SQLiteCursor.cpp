@@ -17,32 +17,19 @@ SQLiteCursor::SQLiteCursor(sqlite3* connection, sqlite3_stmt* prepared)
 
 SQLiteCursor::~SQLiteCursor() = default;
 
-bool SQLiteCursor::next() {
-  switch (sqlite3_step(statement)) {
-    case SQLITE_ROW:
-      ++rows;
-      return true;
-    case SQLITE_DONE:
-      end = true;
-      return false;
-    default:
-      return false;
-  }
+int SQLiteCursor::step() {
+  const int result = sqlite3_step(statement);
+  if (result == SQLITE_ROW) ++rows;
+  if (result == SQLITE_DONE) end = true;
+  return result;
 }
 
+bool SQLiteCursor::next() { return step() == SQLITE_ROW; }
+
 bool SQLiteCursor::nextOrThrow() {
-  const int result = sqlite3_step(statement);
-  switch (result) {
-    case SQLITE_ROW:
-      ++rows;
-      return true;
-    case SQLITE_DONE:
-      end = true;
-      return false;
-    default:
-      throw QueryException(std::string("SQLiteCursor::next() : ") + sqlite3_errmsg(database),
-                           result);
-  }
+  const int result = step();
+  if (result == SQLITE_ROW || result == SQLITE_DONE) return result == SQLITE_ROW;
+  throw QueryException(std::string("SQLiteCursor::next() : ") + sqlite3_errmsg(database), result);
 }
 
 std::int64_t SQLiteCursor::getInt64(int column) const {

@@ -36,6 +36,9 @@ class SQLiteCursor {
   int columnCount() const { return columns; }
 
  private:
+  // One step: counts a row, marks the end, and gives SQLite's result.
+  int step();
+
   bool end;
   int rows;
   int columns;
