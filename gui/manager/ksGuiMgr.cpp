@@ -1,30 +1,19 @@
 #include "gui/manager/ksGuiMgr.h"
 
-#include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/uri.h>
-#include <wx/weakref.h>
 
 #include <ctime>
 
-#include "app/Settings.h"
 #include "app/Translate.h"
 #include "app/UiRequests.h"
 #include "bbs/LogFolder.h"
 #include "bbs/Mgr2ch.h"
-#include "bbs/list_maker/board_list/BoardListMoves.h"
 #include "bbs/address/BoardListAddress.h"
-#include "bbs/marks/Favourites.h"
-#include "bbs/marks/History.h"
 #include "bbs/list_maker/ThreadListMaker.h"
 #include "config/SettingsInEffect.h"
 #include "gui/manager/ksGuiMgrWorkers.h"
+#include "gui/manager/ksJobWait.h"
 #include "gui/manager/ksWindowOwner.h"
-
-void reportFailure(const char* className, const wxString& cause, int line) {
-  uiRequests().showError(cause, "the request ended without a result", className, "Entry",
-                         wxString::Format("%d", line));
-}
 
 ksGuiMgr::ksGuiMgr()
     : makeBoardManager([](BBS::BbsMgrSettings settings) {
@@ -35,36 +24,17 @@ ksGuiMgr::ksGuiMgr()
       threadWindow(owner->threadWindow),
       mainWindowShown(owner->mainWindowShown),
       threadWindowShown(owner->threadWindowShown),
+      moves([this](const BBS::BoardMove& move) {
+        rekeyBoard(move.from, move.to);
+        if (onBoardMoved) onBoardMoved(ksBoardMoves::notice(move));
+      }),
       jobRunner(onJobProgress, onJobsStopped) {}
 
 ksGuiMgr::~ksGuiMgr() = default;
 
-template <typename Worker>
-void ksGuiMgr::runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what) {
-  worker->setStopSignal(jobRunner.begin(what));
-  Problems problems;
-  worker->reportProblemsTo(&problems);
-  if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
-    // A detached thread that never ran is its creator's to delete.
-    worker->forgetWait();
-    reportFailure(worker->className(), "the worker thread could not be started", __LINE__);
-  } else {
-    // From here the thread owns itself and deletes itself when it ends.
-    worker.release();
-    wait.wait();
-    // Still within the job, as a box the worker itself asked for would be.
-    uiRequests().show(problems);
-  }
-  jobRunner.end();
-}
-
 std::unique_ptr<BBS::BbsMgr> ksGuiMgr::newBoardManager() {
-  return makeBoardManager(boardManagerSettings());
+  return makeBoardManager(ksJobSettings::boardManagerSettings());
 }
-
-void ksGuiMgr::stopJobs() { jobRunner.stopAll(); }
-
-void ksGuiMgr::afterJobs(std::function<void()> task) { jobRunner.afterJobs(std::move(task)); }
 
 void ksGuiMgr::OpenMainWindow(wxWindow* parent, int id) { owner->openMainWindow(parent, id); }
 
@@ -75,85 +45,16 @@ void ksGuiMgr::OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thr
   owner->openWritingWindow(parent, thread, threadTitle, quote);
 }
 
-wxString ksGuiMgr::boardKeyFromPath(const wxString& path) {
-  // Taken as the board list has always been read: from the first "/" on, as
-  // many characters as the second "/" stands from the start, without "/".
-  const int first = path.Find('/');
-  const size_t second = path.find('/', static_cast<size_t>(first + 1));
-  wxString key = second == wxString::npos ? path.Mid(first + 1) : path.Mid(first + 1, second);
-  key.Replace("/", "");
-  return key;
-}
-
-BBS::BoardAddress ksGuiMgr::listedBoardAddress(const wxString& url) {
-  const wxURI uri(url);
-  // A board whose address is https is fetched over HTTPS.
-  const bool secure = uri.GetScheme().CmpNoCase("https") == 0;
-  return BBS::BoardAddress(
-      secure ? BBS::BoardAddress::Scheme::https : BBS::BoardAddress::Scheme::http, uri.GetServer(),
-      boardKeyFromPath(uri.GetPath()));
-}
-
-namespace {
-
-// Reads marks from their file; what reading and, later, each change finds
-// for the reader is shown once it is done, before the windows that show the
-// marks are told of the change.
-template <typename Marks>
-std::unique_ptr<Marks> openMarks(const char* path) {
-  auto marks = std::make_unique<Marks>(path);
-  Marks& opened = *marks;
-  opened.listeners().subscribe([&opened] { uiRequests().show(opened.takeProblems()); });
-  uiRequests().show(opened.takeProblems());
-  return marks;
-}
-
-}  // namespace
-
-BBS::Marks::History& ksGuiMgr::history() {
-  if (!historyMarks) historyMarks = openMarks<BBS::Marks::History>(Settings::historyFile);
-  return *historyMarks;
-}
-
-BBS::Marks::Favourites& ksGuiMgr::favourites() {
-  if (!favouriteMarks) {
-    favouriteMarks = openMarks<BBS::Marks::Favourites>(Settings::favouritesFile);
-  }
-  return *favouriteMarks;
-}
-
 std::vector<std::vector<ksGuiMgr::BoardEntry>> ksGuiMgr::GetBoardList(bool localOnly) {
   const BBS::RequestInfo request = BBS::requestFor(
       BBS::BoardListAddress::inEffect(Config::current()->system.boardListAddress));
   BBS::ListMaker::BoardList boards;
   ksJobWait wait;
-  runJob(
+  jobRunner.run(
       std::make_unique<GetBoardListFromBbs>(newBoardManager(), request, &boards, &wait, localOnly),
       wait, tr("板一覧を取得しています..."));
-
-  // A list that came back empty is a failed fetch, which tells nothing of
-  // where the boards are.
-  if (!boards.empty()) {
-    if (lastBoardList) {
-      for (const BBS::BoardMove& move : BBS::ListMaker::boardMoves(*lastBoardList, boards)) {
-        followMove(move);
-      }
-    }
-    lastBoardList = boards;
-  }
-
-  std::vector<std::vector<BoardEntry>> categories;
-  categories.reserve(boards.size());
-  for (const auto& category : boards) {
-    std::vector<BoardEntry>& entries = categories.emplace_back();
-    entries.reserve(category.size());
-    for (const BBS::ListMaker::BoardInfo& board : category) {
-      const BBS::BoardAddress address = listedBoardAddress(board.url);
-      names.listed(address, board.name);
-      entries.push_back({board.name, address});
-    }
-  }
-  return categories;
+  moves.boardListArrived(boards);
+  return ksBoardEntries::fromBoardList(boards, names);
 }
 
 std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(const BBS::BoardAddress& board,
@@ -166,9 +67,9 @@ std::vector<ksGuiMgr::ThreadEntry> ksGuiMgr::GetThreadList(const BBS::BoardAddre
   auto worker = std::make_unique<GetThreadListFromBbs>(newBoardManager(), BBS::requestFor(board),
                                                        &threads, &wait, localOnly);
   worker->reportMoveTo(&move);
-  runJob(std::move(worker), wait,
-         wxString::Format(tr("「%s」のスレッド一覧を取得しています..."), boardName));
-  if (move) followMove(*move);
+  jobRunner.run(std::move(worker), wait,
+                wxString::Format(tr("「%s」のスレッド一覧を取得しています..."), boardName));
+  if (move) moves.follow(*move);
 
   const BBS::BoardAddress answered = currentAddress(board);
   std::vector<ThreadEntry> entries;
@@ -203,10 +104,8 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const
   auto worker = std::make_unique<GetThreadFromBbs>(newBoardManager(), BBS::requestFor(target),
                                                    &result, &details, &blocks, &wait, localOnly);
   worker->reportMoveTo(&move);
-  runJob(
-      std::move(worker), wait,
-      wxString::Format(tr("「%s」を取得しています..."), title));
-  if (move) followMove(*move);
+  jobRunner.run(std::move(worker), wait, wxString::Format(tr("「%s」を取得しています..."), title));
+  if (move) moves.follow(*move);
   const BBS::ThreadAddress answered(currentAddress(target.board()), target.threadKey());
   if (result.first.empty() && result.second.empty()) {
     // The job ended without an answer; its report has been shown.
@@ -222,7 +121,7 @@ ksGuiMgr::ThreadPage ksGuiMgr::GetThread(const BBS::ThreadAddress& thread, const
 wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString& title) {
   const wxString cwd = wxGetCwd();
   if (cwd.empty() || !BBS::LogFolder::isSafeBoardKey(boardKey)) return wxString();
-  wxFileName path(logFolder().subjectPath(boardKey));
+  wxFileName path(ksJobSettings::logFolder().subjectPath(boardKey));
   path.MakeAbsolute(cwd);
   return BBS::ListMaker::ThreadListMaker().findThreadKey(path.GetFullPath(), title);
 }
@@ -231,7 +130,7 @@ BBS::TCP_IP::PostResult ksGuiMgr::runPost(const BBS::RequestInfo& request,
                                           const std::string& form) {
   BBS::TCP_IP::PostResult result;
   ksJobWait wait;
-  runJob(std::make_unique<PostToBbs>(newBoardManager(), request, &result, &wait, form), wait,
-         tr("書き込んでいます..."));
+  jobRunner.run(std::make_unique<PostToBbs>(newBoardManager(), request, &result, &wait, form),
+                wait, tr("書き込んでいます..."));
   return result;
 }

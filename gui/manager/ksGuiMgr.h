@@ -1,18 +1,15 @@
 #pragma once
 // The GUI manager stands between the windows and the board manager. It runs
 // every board request on a worker thread of its own while the GUI thread
-// keeps dispatching events, and holds the owner of the windows. Boards and threads
-// are named by their addresses, which the windows keep in their trees, lists
-// and tabs. Every operation is called on the GUI thread.
+// keeps dispatching events, and holds the owner of the windows, the marks,
+// the boards' names and moves. Boards and threads are named by their
+// addresses, which the windows keep in their trees, lists and tabs. Every
+// operation is called on the GUI thread.
 
 #include <wx/string.h>
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,17 +18,19 @@
 #include "bbs/LogFolder.h"
 #include "bbs/RequestInfo.h"
 #include "bbs/address/BoardAddress.h"
-#include "bbs/address/BoardMove.h"
 #include "bbs/address/BoardNames.h"
 #include "bbs/address/ThreadAddress.h"
 #include "bbs/coe/PageBlocks.h"
-#include "bbs/list_maker/board_list/BoardInfo.h"
 #include "bbs/post/PostFlow.h"
 #include "bbs/tcp_ip/PostResult.h"
 #include "bbs/thread_list/ThreadRow.h"
 #include "bbs/thread_state/ThreadDetails.h"
 #include "config/Preferences.h"
+#include "gui/manager/ksBoardEntries.h"
+#include "gui/manager/ksBoardMoves.h"
 #include "gui/manager/ksJobRunner.h"
+#include "gui/manager/ksJobSettings.h"
+#include "gui/manager/ksMarkFiles.h"
 
 namespace Config {
 struct Session;
@@ -39,11 +38,7 @@ class SettingsInEffect;
 }  // namespace Config
 namespace BBS {
 class BbsMgr;
-namespace Marks {
-class Favourites;
-class History;
-}  // namespace Marks
-}  // namespace BBS
+}
 class wxWindow;
 class ksJobWait;
 class ksWindowOwner;
@@ -52,10 +47,7 @@ class TVWindow;
 
 class ksGuiMgr {
  public:
-  struct BoardEntry {
-    wxString name;  // the board's or category's display name
-    BBS::BoardAddress board;  // empty for a category's own entry
-  };
+  using BoardEntry = ksBoardEntry;
   // A thread of a board's list, named by its address.
   using ThreadEntry = BBS::ThreadRow;
   struct ThreadPage {
@@ -85,9 +77,9 @@ class ksGuiMgr {
   ksGuiMgr(const ksGuiMgr&) = delete;
   ksGuiMgr& operator=(const ksGuiMgr&) = delete;
 
-  // The board list in the board manager's order, one inner vector per
-  // category, each beginning with the category's own entry. Its names
-  // become the boards' names.
+  // The board list in the board manager's order (see
+  // ksBoardEntries::fromBoardList); a board it names on another server than
+  // the list before is followed there.
   std::vector<std::vector<BoardEntry>> GetBoardList(bool localOnly);
   // The threads of one board in the order of its thread list.
   std::vector<ThreadEntry> GetThreadList(const BBS::BoardAddress& board, bool localOnly);
@@ -105,26 +97,14 @@ class ksGuiMgr {
   // The names the boards met so far go by, and the board list's board of
   // each key.
   BBS::BoardNames& boardNames() { return names; }
-
-  // The reader's own boards, grouped by category in the order the
-  // categories first appear, each group beginning with the category's own
-  // entry, as GetBoardList gives them. A board whose address is not valid
-  // is left out.
+  // The reader's own boards in effect (see ksBoardEntries::fromUserBoards).
   std::vector<std::vector<BoardEntry>> userBoardList();
-  // Whether url may address a board the reader defines.
-  static bool isUserBoardUrl(const wxString& url);
 
   // The settings in effect, as the settings window shows them.
   static Config::Preferences settingsInEffect();
-  // Puts preferences in effect, stores them and brings the open windows up
-  // to date; tells the reader what the change means for them. A log folder
-  // that cannot be written is refused with a message: then nothing changes
-  // and the result is false.
+  // Puts preferences in effect (see ksSettingsChange::apply); false when
+  // they were refused and nothing changed.
   bool applySettings(const Config::Preferences& preferences);
-
-  // Whether the board's thread list, or the thread, has a stored copy.
-  static bool hasStoredThreadList(const BBS::BoardAddress& board);
-  static bool hasStoredThread(const BBS::ThreadAddress& thread);
 
   // The settings this run keeps its session in: the program's own in the
   // program. None (null) for a manager made without them: it remembers and
@@ -134,19 +114,18 @@ class ksGuiMgr {
   // with tab memory on, their tabs, and writes the store.
   void RememberSession();
 
-  // The reader's history and favourites, read from their files in the
-  // working directory at the first use.
-  BBS::Marks::History& history();
-  BBS::Marks::Favourites& favourites();
+  BBS::Marks::History& history() { return marks.history(); }
+  BBS::Marks::Favourites& favourites() { return marks.favourites(); }
 
   // The board at from lives at to now: its name, its marks, the tabs of
   // both windows, the writing windows of its threads and the remembered
   // session follow it.
   void rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress& to);
-  // Where board lives now: its address after the moves this run followed.
-  BBS::BoardAddress currentAddress(const BBS::BoardAddress& board) const;
+  BBS::BoardAddress currentAddress(const BBS::BoardAddress& board) const {
+    return moves.currentAddress(board);
+  }
   // Called on the GUI thread when a board was found moved, with the notice
-  // the main window shows ("板が移転しました: OLD → NEW").
+  // the main window shows (ksBoardMoves::notice).
   std::function<void(const wxString& notice)> onBoardMoved;
 
   // The owner of the windows: it opens them and tells them what happened.
@@ -160,40 +139,39 @@ class ksGuiMgr {
   void OpenWritingWindow(wxWindow* parent, const BBS::ThreadAddress& thread,
                          const wxString& threadTitle, const wxString& quote = wxString());
 
-  // The board key of a board URL's path: the text between its first and
-  // second "/" for a path that starts with "/".
-  static wxString boardKeyFromPath(const wxString& path);
-  // The board an entry of the board list names by its URL, read as the
-  // board list has always been read: any case of "http" or "https", the
-  // server without its port, the first component of the path. Empty for a
-  // category's own entry, which has no URL.
-  static BBS::BoardAddress listedBoardAddress(const wxString& url);
-
   // True while a board request is being waited for. A window must not be
   // destroyed then: its handler is still on the stack below the wait.
   bool jobRunning() const { return jobRunner.running(); }
   // Stops every fetch that runs: each ends at once as a failed download,
   // without the communication-error box, and the waits below it return.
-  void stopJobs();
+  void stopJobs() { jobRunner.stopAll(); }
   // Runs task on the GUI thread once no request is being waited for (at
   // once, after the current event, when none is).
-  void afterJobs(std::function<void()> task);
+  void afterJobs(std::function<void()> task) { jobRunner.afterJobs(std::move(task)); }
   // Called on the GUI thread when a request starts and ends, with what it
   // fetches ("" at the end); the main window shows it while it waits.
   std::function<void(const wxString& what)> onJobProgress;
   // Called on the GUI thread when the last job has ended after stopJobs.
   std::function<void()> onJobsStopped;
 
-  // What the board manager of a job is given: the reader's filters, log
-  // folder, time-out and proxy in effect.
-  static BBS::BbsMgrSettings boardManagerSettings();
-  // The log folder in effect.
-  static BBS::LogFolder logFolder();
-
-  // Makes the board manager of each job from boardManagerSettings() (the
-  // service's, unless a test installs another, or changes what it is given:
-  // a shorter time-out, an authority of its own to trust).
+  // Makes the board manager of each job from
+  // ksJobSettings::boardManagerSettings() (the service's, unless a test
+  // installs another, or changes what it is given: a shorter time-out, an
+  // authority of its own to trust).
   std::function<std::unique_ptr<BBS::BbsMgr>(BBS::BbsMgrSettings)> makeBoardManager;
+
+  // What the settings in effect and the log folder give (see ksJobSettings),
+  // and how the board list's URLs are read (see ksBoardEntries).
+  static BBS::BbsMgrSettings boardManagerSettings() {
+    return ksJobSettings::boardManagerSettings();
+  }
+  static BBS::LogFolder logFolder() { return ksJobSettings::logFolder(); }
+  static bool hasStoredThread(const BBS::ThreadAddress& thread) {
+    return ksJobSettings::hasStoredThread(thread);
+  }
+  static wxString boardKeyFromPath(const wxString& path) {
+    return ksBoardEntries::boardKeyFromPath(path);
+  }
 
  private:
   // Made before the registry below, which refers into it.
@@ -207,10 +185,6 @@ class ksGuiMgr {
   bool& threadWindowShown;
 
  private:
-  // Starts the worker (which then owns itself) and dispatches events until
-  // it has ended. A worker that cannot be started is reported and deleted.
-  template <typename Worker>
-  void runJob(std::unique_ptr<Worker> worker, ksJobWait& wait, const wxString& what);
   // The board manager of a job, made by makeBoardManager.
   std::unique_ptr<BBS::BbsMgr> newBoardManager();
   // One post of form to the thread of request, on a worker.
@@ -219,18 +193,9 @@ class ksGuiMgr {
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);
 
-  // Everything that names the board follows it to its new address, and the
-  // reader is told.
-  void followMove(const BBS::BoardMove& move);
-
   BBS::BoardNames names;
-  // The board list the reader saw last, to find the boards the next one
-  // names on another server.
-  std::optional<BBS::ListMaker::BoardList> lastBoardList;
-  // Old address -> new, for every move followed this run.
-  std::map<BBS::BoardAddress, BBS::BoardAddress> movedBoards;
-
+  // Everything that names a moved board follows it, and the reader is told.
+  ksBoardMoves moves;
   ksJobRunner jobRunner;
-  std::unique_ptr<BBS::Marks::History> historyMarks;
-  std::unique_ptr<BBS::Marks::Favourites> favouriteMarks;
+  ksMarkFiles marks;
 };

@@ -18,27 +18,3 @@ void ksGuiMgr::rekeyBoard(const BBS::BoardAddress& from, const BBS::BoardAddress
     sessionSettings->rememberSession(std::move(session));
   }
 }
-
-BBS::BoardAddress ksGuiMgr::currentAddress(const BBS::BoardAddress& board) const {
-  BBS::BoardAddress now = board;
-  // A board may move more than once in a run; a cycle ends where it began.
-  for (std::size_t step = 0; step <= movedBoards.size(); ++step) {
-    const auto found = movedBoards.find(now);
-    if (found == movedBoards.end()) break;
-    now = found->second;
-  }
-  return now;
-}
-
-void ksGuiMgr::followMove(const BBS::BoardMove& move) {
-  if (move.from == move.to || move.from.empty() || move.to.empty()) return;
-  // Found once by a redirect, and again in the next board list.
-  if (currentAddress(move.from) == move.to) return;
-  movedBoards[move.from] = move.to;
-  movedBoards.erase(move.to);
-  rekeyBoard(move.from, move.to);
-  if (onBoardMoved) {
-    onBoardMoved(wxString::FromUTF8("板が移転しました: ") + move.from.url() +
-                 wxString::FromUTF8(" → ") + move.to.url());
-  }
-}

@@ -4,11 +4,35 @@
 
 #include <utility>
 
+#include "app/UiRequests.h"
+#include "gui/manager/ksBoardWorker.h"
+#include "gui/manager/ksJobWait.h"
+
 ksJobRunner::ksJobRunner(const std::function<void(const wxString& what)>& onProgress,
                          const std::function<void()>& onStopped)
     : progress(onProgress), stopped(onStopped), self(std::make_shared<ksJobRunner*>(this)) {}
 
 ksJobRunner::~ksJobRunner() = default;
+
+void ksJobRunner::run(std::unique_ptr<ksBoardWorker> worker, ksJobWait& wait,
+                      const wxString& what) {
+  worker->setStopSignal(begin(what));
+  Problems problems;
+  worker->reportProblemsTo(&problems);
+  if (worker->Create() != wxTHREAD_NO_ERROR || worker->Run() != wxTHREAD_NO_ERROR) {
+    // A detached thread that never ran is its creator's to delete.
+    worker->forgetWait();
+    ksBoardWorker::reportFailure(worker->className(), "the worker thread could not be started",
+                                 __LINE__);
+  } else {
+    // From here the thread owns itself and deletes itself when it ends.
+    worker.release();
+    wait.wait();
+    // Still within the job, as a box the worker itself asked for would be.
+    uiRequests().show(problems);
+  }
+  end();
+}
 
 std::shared_ptr<std::atomic<bool>> ksJobRunner::begin(const wxString& what) {
   auto stop = std::make_shared<std::atomic<bool>>(false);

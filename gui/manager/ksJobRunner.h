@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class ksBoardWorker;
+class ksJobWait;
+
 class ksJobRunner {
  public:
   // onProgress and onStopped are the manager's callbacks, called as they
@@ -21,10 +24,11 @@ class ksJobRunner {
   ksJobRunner(const ksJobRunner&) = delete;
   ksJobRunner& operator=(const ksJobRunner&) = delete;
 
-  // A job that fetches what begins; the result stops it when set.
-  std::shared_ptr<std::atomic<bool>> begin(const wxString& what);
-  // The innermost job has ended.
-  void end();
+  // Runs worker as a job that fetches what: starts it (from then on it
+  // owns itself) and dispatches events until it has ended, then shows what
+  // it found for the reader. A worker that cannot be started is reported and
+  // deleted.
+  void run(std::unique_ptr<ksBoardWorker> worker, ksJobWait& wait, const wxString& what);
 
   bool running() const { return !jobs.empty(); }
   // Sets the stop signal of every job that runs.
@@ -34,6 +38,10 @@ class ksJobRunner {
   void afterJobs(std::function<void()> task);
 
  private:
+  // A job that fetches what begins; the result stops it when set.
+  std::shared_ptr<std::atomic<bool>> begin(const wxString& what);
+  // The innermost job has ended.
+  void end();
   void runTasksAfterJobs();
 
   const std::function<void(const wxString& what)>& progress;

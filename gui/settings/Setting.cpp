@@ -7,6 +7,7 @@
 #include "app/UiRequests.h"
 #include "bbs/address/BoardListAddress.h"
 #include "app/Translate.h"
+#include "gui/manager/ksBoardEntries.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/settings/SettingBuilder.h"
 #include "gui/settings/SettingForm.h"
@@ -149,7 +150,7 @@ Setting::Setting(ksGuiMgr& guiManager, wxWindow* parent, wxWindowID, const wxPoi
   fitSettingPages(*pageNotebook);
 
   form =
-      std::make_unique<SettingForm>(*this, ksGuiMgr::settingsInEffect(), &ksGuiMgr::isUserBoardUrl);
+      std::make_unique<SettingForm>(*this, ksGuiMgr::settingsInEffect(), &ksBoardEntries::isUserBoardUrl);
   // Every page that carries the pair of buttons applies and closes the same
   // way.
   for (long id : {ID_BUTTON21, ID_BUTTON17, ID_BUTTON25, ID_BUTTON27}) {

@@ -13,6 +13,7 @@
 #include "gui/main_window/thread_list/ksThreadListCtrl.h"
 #include "gui/main_window/thread_list/ksThreadRowMenu.h"
 #include "gui/manager/ksGuiMgr.h"
+#include "gui/manager/ksJobSettings.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ void ksBoardTabs::restore(const Config::Session& session) {
   for (size_t i = 0; i < session.boardTabs.size(); ++i) {
     const Config::BoardTab& tab = session.boardTabs[i];
     // Nothing is fetched at start: a board without a stored list stays closed.
-    if (tab.board.empty() || !ksGuiMgr::hasStoredThreadList(tab.board)) continue;
+    if (tab.board.empty() || !ksJobSettings::hasStoredThreadList(tab.board)) continue;
     manager.boardNames().met(tab.board, tab.boardName);
     showThreadList(tab.board, true);
     if (static_cast<int>(i) == session.frontBoardTab) front = boardPage(findBoardPage(tab.board));
