@@ -30,6 +30,8 @@ std::string longestSampleDat() {
 
 }  // namespace
 
+TranslatedThread translatedThread(const std::string& dat) { return translated(dat); }
+
 TranslatedThread sampleThreadPage(int repeats) {
   const std::string dat = longestSampleDat();
   std::string bytes;

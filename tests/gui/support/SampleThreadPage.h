@@ -4,10 +4,15 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 struct TranslatedThread {
   wxString title;
   wxString page;
 };
+
+// A dat file's bytes (Shift_JIS), translated.
+TranslatedThread translatedThread(const std::string& dat);
 
 // The thread's messages repeats times over, translated.
 TranslatedThread sampleThreadPage(int repeats = 1);

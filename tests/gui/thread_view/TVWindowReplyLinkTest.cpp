@@ -135,6 +135,28 @@ TEST_F(TVWindowReplyLinks, HoveringOpensAPopUpAndLeavingClosesIt) {
   EXPECT_TRUE(ui.openedUrls.empty());
 }
 
+TEST_F(TVWindowReplyLinks, AnAnchorWrittenWithoutTheServicesLinkIsAReplyLinkToo) {
+  // ">>2" in plain text, as posters write it and the service stored it for
+  // years.
+  const TranslatedThread thread = translatedThread(
+      "a<>sage<>2024/05/01 12:00:00.00 ID:abc<> the template is at &gt;&gt;2 <>title\n"
+      "b<>sage<>2024/05/01 12:00:01.00 ID:def<> the template <>\n"
+      "c<>sage<>2024/05/01 12:00:02.00 ID:ghi<> thanks <>\n");
+  ksMessageView& view = show(thread.page);
+  ASSERT_TRUE(view.scrollToMessage("1"));
+  processEvents();
+  const wxPoint link = linkPoint(view, "#2");
+  ASSERT_TRUE(wxRect(view.GetClientSize()).Contains(link)) << "no link to message 2 on screen";
+  EXPECT_EQ(view.messageAt(link), 1u);
+
+  movePointer(view.ClientToScreen(link));
+  ASSERT_TRUE(pumpUntil([this] { return window.replyPopups().count() == 1; }));
+  ksMessageView* popup = window.replyPopups().view(1);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(pageSource(*popup).find("<a name=\"2\">"), std::string::npos);
+  EXPECT_TRUE(ui.openedUrls.empty());
+}
+
 TEST_F(TVWindowReplyLinks, APopUpsOwnReplyLinkOpensAFurtherOne) {
   ksMessageView& view = show(threadPage({"<a href=\"#2\">&gt;&gt;2</a> see there",
                                       "<a href=\"#3\">&gt;&gt;3</a> and there",
