@@ -54,9 +54,10 @@ void DebugLog::Open() {
   std::lock_guard<std::mutex> guard(lock);
   path = absoluteLogPath();
   struct stat existing {};
-  // Only a regular file is taken as the log; a folder or a device of that
-  // name leaves the log off.
-  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  // Only a regular file is taken as the log; a folder, a device or a link of
+  // that name leaves the log off (a link could make the log append to any
+  // file the user may write).
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     enabled = false;
     return;
   }
@@ -80,9 +81,10 @@ void DebugLog::WriteUtf8(std::string_view message) {
 }
 
 bool DebugLog::openFile() {
-  file.reset(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  // The user's alone: what it logs (addresses, titles) is the reader's.
+  file.reset(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   struct stat opened {};
-  if (!file.valid() || ::fstat(file.get(), &opened) != 0) {
+  if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
     file.reset();
     return false;
   }

@@ -104,8 +104,21 @@ bool KestruneApp::claimWorkingFolder() {
       return true;
     case OneCopyPerFolder::Decision::broughtForward:
       break;
-    case OneCopyPerFolder::Decision::alreadyRunning:
-      uiRequests().showMessage(tr("Kestrune はこのフォルダですでに動いています。"), "Kestrune");
+    case OneCopyPerFolder::Decision::alreadyRunning: {
+      wxString text = tr("Kestrune はこのフォルダですでに動いています。");
+      if (folderClaim->holdingProcess() > 0) {
+        text += wxString::Format(tr("（プロセス %ld）"),
+                                 static_cast<long>(folderClaim->holdingProcess()));
+      }
+      uiRequests().showMessage(text, "Kestrune");
+      break;
+    }
+    case OneCopyPerFolder::Decision::refused:
+      uiRequests().showMessage(
+          wxString::Format(
+              tr("このフォルダのロックを確かめられないため、Kestrune を起動しません。\n\n%s"),
+              wxString::FromUTF8(folderClaim->reason().c_str())),
+          tr("えらー"));
       break;
   }
   folderClaim.reset();
@@ -137,8 +150,16 @@ void KestruneApp::startUserInterface() {
 }
 
 int KestruneApp::OnExit() {
-  // Writes nothing unless the store was opened at start.
-  Config::SettingsInEffect::program().save();
+  // Writes nothing unless the store was opened at start; a save that fails
+  // loses what this run changed, so the reader is told.
+  Config::SettingsInEffect& settings = Config::SettingsInEffect::program();
+  if (settings.isOpen() && !settings.save()) {
+    uiRequests().showMessage(
+        wxString::Format(tr("設定とウィンドウの状態を \"%s\" に保存できませんでした。\n"
+                            "次に起動したときは、前回保存した内容で始まります。"),
+                         Settings::configFileName),
+        tr("えらー"));
+  }
   folderClaim.reset();
   return 0;
 }

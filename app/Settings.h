@@ -81,6 +81,14 @@ inline constexpr const char* configFileName = ".config.xml";
 inline constexpr const char* brokenFileSuffix = ".broken";
 // A file of ours larger than this is not read, but set aside as broken.
 inline constexpr std::size_t maxXmlFileBytes = 64u * 1024u * 1024u;
+// History and favourites: thousands of entries fit many times over.
+inline constexpr std::size_t maxMarksFileBytes = 8u * 1024u * 1024u;
+// How many copies set aside as broken are kept of one file: the newest under
+// the broken name, the older ones with ".1", ".2", ... appended.
+inline constexpr int keptBrokenFiles = 5;
+// The longest name, address or title stored in one of our files; a title
+// read from a thread is cut to it as well.
+inline constexpr std::size_t maxStoredTextCharacters = 1024;
 
 // The ranges of the reader's settings; a value read or applied outside its
 // range is clamped into it.
@@ -99,5 +107,8 @@ inline constexpr Range longMessageLinesRange{1, 100};
 // Window places of the remembered session: X11's coordinates.
 inline constexpr Range windowCoordinateRange{-32768, 32767};
 inline constexpr Range windowLengthRange{1, 32767};
+// A moment stored in our files (seconds since 1970, UTC): up to the end of
+// the year 9999, so that it may be counted in milliseconds and shown.
+inline constexpr long long maxStoredSeconds = 253402300799LL;
 
 }  // namespace Settings

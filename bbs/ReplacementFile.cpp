@@ -7,9 +7,12 @@
 #include <wx/utils.h>
 
 #include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -18,12 +21,24 @@ namespace BBS {
 
 namespace {
 
-std::atomic<unsigned> nextSuffix{0};
-
 // Unique per process and per replacement, so that two downloads of the same
-// file at once each write their own.
+// file at once each write their own, and not to be guessed: names planted
+// beforehand in the folder cannot make a save fail.
 wxString temporaryName(const wxString& target) {
-  return wxString::Format("%s.%lu-%u.part", target, wxGetProcessId(), nextSuffix++);
+  std::uint64_t random = 0;
+  ssize_t got = -1;
+  do {
+    got = getrandom(&random, sizeof random, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(sizeof random)) {
+    // No randomness to be had: the clock and a counter still differ.
+    static std::atomic<std::uint64_t> counter{0};
+    random = static_cast<std::uint64_t>(
+                 std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             (counter++ << 48);
+  }
+  return wxString::Format("%s.%lu-%016llx.part", target, wxGetProcessId(),
+                          static_cast<unsigned long long>(random));
 }
 
 constexpr const char* partSuffix = ".part";
@@ -32,6 +47,15 @@ bool allDigits(const wxString& text) {
   if (text.empty() || text.length() > 19) return false;
   for (const wxUniChar c : text) {
     if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The replacement's own part of a name: decimal from older programs, hex now.
+bool allHexDigits(const wxString& text) {
+  if (text.empty() || text.length() > 19) return false;
+  for (const wxUniChar c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
 }
@@ -50,7 +74,7 @@ bool ReplacementFile::parseReplacementName(const wxString& fileName, wxString& t
   if (!fileName.EndsWith(partSuffix)) return false;
   const wxString stem = fileName.Left(fileName.length() - wxStrlen(partSuffix));
   const size_t dash = stem.rfind('-');
-  if (dash == wxString::npos || !allDigits(stem.Mid(dash + 1))) return false;
+  if (dash == wxString::npos || !allHexDigits(stem.Mid(dash + 1))) return false;
   const size_t dot = stem.rfind('.', dash);
   if (dot == wxString::npos || dot == 0) return false;
   const wxString pid = stem.Mid(dot + 1, dash - dot - 1);
@@ -96,7 +120,8 @@ ReplacementFile::ReplacementFile(const wxString& targetPath, int permissions) : 
   // A second try covers another download creating the same folders meanwhile.
   for (int attempt = 0; attempt < 2 && !folder.empty() && !wxFileName::DirExists(folder);
        ++attempt) {
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // The user's alone, as the files in them.
+    wxFileName::Mkdir(folder, wxS_IRUSR | wxS_IWUSR | wxS_IXUSR, wxPATH_MKDIR_FULL);
   }
   if (!folder.empty() && !wxFileName::DirExists(folder)) return;
   for (int attempt = 0; attempt < 16 && !file; ++attempt) {

@@ -17,9 +17,10 @@ namespace BBS {
 
 class ReplacementFile {
  public:
-  // The new file gets permissions (less the process's umask); the target
-  // takes them with it when it is replaced.
-  explicit ReplacementFile(const wxString& target, int permissions = wxS_DEFAULT);
+  // The new file gets permissions (less the process's umask), the user's
+  // alone unless told otherwise; the target takes them with it when it is
+  // replaced. Missing folders are made the user's alone.
+  explicit ReplacementFile(const wxString& target, int permissions = wxS_IRUSR | wxS_IWUSR);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -31,7 +32,7 @@ class ReplacementFile {
   bool commit();
 
   // Removes the replacements of target that a process ended part-way left
-  // behind: files named "<target>.<pid>-<n>.part" whose process is gone.
+  // behind: files named "<target>.<pid>-<random>.part" whose process is gone.
   // Those of a running process (this one or another) are left alone, since
   // it may still commit them. Gives the number removed.
   static int removeLeftovers(const wxString& target);

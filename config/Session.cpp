@@ -50,7 +50,7 @@ Session clamped(Session session) {
   for (ThreadViewBoard& board : session.threadViewBoards) {
     for (ThreadTab& thread : board.threads) {
       thread.scrollMessage = std::max(thread.scrollMessage, 0);
-      thread.lastViewed = std::max<std::int64_t>(thread.lastViewed, 0);
+      thread.lastViewed = std::clamp<std::int64_t>(thread.lastViewed, 0, Settings::maxStoredSeconds);
     }
     board.frontThread = clampedIndex(board.frontThread, board.threads.size());
   }

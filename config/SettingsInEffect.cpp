@@ -2,6 +2,10 @@
 
 #include "config/ConfigStore.h"
 
+#include <wx/intl.h>
+
+#include "bbs/LogFolder.h"
+
 namespace Config {
 
 SettingsInEffect::SettingsInEffect()
@@ -19,7 +23,13 @@ LoadResult SettingsInEffect::open(const wxString& path) {
   std::lock_guard<std::mutex> writing(storeLock);
   store = std::make_unique<ConfigStore>(path);
   const LoadResult result = store->load();
-  auto preferences = std::make_shared<const Preferences>(store->preferences());
+  Preferences loaded = store->preferences();
+  unusableLogFolder.clear();
+  if (!loaded.system.logFolder.empty() && !BBS::LogFolder::canWriteIn(loaded.system.logFolder)) {
+    unusableLogFolder = loaded.system.logFolder;
+    loaded.system.logFolder.clear();
+  }
+  auto preferences = std::make_shared<const Preferences>(std::move(loaded));
   auto session = std::make_shared<const Session>(store->session());
   std::lock_guard<std::mutex> guard(valuesLock);
   currentPreferences = std::move(preferences);
@@ -29,7 +39,20 @@ LoadResult SettingsInEffect::open(const wxString& path) {
 
 wxString SettingsInEffect::message(const LoadResult& result) const {
   std::lock_guard<std::mutex> writing(storeLock);
-  return store ? store->file().message(result) : wxString();
+  wxString text = store ? store->file().message(result) : wxString();
+  if (!unusableLogFolder.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += wxString::Format(
+        wxGetTranslation(wxString::FromUTF8(
+            "ログの保存先「%s」に書き込めないため、作業フォルダにログを保存します。")),
+        unusableLogFolder);
+  }
+  return text;
+}
+
+bool SettingsInEffect::isOpen() const {
+  std::lock_guard<std::mutex> writing(storeLock);
+  return store != nullptr;
 }
 
 std::shared_ptr<const Preferences> SettingsInEffect::preferences() const {

@@ -35,7 +35,10 @@ class SettingsInEffect {
 
   // Reads the store at path and puts what it holds in effect; apply() and
   // save() write there from now on. The result says whether the file was
-  // set aside, for the one message to the reader (see message()).
+  // set aside, for the one message to the reader (see message()). A log
+  // folder the store names is checked as one chosen in the settings window
+  // is: one that takes no files is not put in effect (the working folder
+  // holds the logs) and the message says so.
   LoadResult open(const wxString& path = Settings::configFileName);
   // What the reader is to be told once about what open() found, or empty.
   wxString message(const LoadResult& result) const;
@@ -51,6 +54,8 @@ class SettingsInEffect {
   void rememberSession(Session session);
   // Writes the store with the values in effect; false as for apply().
   bool save();
+  // Whether a store was opened: only then is a failed save worth telling.
+  bool isOpen() const;
 
  private:
   mutable std::mutex valuesLock;
@@ -60,6 +65,7 @@ class SettingsInEffect {
   // it, never the other way round.
   mutable std::mutex storeLock;
   std::unique_ptr<ConfigStore> store;
+  wxString unusableLogFolder;  // the store's log folder, when it took no files
 };
 
 // The program's settings in effect: SettingsInEffect::program().preferences().

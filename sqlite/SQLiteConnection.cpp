@@ -1,6 +1,8 @@
 #include "sqlite/SQLiteConnection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -21,6 +23,13 @@ SQLiteConnection::~SQLiteConnection() = default;
 void SQLiteConnection::open(const char* utf8Path, std::chrono::milliseconds busyTimeout) {
   handle.reset();
   sqlite3* opened = nullptr;
+  // A new file is the user's alone, as every file of the reader's; SQLite
+  // gives its journals the rights of the file.
+  const std::string path(utf8Path);
+  if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+    const int made = ::open(utf8Path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (made >= 0) ::close(made);
+  }
   const int result = sqlite3_open(utf8Path, &opened);
   // SQLite hands back a handle even when opening fails, to carry its message.
   handle.reset(opened);

@@ -2,7 +2,9 @@
 // The running program's ear for a later copy started in the same folder: a
 // Unix-domain socket in the folder, on which the later copy asks the running
 // one to bring its window forward before it ends itself. Only a process of
-// the same user is heard. askToComeForward is the later copy's side.
+// the same user is heard, and peers are heard side by side, each for a short
+// while, so that silent ones cannot keep a later copy from being answered.
+// askToComeForward is the later copy's side.
 
 #include <chrono>
 #include <functional>
@@ -28,7 +30,9 @@ class ComeForwardListener {
 
  private:
   void listen();
-  void answer(int connection);
+  static bool fromThisUser(int connection);
+  // Takes what the peer sent; true when the conversation is over.
+  bool hear(int connection, std::string& received);
 
   std::function<void()> onRequest;
   std::string socketPath;  // absolute, for removing it

@@ -19,12 +19,20 @@ OneCopyPerFolder::OneCopyPerFolder(std::function<void()> onComeForward,
         result = Decision::start;
         return;
       case FolderLock::Outcome::unavailable:
-        // Nobody can claim a folder whose lock file cannot be made, so
+        // Nobody can claim a folder where no lock file can be made, so
         // nothing is gained by refusing to start there.
         lock.reset();
         result = Decision::start;
         return;
+      case FolderLock::Outcome::refused:
+        // Something in the lock's place would let a second copy run
+        // beside this one: the reader is told what.
+        why = lock->reason();
+        lock.reset();
+        result = Decision::refused;
+        return;
       case FolderLock::Outcome::heldByAnother:
+        holder = lock->holder();
         lock.reset();
         break;
     }

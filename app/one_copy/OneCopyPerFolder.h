@@ -8,6 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <sys/types.h>
 
 class FolderLock;
 class ComeForwardListener;
@@ -18,6 +21,7 @@ class OneCopyPerFolder {
     start,           // the folder is this program's (or cannot be claimed by anyone)
     broughtForward,  // the running copy was asked to come forward: end
     alreadyRunning,  // a copy holds the folder but did not answer: say so and end
+    refused,         // the folder's lock cannot be relied on: say why and end
   };
 
   // Claims the working folder, or asks the copy that holds it to come
@@ -33,9 +37,16 @@ class OneCopyPerFolder {
   OneCopyPerFolder& operator=(const OneCopyPerFolder&) = delete;
 
   Decision decision() const { return result; }
+  // Why the lock cannot be relied on (UTF-8), when refused.
+  const std::string& reason() const { return why; }
+  // The process that holds the folder when it is already running, or 0
+  // when it cannot be told.
+  pid_t holdingProcess() const { return holder; }
 
  private:
   std::unique_ptr<FolderLock> lock;
   std::unique_ptr<ComeForwardListener> listener;
   Decision result = Decision::start;
+  std::string why;
+  pid_t holder = 0;
 };

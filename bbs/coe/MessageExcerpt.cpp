@@ -1,5 +1,6 @@
 #include "bbs/coe/MessageExcerpt.h"
 
+#include "bbs/coe/PopupExcerpt.h"
 #include "bbs/coe/Translator.h"
 
 namespace BBS::Coe {
@@ -8,8 +9,6 @@ namespace {
 
 const wxString messageStart = Translator::messageStart;
 const wxString bodyEnd = "</body>";
-const wxString excerptHead = "<html><body>\n";
-const wxString excerptTail = "</body></html>\n";
 
 // Message number's markup, from its link target up to the next message or
 // the end of the body; empty when the page has no such message.
@@ -25,11 +24,12 @@ wxString messageMarkup(const wxString& page, std::size_t number) {
 
 }  // namespace
 
-wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers) {
-  wxString messages;
-  for (const std::size_t number : numbers) messages += messageMarkup(page, number);
-  if (messages.empty()) return {};
-  return excerptHead + messages + excerptTail;
+wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers,
+                        std::size_t namedInAll) {
+  PopupExcerpt excerpt;
+  for (const std::size_t number : numbers) excerpt.add(number, messageMarkup(page, number));
+  if (namedInAll > numbers.size()) excerpt.leaveOut(namedInAll - numbers.size());
+  return excerpt.page();
 }
 
 }  // namespace BBS::Coe

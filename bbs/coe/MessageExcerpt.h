@@ -13,6 +13,10 @@ namespace BBS::Coe {
 
 // A page holding the messages numbered numbers of page, in that order; those
 // the page does not hold are left out. Empty when it holds none of them.
-wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers);
+// Bounded as a pop-up is (see PopupExcerpt); namedInAll, when larger than
+// the numbers given, counts the messages the link named that are not among
+// them, and the page says they were left out.
+wxString messageExcerpt(const wxString& page, const std::vector<std::size_t>& numbers,
+                        std::size_t namedInAll = 0);
 
 }  // namespace BBS::Coe

@@ -217,7 +217,7 @@ void appendAsText(std::wstring_view text, wxString& out) {
 }
 
 // More of a title than any tab or heading can show is left out.
-constexpr std::size_t maxTitleCharacters = 1024;
+constexpr std::size_t maxTitleCharacters = Settings::maxStoredTextCharacters;
 
 // Everything one translate call reuses from line to line.
 struct LineRenderer {
@@ -334,8 +334,10 @@ const wxString& Translator::translate(const wxString& datPath, wxString& page) {
       const std::wstring_view line = view(text);
       ++messages;
       if (messages == 1) {
-        append(title, DatLine::titleOf(line));
-        const std::wstring_view shownTitle = view(title).substr(0, maxTitleCharacters);
+        // The title is cut where it is read: it goes on into tab labels,
+        // the history and the settings store, which read it at every start.
+        append(title, DatLine::titleOf(line).substr(0, maxTitleCharacters));
+        const std::wstring_view shownTitle = view(title);
         appendAsText(shownTitle, page);
         page.append(headEnd);
         if (!shownTitle.empty()) {

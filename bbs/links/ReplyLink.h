@@ -16,9 +16,13 @@ namespace BBS::Links {
 inline constexpr std::size_t maxReplyLinkMessages = 20;
 
 // The message numbers a link target names, in the order written, ranges
-// spelt out (at most maxReplyLinkMessages); empty when target is no link
-// inside the page or names no message.
+// spelt out, each number once (at most maxReplyLinkMessages); empty when
+// target is no link inside the page or names no message.
 std::vector<std::size_t> replyLinkMessages(const wxString& target);
+
+// How many messages the target names in all, each once, however many that
+// is: more than replyLinkMessages gives when it names over the most.
+std::size_t replyLinkMessageCount(const wxString& target);
 
 // True when target is a link inside the page ("#" and anything).
 bool isLinkInsidePage(const wxString& target);

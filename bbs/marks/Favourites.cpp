@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <type_traits>
+#include <unordered_set>
 
 namespace BBS::Marks {
 
@@ -24,13 +26,22 @@ auto findMark(std::vector<Mark>& marks, const Mark& wanted) {
 }  // namespace
 
 Favourites::Favourites(const wxString& path) : file(path, "favourites") {
-  file.load([this](const wxXmlNode& node) {
+  // A file may hold many thousands: each is looked up once among those read.
+  std::unordered_set<std::wstring> seen;
+  file.load([this, &seen](const wxXmlNode& node) {
     BoardMark board;
     ThreadMark thread;
     if (MarksFile::readBoard(node, board)) {
-      if (!contains(board)) boardMarks.push_back(board);
+      if (seen.insert(L"b\t" + board.host.ToStdWstring() + L"\t" + board.boardKey.ToStdWstring())
+              .second) {
+        boardMarks.push_back(board);
+      }
     } else if (MarksFile::readThread(node, thread)) {
-      if (!contains(thread)) threadMarks.push_back(thread);
+      if (seen.insert(L"t\t" + thread.host.ToStdWstring() + L"\t" +
+                      thread.boardKey.ToStdWstring() + L"\t" + thread.threadKey.ToStdWstring())
+              .second) {
+        threadMarks.push_back(thread);
+      }
     }
   });
 }

@@ -1,16 +1,14 @@
 #include "bbs/marks/MarksFile.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "app/Settings.h"
 #include "bbs/LogFolder.h"
-#include "bbs/ReplacementFile.h"
+#include "config/xml/XmlText.h"
 
 namespace BBS::Marks {
 
@@ -21,6 +19,12 @@ wxString attribute(const wxXmlNode& node, const char* name) {
 }
 
 const char* const schemeAttribute = "scheme";
+
+// What goes into an attribute: what XML can hold, as long as a stored text
+// may be.
+void addAttribute(wxXmlNode& node, const char* name, const wxString& value) {
+  node.AddAttribute(name, Config::xmlText(value, Settings::maxStoredTextCharacters));
+}
 
 // The board an element names with its host, the key in keyAttribute and its
 // scheme: "http" when it gives none, as files of the program before the
@@ -42,50 +46,29 @@ std::optional<BoardAddress> boardOf(const wxXmlNode& node, const char* keyAttrib
 // An added attribute, so that an older program still reads the rest.
 void addBoardAttributes(wxXmlNode& node, const BoardAddress& board, const char* keyAttribute) {
   node.AddAttribute(schemeAttribute, board.secure() ? "https" : "http");
-  node.AddAttribute("host", board.host());
-  node.AddAttribute(keyAttribute, board.boardKey());
+  addAttribute(node, "host", board.host());
+  addAttribute(node, keyAttribute, board.boardKey());
 }
 
 }  // namespace
 
 MarksFile::MarksFile(wxString path, wxString rootElementName)
-    : filePath(std::move(path)), rootName(std::move(rootElementName)) {}
+    : xml(path, rootElementName, wxS_IRUSR | wxS_IWUSR, Settings::maxMarksFileBytes),
+      filePath(std::move(path)),
+      rootName(std::move(rootElementName)) {}
 
 void MarksFile::load(const std::function<void(const wxXmlNode&)>& take) {
-  if (!wxFileName::FileExists(filePath)) return;
   wxXmlDocument document;
-  {
-    // The toolkit's own log would raise a box of its own for a parse error.
-    wxLogNull quiet;
-    if (!document.Load(filePath, "UTF-8") || document.GetRoot() == nullptr) {
-      setAside(wxString::FromUTF8("XML として読めません"));
-      return;
-    }
-  }
-  if (document.GetRoot()->GetName() != rootName) {
-    setAside(wxString::Format(wxString::FromUTF8("<%s> がありません"), rootName));
+  const Config::LoadResult result = xml.load(document);
+  if (result.outcome != Config::LoadResult::Outcome::loaded) {
+    const wxString text = xml.message(result);
+    if (!text.empty()) problemsFound.push_back(Problem::message(text, wxString::FromUTF8("えらー")));
     return;
   }
   for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr;
        node = node->GetNext()) {
     if (node->GetType() == wxXML_ELEMENT_NODE) take(*node);
   }
-}
-
-void MarksFile::setAside(const wxString& why) {
-  const wxString broken = filePath + ".broken";
-  bool moved;
-  {
-    wxLogNull quiet;
-    moved = wxRenameFile(filePath, broken, true);
-  }
-  const wxString text =
-      moved ? wxString::Format(wxString::FromUTF8("%s は壊れているため読めませんでした（%s）。"
-                                                  "%s として残し、空の一覧で始めます。"),
-                               filePath, why, broken)
-            : wxString::Format(wxString::FromUTF8("%s は壊れているため読めませんでした（%s）。"),
-                               filePath, why);
-  problemsFound.push_back(Problem::message(text, wxString::FromUTF8("えらー")));
 }
 
 bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
@@ -103,17 +86,7 @@ bool MarksFile::save(const std::vector<wxXmlNode*>& elements) {
     }
     last = element;
   }
-  wxMemoryOutputStream bytes;
-  bool written = false;
-  {
-    wxLogNull quiet;
-    if (document.Save(bytes, 1)) {
-      std::string content(bytes.GetLength(), '\0');
-      bytes.CopyTo(content.data(), content.size());
-      ReplacementFile file(filePath);
-      written = file.isOpen() && file.write(content.data(), content.size()) && file.commit();
-    }
-  }
+  const bool written = xml.save(document);
   if (!written && !saveFailureReported) {
     saveFailureReported = true;
     problemsFound.push_back(Problem::message(
@@ -132,17 +105,17 @@ Problems MarksFile::takeProblems() {
 wxXmlNode* MarksFile::boardElement(const BoardMark& board) {
   auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "board");
   addBoardAttributes(*node, board.board, "key");
-  node->AddAttribute("name", board.boardName);
+  addAttribute(*node, "name", board.boardName);
   return node;
 }
 
 wxXmlNode* MarksFile::threadElement(const ThreadMark& thread) {
   auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "thread");
   addBoardAttributes(*node, thread.thread.board(), "board");
-  node->AddAttribute("boardName", thread.boardName);
-  node->AddAttribute("key", thread.thread.threadKey());
-  node->AddAttribute("title", thread.title);
-  node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(thread.time)));
+  addAttribute(*node, "boardName", thread.boardName);
+  addAttribute(*node, "key", thread.thread.threadKey());
+  addAttribute(*node, "title", thread.title);
+  addAttribute(*node, "time", wxString::Format("%lld", static_cast<long long>(thread.time)));
   return node;
 }
 
@@ -164,7 +137,9 @@ bool MarksFile::readThread(const wxXmlNode& node, ThreadMark& thread) {
   thread.boardName = attribute(node, "boardName");
   thread.title = attribute(node, "title");
   long long time = 0;
-  thread.time = attribute(node, "time").ToLongLong(&time) ? time : 0;
+  thread.time = attribute(node, "time").ToLongLong(&time)
+                    ? std::clamp<long long>(time, 0, Settings::maxStoredSeconds)
+                    : 0;
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The file of one kind of mark (history, favourites): UTF-8 XML in the
-// working directory, replaced as a whole on each change. A file that cannot
-// be read is set aside as "<name>.broken" and the reader is to be told once,
-// so that its entries are never silently dropped; a change that cannot be
+// working directory, replaced as a whole on each change, readable by its
+// user alone. A file that cannot be read (see Config::XmlFile: too large,
+// too deep, not ours) is set aside as "<name>.broken" and the reader is to
+// be told once, so that its entries are never silently dropped; a change that cannot be
 // saved is to be told once per run of the program. Both wait as problems
 // until the owner of the marks takes them to show.
 
@@ -14,6 +15,7 @@
 
 #include "app/Problem.h"
 #include "bbs/marks/ThreadMark.h"
+#include "config/xml/XmlFile.h"
 
 class wxXmlNode;
 
@@ -21,8 +23,9 @@ namespace BBS::Marks {
 
 class MarksFile {
  public:
-  // rootName names the document's root element ("history", "favourites").
-  MarksFile(wxString path, wxString rootName);
+  // rootElementName names the document's root element ("history",
+  // "favourites").
+  MarksFile(wxString path, wxString rootElementName);
 
   const wxString& path() const { return filePath; }
 
@@ -47,8 +50,7 @@ class MarksFile {
   static bool readThread(const wxXmlNode& node, ThreadMark& thread);
 
  private:
-  void setAside(const wxString& why);
-
+  Config::XmlFile xml;
   wxString filePath;
   wxString rootName;
   bool saveFailureReported = false;

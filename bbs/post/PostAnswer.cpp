@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "bbs/coe/MessageMarkup.h"
 #include "bbs/text/Cp932.h"
@@ -25,10 +26,12 @@ std::wstring lowerCase(std::wstring_view text) {
 // The kind a "2ch_X:<kind>" comment names; empty when the page has none.
 std::wstring commentKind(std::wstring_view page) {
   constexpr std::wstring_view marker = L"2ch_X:";
-  for (std::size_t open = page.find(L"<!--"); open != none; open = page.find(L"<!--", open + 4)) {
-    const std::size_t close = page.find(L"-->", open);
+  // Comments do not nest: each is searched once, the next after its end.
+  for (std::size_t open = page.find(L"<!--"); open != none; open = page.find(L"<!--", open)) {
+    const std::size_t close = page.find(L"-->", open + 4);
     if (close == none) break;
     const std::wstring_view comment = page.substr(open + 4, close - open - 4);
+    open = close + 3;
     const std::size_t at = comment.find(marker);
     if (at == none) continue;
     std::size_t end = at + marker.size();
@@ -76,10 +79,13 @@ std::optional<std::wstring> attribute(std::wstring_view tag, std::wstring_view n
 }
 
 void readForm(std::wstring_view page, const std::wstring& lowered, PostAnswer& answer) {
-  for (std::size_t at = lowered.find(L"<input"); at != none; at = lowered.find(L"<input", at + 1)) {
+  // A tag ends at its ">": the next one is looked for after it, so that each
+  // character is read once however the tags are written.
+  for (std::size_t at = lowered.find(L"<input"); at != none; at = lowered.find(L"<input", at)) {
     const std::size_t end = page.find(L'>', at);
     if (end == none) break;
     const std::wstring_view tag = page.substr(at + 6, end - at - 6);
+    at = end + 1;
     const auto type = attribute(tag, L"type");
     const auto name = attribute(tag, L"name");
     const auto value = attribute(tag, L"value");
@@ -130,6 +136,12 @@ wxString shownText(std::wstring_view page, const std::wstring& lowered) {
 }
 
 }  // namespace
+
+AnsweredPost::AnsweredPost(TCP_IP::PostResult received) : result(std::move(received)) {
+  if (result.status == 200) answer = readPostAnswer(result.body);
+  // What the reader is shown is in the answer; the page itself is done with.
+  std::string().swap(result.body);
+}
 
 PostAnswer readPostAnswer(const std::string& bytes) {
   std::wstring page;

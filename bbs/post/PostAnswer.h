@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bbs/post/PostForm.h"
+#include "bbs/tcp_ip/PostResult.h"
 
 namespace BBS::Post {
 
@@ -25,7 +26,18 @@ struct PostAnswer {
   wxString submitValue;
 };
 
-// Reads the answer page (Shift_JIS bytes as received).
+// Reads the answer page (Shift_JIS bytes as received), in time linear in
+// its length.
 PostAnswer readPostAnswer(const std::string& page);
+
+// One form's answer as it came, and what its page says when it came with
+// 200. Made where the answer is received, so that the page is read on the
+// worker that received it, never on the thread that waits for it.
+struct AnsweredPost {
+  AnsweredPost(TCP_IP::PostResult received = {});  // reads the page; not explicit on purpose
+
+  TCP_IP::PostResult result;  // its body is dropped once read
+  PostAnswer answer;          // unknown unless the status is 200
+};
 
 }  // namespace BBS::Post

@@ -27,9 +27,24 @@ wxString failureOf(const TCP_IP::PostResult& result, const PostAnswer& answer) {
   return tr("サーバーの応答を読み取れませんでした");
 }
 
-// The answer page of result; an unknown answer when none came.
-PostAnswer answerOf(const TCP_IP::PostResult& result) {
-  return result.status == 200 ? readPostAnswer(result.body) : PostAnswer();
+// The value the fields give name, or nothing when they give none.
+const wxString* valueOf(const FormFields& fields, const wxString& name) {
+  for (const auto& [fieldName, value] : fields) {
+    if (fieldName == name) return &value;
+  }
+  return nullptr;
+}
+
+// Whether the page's form names a board or a thread other than the one the
+// reader writes to: its message would go there.
+bool namesAnotherThread(const FormFields& first, const FormFields& pageHidden) {
+  for (const char* name : {"bbs", "key"}) {
+    const wxString* reader = valueOf(first, name);
+    for (const auto& [hiddenName, value] : pageHidden) {
+      if (hiddenName == name && (reader == nullptr || value != *reader)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -37,18 +52,21 @@ PostAnswer answerOf(const TCP_IP::PostResult& result) {
 PostReport postWithConfirmation(const PostDraft& draft, std::time_t now, const PostOnce& postOnce,
                                 const AskReader& askReader) {
   const FormFields first = firstPostFields(draft, now);
-  TCP_IP::PostResult result = postOnce(encodeForm(first));
-  PostAnswer answer = answerOf(result);
+  AnsweredPost answered = postOnce(encodeForm(first));
 
-  if (result.status == 200 && answer.outcome == PostOutcome::confirmation) {
+  if (answered.result.status == 200 && answered.answer.outcome == PostOutcome::confirmation) {
+    const PostAnswer& notice = answered.answer;
+    if (namesAnotherThread(first, notice.hiddenFields)) {
+      return {PostReport::Outcome::refused,
+              tr("確認のページが別の板かスレッドに書き込ませようとしたため、送りませんでした")};
+    }
     // A first post without the service's cookie: the reader reads its
     // notice and decides; the cookie it set goes with the second post.
-    if (!askReader(answer.text)) return {PostReport::Outcome::cancelled, wxString()};
-    result =
-        postOnce(encodeForm(confirmedPostFields(first, answer.hiddenFields, answer.submitValue)));
-    answer = answerOf(result);
+    if (!askReader(notice.text)) return {PostReport::Outcome::cancelled, wxString()};
+    answered =
+        postOnce(encodeForm(confirmedPostFields(first, notice.hiddenFields, notice.submitValue)));
   }
-  const wxString failure = failureOf(result, answer);
+  const wxString failure = failureOf(answered.result, answered.answer);
   if (!failure.empty()) return {PostReport::Outcome::refused, failure};
   return {PostReport::Outcome::written, wxString()};
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "bbs/post/PostAnswer.h"
 #include "bbs/post/PostForm.h"
 #include "bbs/tcp_ip/PostResult.h"
 
@@ -28,13 +29,16 @@ struct PostReport {
 };
 
 // Sends one encoded form to the thread's writing script and gives the
-// answer as it came.
-using PostOnce = std::function<TCP_IP::PostResult(const std::string& form)>;
+// answer, read where it was received (see AnsweredPost).
+using PostOnce = std::function<AnsweredPost(const std::string& form)>;
 // Puts the service's confirmation notice to the reader; true to post it.
 using AskReader = std::function<bool(const wxString& notice)>;
 
 // Posts draft at now. A second request to confirm is a refusal: the
-// service did not take what it asked for, and asking again would loop.
+// service did not take what it asked for, and asking again would loop. A
+// confirmation page whose form names another board or thread is refused
+// before the reader is asked: the message goes where the reader wrote it or
+// nowhere.
 PostReport postWithConfirmation(const PostDraft& draft, std::time_t now, const PostOnce& postOnce,
                                 const AskReader& askReader);
 

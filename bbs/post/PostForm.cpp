@@ -61,7 +61,11 @@ void appendPercentEncoded(const std::string& bytes, std::string& out) {
   }
 }
 
-bool isTyped(const wxString& name) { return name == "FROM" || name == "mail" || name == "MESSAGE"; }
+// What the reader typed, and the board and thread the reader writes to: a
+// page never changes them.
+bool isReaders(const wxString& name) {
+  return name == "FROM" || name == "mail" || name == "MESSAGE" || name == "bbs" || name == "key";
+}
 
 }  // namespace
 
@@ -81,7 +85,7 @@ FormFields confirmedPostFields(const FormFields& first, const FormFields& pageHi
   for (const auto& [name, value] : first) {
     if (name == "submit") continue;
     wxString sent = value;
-    if (!isTyped(name)) {
+    if (!isReaders(name)) {
       for (const auto& [hiddenName, hiddenValue] : pageHidden) {
         if (hiddenName == name) sent = hiddenValue;
       }

@@ -31,7 +31,7 @@ FormFields firstPostFields(const PostDraft& draft, std::time_t now);
 // The fields of the post sent again after the service asked to confirm: the
 // first post's fields with the values the confirmation page's form holds
 // (what it added, and its own time and submit), but the reader's own name,
-// mail and message as typed.
+// mail and message as typed, and the reader's board and thread.
 FormFields confirmedPostFields(const FormFields& first, const FormFields& pageHidden,
                                const wxString& pageSubmit);
 

@@ -3,7 +3,9 @@
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 
+#include "app/Settings.h"
 #include "config/xml/ConfigXmlNames.h"
+#include "config/xml/XmlText.h"
 #include "config/PreferenceFields.h"
 
 namespace Config {
@@ -11,20 +13,6 @@ namespace Config {
 namespace {
 
 namespace Names = XmlNames;
-
-bool fitsXml(wxUniChar::value_type c) {
-  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0xD800) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-wxString xmlText(const wxString& value) {
-  wxString text;
-  text.reserve(value.length());
-  for (const wxUniChar c : value) {
-    if (fitsXml(c.GetValue())) text += c;
-  }
-  return text;
-}
 
 // Adds children at the end of an element without walking its children each
 // time, as the toolkit's AddChild does: a list of thousands of rules stays
@@ -47,7 +35,8 @@ class ElementWriter {
     return *this;
   }
   ElementWriter& attribute(const char* name, const wxString& value) {
-    element->AddAttribute(name, xmlText(value));
+    // Names, addresses and titles: a longer one is no real one.
+    element->AddAttribute(name, xmlText(value, Settings::maxStoredTextCharacters));
     return *this;
   }
   ElementWriter& attribute(const char* name, long long value) {

@@ -17,6 +17,7 @@
 #include "app/Translate.h"
 #include "app/one_copy/UniqueFd.h"
 #include "bbs/ReplacementFile.h"
+#include "config/xml/XmlShape.h"
 
 namespace Config {
 
@@ -54,12 +55,12 @@ class CapturedLog : public wxLog {
 
 enum class ReadResult { read, missing, failed, tooLarge };
 
-ReadResult readWholeFile(const wxString& path, std::string& bytes) {
+ReadResult readWholeFile(const wxString& path, std::size_t maxBytes, std::string& bytes) {
   UniqueFd file(::open(path.fn_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
   struct stat info {};
   if (::fstat(file.get(), &info) == 0 &&
-      static_cast<unsigned long long>(info.st_size) > Settings::maxXmlFileBytes) {
+      static_cast<unsigned long long>(info.st_size) > maxBytes) {
     return ReadResult::tooLarge;
   }
   char buffer[64 * 1024];
@@ -68,23 +69,41 @@ ReadResult readWholeFile(const wxString& path, std::string& bytes) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return ReadResult::failed;
     if (got == 0) return ReadResult::read;
-    if (bytes.size() + static_cast<size_t>(got) > Settings::maxXmlFileBytes) {
+    if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
       return ReadResult::tooLarge;
     }
     bytes.append(buffer, static_cast<size_t>(got));
   }
 }
 
+bool isRegularFile(const wxString& path) {
+  struct stat info {};
+  return ::lstat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The copies set aside before move one place down, the oldest of the kept
+// ones going, so that the broken name is free for the newest. Only files
+// move: whatever else has the name is none of ours and stays.
+void makeRoomForBroken(const wxString& broken) {
+  const auto numbered = [&broken](int n) {
+    return n == 0 ? broken : broken + wxString::Format(".%d", n);
+  };
+  for (int n = Settings::keptBrokenFiles - 1; n >= 1; --n) {
+    if (isRegularFile(numbered(n - 1))) std::rename(numbered(n - 1).fn_str(), numbered(n).fn_str());
+  }
+}
+
 }  // namespace
 
-XmlFile::XmlFile(const wxString& path, const wxString& rootElementName, int filePermissions)
-    : filePath(path), rootName(rootElementName), permissions(filePermissions) {}
+XmlFile::XmlFile(const wxString& path, const wxString& rootElementName, int filePermissions,
+                 std::size_t maxFileBytes)
+    : filePath(path), rootName(rootElementName), permissions(filePermissions), maxBytes(maxFileBytes) {}
 
 wxString XmlFile::brokenPath() const { return filePath + Settings::brokenFileSuffix; }
 
 LoadResult XmlFile::load(wxXmlDocument& document) {
   std::string bytes;
-  switch (readWholeFile(filePath, bytes)) {
+  switch (readWholeFile(filePath, maxBytes, bytes)) {
     case ReadResult::missing:
       return {LoadResult::Outcome::missing, {}};
     case ReadResult::failed:
@@ -95,6 +114,8 @@ LoadResult XmlFile::load(wxXmlDocument& document) {
       break;
   }
   if (bytes.empty()) return setAside(tr("ファイルが空です。"));
+  // Before the toolkit builds its tree: see XmlShape.
+  if (const wxString problem = xmlShapeProblem(bytes); !problem.empty()) return setAside(problem);
   wxString parserReport;
   bool parsed = false;
   {
@@ -116,7 +137,7 @@ LoadResult XmlFile::load(wxXmlDocument& document) {
 }
 
 LoadResult XmlFile::setAside(const wxString& reason) {
-  // rename(2) replaces an older broken file in one step.
+  makeRoomForBroken(brokenPath());
   if (std::rename(filePath.fn_str(), brokenPath().fn_str()) == 0) {
     return {LoadResult::Outcome::setAside, reason};
   }

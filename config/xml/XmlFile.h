@@ -1,8 +1,10 @@
 #pragma once
 // An XML file of the program's own (the settings, later history and
 // favourites): read once, written whole. A file that cannot be read or
-// parsed, or whose root is not the expected element, is set aside under its
-// name with ".broken" appended (replacing an older one), so that writing the
+// parsed, is nested deeper or holds longer values than ours (see XmlShape),
+// or whose root is not the expected element, is set aside under its name
+// with ".broken" appended (the copies set aside before keep their content
+// under ".broken.1", ".broken.2" and so on, the last few), so that writing the
 // defaults later loses nothing; the reader is to be told once, with the
 // text of message(). When the file cannot even be set aside, it is kept in
 // place and never written over. Saving writes a new file beside the old one
@@ -12,7 +14,10 @@
 #include <wx/filefn.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
+
+#include "app/Settings.h"
 
 class wxXmlDocument;
 
@@ -32,8 +37,10 @@ struct LoadResult {
 class XmlFile {
  public:
   // path is named relative to the working folder, as all the program's
-  // files; a saved file gets permissions (less the process's umask).
-  XmlFile(const wxString& path, const wxString& rootName, int permissions = wxS_DEFAULT);
+  // files; a saved file gets permissions (less the process's umask). A file
+  // larger than maxBytes is not read but set aside.
+  XmlFile(const wxString& path, const wxString& rootName, int permissions = wxS_IRUSR | wxS_IWUSR,
+          std::size_t maxBytes = Settings::maxXmlFileBytes);
 
   LoadResult load(wxXmlDocument& document);
   // False when the file could not be written (the old one is then as it
@@ -54,6 +61,7 @@ class XmlFile {
   wxString filePath;
   wxString rootName;
   int permissions;
+  std::size_t maxBytes;
   bool writable = true;
 };
 

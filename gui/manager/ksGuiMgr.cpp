@@ -126,9 +126,9 @@ wxString ksGuiMgr::findThreadKeyByTitle(const wxString& boardKey, const wxString
   return BBS::ListMaker::ThreadListMaker().findThreadKey(path.GetFullPath(), title);
 }
 
-BBS::TCP_IP::PostResult ksGuiMgr::runPost(const BBS::RequestInfo& request,
+BBS::Post::AnsweredPost ksGuiMgr::runPost(const BBS::RequestInfo& request,
                                           const std::string& form) {
-  BBS::TCP_IP::PostResult result;
+  BBS::Post::AnsweredPost result;
   ksJobWait wait;
   jobRunner.run(std::make_unique<PostToBbs>(newBoardManager(), request, &result, &wait, form),
                 wait, tr("書き込んでいます..."));

@@ -188,7 +188,7 @@ class ksGuiMgr {
   // The board manager of a job, made by makeBoardManager.
   std::unique_ptr<BBS::BbsMgr> newBoardManager();
   // One post of form to the thread of request, on a worker.
-  BBS::TCP_IP::PostResult runPost(const BBS::RequestInfo& request, const std::string& form);
+  BBS::Post::AnsweredPost runPost(const BBS::RequestInfo& request, const std::string& form);
   // The key of the first line of the board's stored thread list that names
   // title; empty when there is none.
   static wxString findThreadKeyByTitle(const wxString& boardKey, const wxString& title);

@@ -83,15 +83,17 @@ class ksGuiMgr::GetThreadFromBbs : public ksThread<std::pair<std::wstring, std::
   bool localOnly;
 };
 
-class ksGuiMgr::PostToBbs : public ksThread<BBS::TCP_IP::PostResult> {
+class ksGuiMgr::PostToBbs : public ksThread<BBS::Post::AnsweredPost> {
  public:
   PostToBbs(std::unique_ptr<BBS::BbsMgr> boardManager, BBS::RequestInfo requestInfo,
-            BBS::TCP_IP::PostResult* output, ksJobWait* jobWait, std::string formBody)
+            BBS::Post::AnsweredPost* output, ksJobWait* jobWait, std::string formBody)
       : ksThread(std::move(boardManager), std::move(requestInfo), output, jobWait),
         form(std::move(formBody)) {}
   const char* className() const override { return "ksGuiMgr::PostToBbs"; }
 
  private:
+  // The answer's page is read here, on the worker: a long one would hold
+  // the GUI thread.
   void run() override { *destination = manager->postMessage(request, form); }
   std::string form;
 };

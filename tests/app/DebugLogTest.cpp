@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,28 @@ TEST(DebugLog, FirstRunCreatesTheFileWithTheHeader) {
   log.Open();
   EXPECT_TRUE(log.isEnabled());
   EXPECT_EQ(readFileBytes(wd.file("kestrune.log")), header);
+}
+
+// The log holds the reader's addresses and titles: it is the user's alone,
+// and a link in its place is not followed to whatever file it names.
+TEST(DebugLog, IsTheUsersAloneAndFollowsNoLink) {
+  {
+    WorkingDirectory wd;
+    DebugLog log;
+    log.Open();
+    EXPECT_EQ(std::filesystem::status(wd.file("kestrune.log")).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  WorkingDirectory wd;
+  TempDir elsewhere;
+  writeFileBytes(elsewhere.file("precious"), "mine\n");
+  std::filesystem::create_symlink(elsewhere.file("precious"), wd.file("kestrune.log"));
+  DebugLog log;
+  log.Open();
+  log.Write("planted");
+  EXPECT_FALSE(log.isEnabled());
+  EXPECT_EQ(readFileBytes(elsewhere.file("precious")), "mine\n");
 }
 
 TEST(DebugLog, SecondRunKeepsTheFirstAndAddsItsHeader) {

@@ -278,6 +278,76 @@ TEST(ConfigStore, CharactersXmlCannotHoldAreLeftOut) {
   EXPECT_EQ(store.session().boardTabs.at(0).boardName, "xy");
 }
 
+// The toolkit copies and frees a tree by recursion: a store nested deeper
+// than any of ours is set aside at start, never read into a tree, and the
+// program starts with the defaults (it used to end with a stack overflow at
+// start or at quit).
+TEST(ConfigStore, StoreNestedTooDeepIsSetAsideUnread) {
+  for (const int levels : {100000, 50000, 33}) {
+    WorkingDirectory wd;
+    std::string deep = "<?xml version=\"1.0\"?><config><system><timeoutSeconds>60</timeoutSeconds>";
+    for (int i = 0; i < levels - 2; ++i) deep += "<a>";
+    for (int i = 0; i < levels - 2; ++i) deep += "</a>";
+    deep += "</system></config>";
+    writeFileBytes(wd.file(".config.xml"), deep);
+    ConfigStore store;
+    const LoadResult result = store.load();
+    EXPECT_EQ(result.outcome, Outcome::setAside) << levels;
+    EXPECT_EQ(store.preferences().system.timeoutSeconds, Preferences().system.timeoutSeconds);
+    EXPECT_EQ(readFileBytes(wd.file(".config.xml.broken")), deep);
+    EXPECT_TRUE(store.save(store.preferences(), store.session()));
+  }
+}
+
+// Unknown elements as deep as our limit are kept and written back.
+TEST(ConfigStore, UnknownElementsWithinTheDepthLimitAreKept) {
+  WorkingDirectory wd;
+  std::string nested;
+  for (int i = 0; i < 29; ++i) nested += "<n>";
+  nested += "x";
+  for (int i = 0; i < 29; ++i) nested += "</n>";
+  writeFileBytes(wd.file(".config.xml"),
+                 "<config><system><future>" + nested + "</future></system></config>");
+  ConfigStore store;
+  ASSERT_EQ(store.load().outcome, Outcome::loaded);
+  ASSERT_TRUE(store.save(store.preferences(), store.session()));
+  EXPECT_NE(readFileBytes(wd.file(".config.xml")).find(nested), std::string::npos);
+  ConfigStore again;
+  EXPECT_EQ(again.load().outcome, Outcome::loaded);
+}
+
+// A title as long as a thread's whole dat would make every later start
+// read it again, slowly: what is stored is cut to a title's length.
+TEST(ConfigStore, LongNamesAndTitlesAreStoredCut) {
+  WorkingDirectory wd;
+  Session s;
+  ThreadViewBoard board{"b", "http://example.net/b/", {}, 0};
+  board.threads = {{"b", "http://example.net/b/", "1700000000", wxString(1500000, 'T'), 0, 1}};
+  s.threadViewBoards = {board};
+  s.boardTabs = {{wxString(200000, 'N'), "http://example.net/b/"}};
+  ASSERT_TRUE(ConfigStore().save(Preferences(), s));
+  EXPECT_LT(std::filesystem::file_size(wd.file(".config.xml")), 16u * 1024u);
+  ConfigStore store;
+  ASSERT_EQ(store.load().outcome, Outcome::loaded);
+  EXPECT_EQ(store.session().threadViewBoards.at(0).threads.at(0).title,
+            wxString(Settings::maxStoredTextCharacters, 'T'));
+  EXPECT_EQ(store.session().boardTabs.at(0).boardName,
+            wxString(Settings::maxStoredTextCharacters, 'N'));
+}
+
+// One huge value is parsed again with every piece the toolkit hands its
+// parser: a file holding one is none of ours and is set aside.
+TEST(ConfigStore, StoreWithAHugeValueIsSetAside) {
+  WorkingDirectory wd;
+  const std::string huge = "<config><session><boardTabs><board name=\"" +
+                           std::string(4 * 1024 * 1024, 'n') +
+                           "\" url=\"u\"/></boardTabs></session></config>";
+  writeFileBytes(wd.file(".config.xml"), huge);
+  ConfigStore store;
+  EXPECT_EQ(store.load().outcome, Outcome::setAside);
+  EXPECT_TRUE(store.session().boardTabs.empty());
+}
+
 // A program killed while it writes the store leaves the old file as it was:
 // the new one is written beside it and only renamed over it when whole.
 TEST(ConfigStore, CrashWhileSavingLeavesTheOldFileIntact) {

@@ -51,6 +51,17 @@ TEST(Session, ScrollPositionsAndTimesAreNeverNegative) {
   EXPECT_EQ(tab.lastViewed, 0);
 }
 
+// A moment read from the store is counted in milliseconds when tabs come
+// back; the largest one the store may name still fits.
+TEST(Session, TimesEndWithinWhatMillisecondsCanCount) {
+  Session s;
+  s.threadViewBoards.resize(1);
+  s.threadViewBoards[0].threads = {ThreadTab{"b", "u", "1", "t", 0, INT64_MAX}};
+  const std::int64_t seconds = clamped(s).threadViewBoards[0].threads[0].lastViewed;
+  EXPECT_LE(seconds, INT64_MAX / 1000);
+  EXPECT_GE(seconds, 4102444800);  // 2100 stays as it is
+}
+
 // A remembered place brought onto the screen it would stand on. (Following
 // and putting back a window is shown on the program's own windows, in
 // ksGuiMgrSessionTest.)

@@ -26,6 +26,30 @@ TEST(SettingsInEffect, HoldsTheDefaultsAndWritesNothingUntilOpened) {
   EXPECT_FALSE(fileExists(wd.file(".config.xml")));
 }
 
+// A log folder written into the store by hand is checked as one chosen in
+// the settings window: one that takes no files is not used, and the reader
+// is told.
+TEST(SettingsInEffect, StoredLogFolderThatTakesNoFilesIsNotUsed) {
+  WorkingDirectory wd;
+  writeFileBytes(wd.file("a-file"), "");
+  for (const std::string& folder : {wd.file("missing/folder"), wd.file("a-file")}) {
+    Preferences stored;
+    stored.system.logFolder = wxString::FromUTF8(folder);
+    ASSERT_TRUE(ConfigStore().save(stored, Session()));
+    SettingsInEffect settings;
+    const LoadResult result = settings.open();
+    EXPECT_TRUE(settings.preferences()->system.logFolder.empty()) << folder;
+    EXPECT_NE(settings.message(result).find(wxString::FromUTF8(folder)), wxString::npos);
+  }
+  Preferences usable;
+  usable.system.logFolder = wxString::FromUTF8(wd.path());
+  ASSERT_TRUE(ConfigStore().save(usable, Session()));
+  SettingsInEffect settings;
+  const LoadResult result = settings.open();
+  EXPECT_EQ(settings.preferences()->system.logFolder, wxString::FromUTF8(wd.path()));
+  EXPECT_TRUE(settings.message(result).empty());
+}
+
 TEST(SettingsInEffect, OpenPutsTheStoreInEffect) {
   WorkingDirectory wd;
   Preferences stored;

@@ -84,6 +84,9 @@ for icon in renewal.ico tab.ico write.ico; do
   cmp -s "$data/icons/$icon" "$root/usr/share/kestrune/icons/$icon" || fail "$icon is not in $data/icons"
 done
 [ -f "$data/kestrune.log" ] || fail "the program did not run in $data with -l"
+# The reader's files are the user's alone: the data folder and the log.
+[ "$(stat -c %a "$data")" = 700 ] || fail "the data folder is not the user's alone: $(stat -c %a "$data")"
+[ "$(stat -c %a "$data/kestrune.log")" = 600 ] || fail "the log is not the user's alone"
 [ -z "$(ls -A "$scratch/elsewhere")" ] || fail "the program wrote into the folder it was started from"
 
 # Second start: the folder is used as it is; only a missing icon is put back.

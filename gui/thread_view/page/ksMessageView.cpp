@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "bbs/coe/PopupExcerpt.h"
 #include "bbs/coe/RichText.h"
 #include "bbs/text/Utf8.h"
 #include "config/SettingsInEffect.h"
@@ -16,8 +17,6 @@ using Clock = MessageViewClock;
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-const wchar_t* const excerptHead = L"<html><body>\n";
-const wchar_t* const excerptTail = L"</body></html>\n";
 
 }  // namespace
 
@@ -274,23 +273,26 @@ void ksMessageView::appendPage(const wxString& page) {
 }
 
 wxString ksMessageView::messagesPage(const std::vector<std::size_t>& numbers) const {
-  wxString messages;
+  // Bounded as any pop-up is: a message named many times or many long ones
+  // cost a page of bounded size.
+  BBS::Coe::PopupExcerpt excerpt;
   for (const std::size_t number : numbers) {
     const std::size_t found = blockOf(wxString::Format("%zu", number));
     if (found == none) continue;
+    wxString markup;
     if (found < blocks.size()) {
       const Block& block = blocks[found];
       for (std::size_t row = block.firstRow; row < block.firstRow + block.rowCount; ++row) {
-        messages += wxString::FromUTF8(rows[row].markup.data(), rows[row].markup.size());
+        markup += wxString::FromUTF8(rows[row].markup.data(), rows[row].markup.size());
       }
     } else {
       for (const BBS::Coe::MarkupPiece& piece : pending[pendingNext + found - blocks.size()].pieces) {
-        messages += wxString(piece.markup);
+        markup += wxString(piece.markup);
       }
     }
+    excerpt.add(number, markup);
   }
-  if (messages.empty()) return {};
-  return excerptHead + messages + excerptTail;
+  return excerpt.page();
 }
 
 wxString ksMessageView::markup() const {

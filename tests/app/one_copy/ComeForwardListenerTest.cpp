@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/one_copy/ComeForwardMessage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -90,6 +91,16 @@ TEST(ComeForwardListener, SilentPeerIsDroppedAndTheNextOneAnswered) {
   EXPECT_TRUE(askToComeForward(socketName, 3s));
   close(silent);
   EXPECT_EQ(requests, 1);
+}
+
+TEST(ComeForwardMessage, ReadsTheRequestWholeOrInPieces) {
+  using ComeForwardMessage::Reading;
+  EXPECT_EQ(ComeForwardMessage::read("come forward\n"), Reading::whole);
+  EXPECT_EQ(ComeForwardMessage::read("come"), Reading::incomplete);
+  EXPECT_EQ(ComeForwardMessage::read(""), Reading::incomplete);
+  EXPECT_EQ(ComeForwardMessage::read("come back\n"), Reading::wrong);
+  EXPECT_EQ(ComeForwardMessage::read("come forward\nmore"), Reading::wrong);
+  EXPECT_EQ(ComeForwardMessage::read("ok\n", ComeForwardMessage::reply), Reading::whole);
 }
 
 TEST(ComeForwardListener, NobodyListeningIsNoAnswer) {

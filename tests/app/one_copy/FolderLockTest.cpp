@@ -66,14 +66,59 @@ TEST(FolderLock, FolderWithoutRoomForTheFileIsUnavailable) {
   EXPECT_EQ(FolderLock(path).outcome(), Outcome::unavailable);
 }
 
-// A link in the lock file's place is not followed out of the folder.
-TEST(FolderLock, LinkInThePlaceOfTheFileIsNotFollowed) {
+// A link in the lock file's place is not followed out of the folder, and no
+// claim is made: a second copy could lock the link's target instead.
+TEST(FolderLock, LinkInThePlaceOfTheFileIsRefused) {
   TempDir dir;
   TempDir elsewhere;
   const std::string path = dir.file(".kestrune.lock");
   std::filesystem::create_symlink(elsewhere.file("target"), path);
-  EXPECT_EQ(FolderLock(path).outcome(), Outcome::unavailable);
+  const FolderLock lock(path);
+  EXPECT_EQ(lock.outcome(), Outcome::refused);
+  EXPECT_NE(lock.reason().find("シンボリックリンク"), std::string::npos) << lock.reason();
   EXPECT_FALSE(fileExists(elsewhere.file("target")));
+}
+
+// Another user could read a lock made for everyone and hold it through a
+// descriptor for reading; the lock is the user's alone.
+TEST(FolderLock, LockFileIsTheUsersAlone) {
+  TempDir dir;
+  const std::string path = dir.file(".kestrune.lock");
+  {
+    const FolderLock lock(path);
+    ASSERT_EQ(lock.outcome(), Outcome::claimed);
+  }
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // One left by an older program for everyone to read is made the user's.
+  std::filesystem::permissions(path, std::filesystem::perms::others_read,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(FolderLock(path).outcome(), Outcome::claimed);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+}
+
+// Another user's lock is not ours to wait for: it is refused, naming whose
+// it is.
+TEST(FolderLock, AnotherUsersLockIsRefusedNamingTheUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  TempDir dir;
+  const std::string path = dir.file(".kestrune.lock");
+  writeFileBytes(path, "");
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  const FolderLock lock(path);
+  EXPECT_EQ(lock.outcome(), Outcome::refused);
+  EXPECT_NE(lock.reason().find("別のユーザー"), std::string::npos) << lock.reason();
+  EXPECT_NE(lock.reason().find("nobody"), std::string::npos) << lock.reason();
+}
+
+TEST(FolderLock, HolderIsTold) {
+  TempDir dir;
+  const std::string path = dir.file(".kestrune.lock");
+  const FolderLock first(path);
+  const FolderLock second(path);
+  EXPECT_EQ(second.outcome(), Outcome::heldByAnother);
+  EXPECT_EQ(second.holder(), getpid());
 }
 
 }  // namespace

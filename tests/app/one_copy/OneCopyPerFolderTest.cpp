@@ -6,6 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "app/one_copy/FolderLock.h"
 #include "app/Settings.h"
@@ -52,6 +59,8 @@ TEST(OneCopyPerFolder, HolderThatDoesNotAnswerIsStillRunning) {
   const OneCopyPerFolder later([] {}, 300ms);
   EXPECT_EQ(later.decision(), Decision::alreadyRunning);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  // Who holds it can be told.
+  EXPECT_EQ(later.holdingProcess(), getpid());
 }
 
 // A copy that is ending has stopped listening but still holds the folder for
@@ -68,11 +77,39 @@ TEST(OneCopyPerFolder, FolderFreedWhileWaitingIsClaimed) {
   EXPECT_EQ(next.decision(), Decision::start);
 }
 
-TEST(OneCopyPerFolder, FolderWhereNoLockCanBeMadeStillStarts) {
+// Something in the lock's place that no claim can rely on (a folder, a
+// link) would let two copies run side by side: none starts, and the reader
+// is told why.
+TEST(OneCopyPerFolder, LockThatCannotBeReliedOnRefusesToStart) {
   WorkingDirectory wd;
   std::filesystem::create_directory(wd.file(Settings::folderLockFileName));
   const OneCopyPerFolder copy([] {}, 100ms);
-  EXPECT_EQ(copy.decision(), Decision::start);
+  EXPECT_EQ(copy.decision(), Decision::refused);
+  EXPECT_NE(copy.reason().find(Settings::folderLockFileName), std::string::npos) << copy.reason();
+}
+
+// Peers that connect and say nothing are heard side by side, each for a
+// short while: a later copy is still answered and brings the first forward
+// (they used to be heard one after the other, a second each, and the later
+// copy said the program was already running).
+TEST(OneCopyPerFolder, SilentPeersDoNotKeepALaterCopyFromBeingAnswered) {
+  WorkingDirectory wd;
+  std::atomic<int> comeForward{0};
+  const OneCopyPerFolder first([&] { ++comeForward; });
+  ASSERT_EQ(first.decision(), Decision::start);
+  std::vector<int> silent;
+  for (int i = 0; i < 20; ++i) {
+    const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, Settings::comeForwardSocketName);
+    connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    silent.push_back(peer);
+  }
+  const OneCopyPerFolder later([] {});
+  EXPECT_EQ(later.decision(), Decision::broughtForward);
+  EXPECT_EQ(comeForward, 1);
+  for (const int peer : silent) close(peer);
 }
 
 }  // namespace

@@ -44,6 +44,25 @@ TEST(MessageExcerpt, StopsBeforeTheNewMessagesLineAndNamesNoPrefixOfANumber) {
   EXPECT_EQ(utf8(messageExcerpt(page, {})), "");
 }
 
+// A pop-up of many long messages holds what fits in its bounds and says
+// what it left out (a link naming one long message twenty times used to
+// hold it twenty times).
+TEST(MessageExcerpt, StaysWithinItsBoundsAndSaysWhatItLeftOut) {
+  std::vector<std::string> bodies;
+  for (int n = 0; n < 30; ++n) bodies.push_back(std::string(40000, 'a' + n % 26));
+  const wxString page = threadPage(bodies);
+  std::vector<std::size_t> numbers;
+  for (std::size_t n = 1; n <= 20; ++n) numbers.push_back(n);
+  const std::string excerpt = utf8(messageExcerpt(page, numbers, 30));
+  EXPECT_LE(excerpt.size(), 256u * 1024u + 1024u);
+  EXPECT_NE(excerpt.find("<a name=\"6\">"), std::string::npos);
+  EXPECT_EQ(excerpt.find("<a name=\"7\">"), std::string::npos);
+  EXPECT_NE(excerpt.find(">>7, >>8"), std::string::npos);
+  EXPECT_NE(excerpt.find("ほかの 10 件は省きました"), std::string::npos);
+  // The same long message named twice costs it twice at most.
+  EXPECT_LE(utf8(messageExcerpt(page, std::vector<std::size_t>(20, 1))).size(), 256u * 1024u + 1024u);
+}
+
 // The translator's own page, not a copy of its layout: a change of either
 // that parts them shows here.
 TEST(MessageExcerpt, TakesMessagesFromATranslatedPage) {

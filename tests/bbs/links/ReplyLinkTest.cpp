@@ -18,6 +18,9 @@ TEST(ReplyLink, NamesTheMessagesOfItsTarget) {
       {"#7-5", {5, 6, 7}},
       {"#5,8", {5, 8}},
       {"#5,8-9,2", {5, 8, 9, 2}},
+      // Each number once, however often it is written.
+      {"#2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2", {2}},
+      {"#3,1-4,2", {3, 1, 2, 4}},
       {"#0", {}},
       {"#1-100000", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
       {"#99999999999999999999", {}},
@@ -32,6 +35,9 @@ TEST(ReplyLink, NamesTheMessagesOfItsTarget) {
     EXPECT_EQ(replyLinkMessages(c.target), c.messages) << c.target;
   }
   EXPECT_TRUE(isLinkInsidePage("#new"));
+  EXPECT_EQ(BBS::Links::replyLinkMessageCount("#1-100000,5,99999-100001"), 100001u);
+  EXPECT_EQ(BBS::Links::replyLinkMessageCount("#2,2,2"), 1u);
+  EXPECT_EQ(BBS::Links::replyLinkMessageCount("#5x"), 0u);
   EXPECT_FALSE(isLinkInsidePage("http://example.com/#5"));
 }
 

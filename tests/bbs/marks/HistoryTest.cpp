@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/Settings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -131,6 +132,67 @@ TEST_F(HistoryTest, KeepsAtMostTwoHundredEntries) {
   EXPECT_EQ(utf8(history.entries().front().thread.threadKey()), "1700000204");
   EXPECT_EQ(utf8(history.entries().back().thread.threadKey()), "1700000005");
   EXPECT_EQ(History(path()).entries().size(), 200u);
+}
+
+// A title takes whatever the dat's first line holds: control characters,
+// which XML cannot hold, used to make the next start set the whole history
+// aside, and a second time replace the copy set aside the first time.
+TEST_F(HistoryTest, ControlCharactersInATitleCostNothing) {
+  for (int run = 0; run < 2; ++run) {
+    History history(path());
+    ThreadMark odd = thread(run);
+    odd.title = wxString::FromUTF8("a\x01b\x1f") + wxUniChar(0xFFFF) + "c";
+    odd.boardName = wxString("\x0b") + "name";
+    history.add(odd);
+    EXPECT_TRUE(history.takeProblems().empty());
+  }
+  History again(path());
+  EXPECT_TRUE(again.takeProblems().empty());
+  ASSERT_EQ(keys(again), (std::vector<std::string>{"1700000001", "1700000000"}));
+  EXPECT_EQ(utf8(again.entries()[0].title), "abc");
+  EXPECT_EQ(utf8(again.entries()[0].boardName), "name");
+  EXPECT_FALSE(fileExists(dir.file(".history.xml.broken")));
+}
+
+// Every start read the whole title back: what is stored is a title's length.
+TEST_F(HistoryTest, LongTitlesAreStoredCut) {
+  {
+    History history(path());
+    ThreadMark long_ = thread(1);
+    long_.title = wxString(1500000, 'T');
+    history.add(long_);
+  }
+  EXPECT_LT(readFileBytes(dir.file(".history.xml")).size(), 8u * 1024u);
+  History again(path());
+  ASSERT_EQ(again.entries().size(), 1u);
+  EXPECT_EQ(again.entries()[0].title, wxString(Settings::maxStoredTextCharacters, 'T'));
+}
+
+// Larger than a history can be, or nested deeper than ours: set aside, told
+// once, and never read into a tree.
+TEST_F(HistoryTest, FileTooLargeOrTooDeepIsSetAside) {
+  std::string deep = "<history>";
+  for (int i = 0; i < 100000; ++i) deep += "<thread>";
+  const std::string large = "<history>" + std::string(Settings::maxMarksFileBytes, ' ') + "</history>";
+  for (const std::string& bytes : {deep, large}) {
+    writeFileBytes(dir.file(".history.xml"), bytes);
+    History history(path());
+    EXPECT_TRUE(history.entries().empty());
+    EXPECT_EQ(history.takeProblems().size(), 1u);
+    EXPECT_EQ(readFileBytes(dir.file(".history.xml.broken")).size(), bytes.size());
+  }
+}
+
+// A time that no clock could show is brought into range when read.
+TEST_F(HistoryTest, TimesAreReadWithinRange) {
+  writeFileBytes(dir.file(".history.xml"),
+                 "<history><thread host=\"127.0.0.1\" board=\"news\" key=\"1700000001\" "
+                 "time=\"9223372036854775807\"/><thread host=\"127.0.0.1\" board=\"news\" "
+                 "key=\"1700000002\" time=\"-5\"/></history>");
+  History history(path());
+  ASSERT_EQ(history.entries().size(), 2u);
+  EXPECT_EQ(history.entries()[0].time, Settings::maxStoredSeconds);
+  EXPECT_EQ(history.entries()[1].time, 0);
 }
 
 TEST_F(HistoryTest, ABrokenFileIsSetAsideAndReportedOnce) {

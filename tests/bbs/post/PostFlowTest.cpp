@@ -115,6 +115,47 @@ TEST_F(PostFlow, AnAcceptedConfirmationPostsOnceMoreWithWhatThePageHolds) {
       << forms[1];
 }
 
+// A page whose form names another board or thread is refused unasked, and
+// the draft goes nowhere.
+TEST_F(PostFlow, AConfirmationNamingAnotherBoardOrThreadIsRefused) {
+  for (const char* fields : {"<input type=hidden name=bbs value=\"other\">",
+                             "<input type=hidden name=\"key\" value=\"999\">"}) {
+    SCOPED_TRACE(fields);
+    forms.clear();
+    notices.clear();
+    const std::string page = "<html><!-- 2ch_X:cookie --><body>確認してね<form>" +
+                             std::string(fields) + "<input type=submit value=\"ok\"></form></body>";
+    const PostReport report = post({answered(page)}, true);
+    EXPECT_EQ(report.outcome, Outcome::refused);
+    EXPECT_NE(utf8(report.reason).find("別の板かスレッド"), std::string::npos) << utf8(report.reason);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(forms.size(), 1u);
+  }
+  // The reader's own board and thread named again are no reason to refuse.
+  const std::string same =
+      "<html><!-- 2ch_X:cookie --><body>確認<input type=hidden name=bbs value=news>"
+      "<input type=hidden name=key value=1234567890></body>";
+  EXPECT_EQ(post({answered(same), answered(writtenPage)}, true).outcome, Outcome::written);
+}
+
+// The page is read where the answer is received: the flow goes by what
+// the reading found, never reading a page itself.
+TEST_F(PostFlow, TheAnswerIsReadWhereItIsReceived) {
+  const PostReport report = BBS::Post::postWithConfirmation(
+      {"news", "1234567890", "", "", "x"}, 1700000000,
+      [](const std::string&) {
+        BBS::Post::AnsweredPost answered;
+        answered.result.status = 200;
+        answered.answer.outcome = BBS::Post::PostOutcome::written;
+        return answered;
+      },
+      [](const wxString&) { return true; });
+  EXPECT_EQ(report.outcome, Outcome::written);
+  EXPECT_TRUE(BBS::Post::AnsweredPost(answered(writtenPage)).result.body.empty());
+  EXPECT_EQ(BBS::Post::AnsweredPost(answered(writtenPage)).answer.outcome,
+            BBS::Post::PostOutcome::written);
+}
+
 TEST_F(PostFlow, ADeclinedConfirmationSendsNothingMore) {
   const PostReport report = post({answered(confirmationPage)}, false);
   EXPECT_EQ(report.outcome, Outcome::cancelled);

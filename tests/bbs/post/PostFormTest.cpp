@@ -57,4 +57,14 @@ TEST(PostForm, AConfirmedPostTakesThePagesFieldsButKeepsWhatWasTyped) {
   EXPECT_EQ(confirmedPostFields(first, {}, "").back().second, wxString::FromUTF8("書き込む"));
 }
 
+// A page's hidden bbs and key would send the reader's message to a board and
+// thread the server picks.
+TEST(PostForm, AConfirmedPostKeepsTheReadersBoardAndThread) {
+  const FormFields first = firstPostFields({"news", "123", "n", "m", "body"}, 1700000000);
+  const FormFields confirmed =
+      confirmedPostFields(first, {{"bbs", "other"}, {"key", "999"}, {"yuki", "akari"}}, "");
+  EXPECT_EQ(confirmed[0], (std::pair<wxString, wxString>{"bbs", "news"}));
+  EXPECT_EQ(confirmed[1], (std::pair<wxString, wxString>{"key", "123"}));
+}
+
 }  // namespace

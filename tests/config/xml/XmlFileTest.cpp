@@ -92,14 +92,23 @@ TEST(XmlFile, FileTooLargeToBeOursIsSetAside) {
   EXPECT_EQ(std::filesystem::file_size(wd.file(brokenName)), Settings::maxXmlFileBytes + 1);
 }
 
-TEST(XmlFile, OlderBrokenFileIsReplaced) {
+// A file set aside never replaces one set aside before: the last few are
+// kept, the newest under the broken name, older ones numbered.
+TEST(XmlFile, OlderBrokenFilesAreKeptNumbered) {
   WorkingDirectory wd;
-  writeFileBytes(wd.file(brokenName), "the older one");
-  writeFileBytes(wd.file(fileName), "<ours>");
-  XmlFile file(fileName, "ours");
-  wxXmlDocument document;
-  EXPECT_EQ(file.load(document).outcome, Outcome::setAside);
-  EXPECT_EQ(readFileBytes(wd.file(brokenName)), "<ours>");
+  for (int run = 1; run <= Settings::keptBrokenFiles + 2; ++run) {
+    writeFileBytes(wd.file(fileName), "<ours> run " + std::to_string(run));
+    XmlFile file(fileName, "ours");
+    wxXmlDocument document;
+    ASSERT_EQ(file.load(document).outcome, Outcome::setAside) << run;
+  }
+  const int last = Settings::keptBrokenFiles + 2;
+  EXPECT_EQ(readFileBytes(wd.file(brokenName)), "<ours> run " + std::to_string(last));
+  for (int n = 1; n < Settings::keptBrokenFiles; ++n) {
+    EXPECT_EQ(readFileBytes(wd.file(brokenName + "." + std::to_string(n))),
+              "<ours> run " + std::to_string(last - n));
+  }
+  EXPECT_FALSE(fileExists(wd.file(brokenName + "." + std::to_string(Settings::keptBrokenFiles))));
 }
 
 TEST(XmlFile, FileThatCannotBeSetAsideIsKeptAndNeverWrittenOver) {
