@@ -41,6 +41,17 @@ pid_t flockHolder(const struct stat& file) {
   return 0;
 }
 
+// Why what was found at path cannot be the user's lock; error is what
+// opening it gave, or 0.
+std::string whyNotOurs(const std::string& path, const struct stat& found, int error) {
+  if (S_ISLNK(found.st_mode)) return path + " がシンボリックリンクです";
+  if (!S_ISREG(found.st_mode)) return path + " が普通のファイルではありません";
+  if (found.st_uid != ::geteuid()) {
+    return path + " が別のユーザー (" + userName(found.st_uid) + ") のものです";
+  }
+  return path + " を開けません (" + std::strerror(error) + ")";
+}
+
 }  // namespace
 
 void FolderLock::refuse(std::string reason) {
@@ -56,20 +67,20 @@ FolderLock::FolderLock(const std::string& path) {
   if (!file.valid()) {
     const int error = errno;
     struct stat found {};
-    if (::lstat(path.c_str(), &found) != 0) return;  // nothing there, and none can be made
-    if (S_ISLNK(found.st_mode)) return refuse(path + " がシンボリックリンクです");
-    if (!S_ISREG(found.st_mode)) return refuse(path + " が普通のファイルではありません");
-    if (found.st_uid != ::geteuid()) {
-      return refuse(path + " が別のユーザー (" + userName(found.st_uid) + ") のものです");
-    }
-    return refuse(path + " を開けません (" + std::strerror(error) + ")");
+    // Nothing there, and none can be made: the folder is gone or read-only.
+    if (::lstat(path.c_str(), &found) != 0) return;
+    refuse(whyNotOurs(path, found, error));
+    return;
   }
   struct stat opened {};
-  if (::fstat(file.get(), &opened) != 0) return refuse(path + " を調べられません");
-  if (!S_ISREG(opened.st_mode)) return refuse(path + " が普通のファイルではありません");
+  if (::fstat(file.get(), &opened) != 0) {
+    refuse(path + " を調べられません");
+    return;
+  }
   // Another user's lock is not ours to wait for, even one we may write.
-  if (opened.st_uid != ::geteuid()) {
-    return refuse(path + " が別のユーザー (" + userName(opened.st_uid) + ") のものです");
+  if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+    refuse(whyNotOurs(path, opened, 0));
+    return;
   }
   // A lock left by an older program with wider rights becomes the user's alone.
   if ((opened.st_mode & 077) != 0) ::fchmod(file.get(), 0600);
