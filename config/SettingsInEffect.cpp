@@ -2,7 +2,7 @@
 
 #include "config/ConfigStore.h"
 
-#include <wx/intl.h>
+#include "app/Translate.h"
 
 #include "bbs/LogFolder.h"
 
@@ -43,8 +43,7 @@ wxString SettingsInEffect::message(const LoadResult& result) const {
   if (!unusableLogFolder.empty()) {
     if (!text.empty()) text += "\n\n";
     text += wxString::Format(
-        wxGetTranslation(wxString::FromUTF8(
-            "ログの保存先「%s」に書き込めないため、作業フォルダにログを保存します。")),
+        tr("ログの保存先「%s」に書き込めないため、作業フォルダにログを保存します。"),
         unusableLogFolder);
   }
   return text;

@@ -1,6 +1,6 @@
 #include "bbs/coe/PopupExcerpt.h"
 
-#include <wx/intl.h>
+#include "app/Translate.h"
 
 namespace BBS::Coe {
 
@@ -44,12 +44,12 @@ wxString PopupExcerpt::page() const {
     wxString line;
     if (!numbers.empty()) {
       line = wxString::Format(
-          wxGetTranslation(wxString::FromUTF8("%s は大きすぎるため省きました")), numbers);
+          tr("%s は大きすぎるため省きました"), numbers);
     }
     if (notGiven > 0) {
       if (!line.empty()) line += wxString::FromUTF8("。");
       line += wxString::Format(
-          wxGetTranslation(wxString::FromUTF8("ほかの %zu 件は省きました")), notGiven);
+          tr("ほかの %zu 件は省きました"), notGiven);
     }
     page += wxString::FromUTF8("<font color=\"#808080\">（") + line +
             wxString::FromUTF8("）</font><br>\n");

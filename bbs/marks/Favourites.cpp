@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <string>
 #include <type_traits>
 #include <unordered_set>
 
@@ -27,21 +26,15 @@ auto findMark(std::vector<Mark>& marks, const Mark& wanted) {
 
 Favourites::Favourites(const wxString& path) : file(path, "favourites") {
   // A file may hold many thousands: each is looked up once among those read.
-  std::unordered_set<std::wstring> seen;
-  file.load([this, &seen](const wxXmlNode& node) {
+  std::unordered_set<BoardAddress> boardsSeen;
+  std::unordered_set<ThreadAddress> threadsSeen;
+  file.load([this, &boardsSeen, &threadsSeen](const wxXmlNode& node) {
     BoardMark board;
     ThreadMark thread;
     if (MarksFile::readBoard(node, board)) {
-      if (seen.insert(L"b\t" + board.host.ToStdWstring() + L"\t" + board.boardKey.ToStdWstring())
-              .second) {
-        boardMarks.push_back(board);
-      }
+      if (boardsSeen.insert(board.board).second) boardMarks.push_back(board);
     } else if (MarksFile::readThread(node, thread)) {
-      if (seen.insert(L"t\t" + thread.host.ToStdWstring() + L"\t" +
-                      thread.boardKey.ToStdWstring() + L"\t" + thread.threadKey.ToStdWstring())
-              .second) {
-        threadMarks.push_back(thread);
-      }
+      if (threadsSeen.insert(thread.thread).second) threadMarks.push_back(thread);
     }
   });
 }

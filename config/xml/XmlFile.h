@@ -37,10 +37,11 @@ struct LoadResult {
 class XmlFile {
  public:
   // path is named relative to the working folder, as all the program's
-  // files; a saved file gets permissions (less the process's umask). A file
-  // larger than maxBytes is not read but set aside.
-  XmlFile(const wxString& path, const wxString& rootName, int permissions = wxS_IRUSR | wxS_IWUSR,
-          std::size_t maxBytes = Settings::maxXmlFileBytes);
+  // files; a saved file gets filePermissions (less the process's umask). A
+  // file larger than maxFileBytes is not read but set aside.
+  XmlFile(const wxString& path, const wxString& rootElementName,
+          int filePermissions = wxS_IRUSR | wxS_IWUSR,
+          std::size_t maxFileBytes = Settings::maxXmlFileBytes);
 
   LoadResult load(wxXmlDocument& document);
   // False when the file could not be written (the old one is then as it

@@ -1,7 +1,7 @@
 #include "config/xml/XmlShape.h"
 
 #include <expat.h>
-#include <wx/intl.h>
+#include "app/Translate.h"
 
 #include <climits>
 #include <memory>
@@ -28,7 +28,7 @@ struct Walk {
   void checkPiece() {
     if (static_cast<std::size_t>(XML_GetCurrentByteCount(parser)) > limits.maxPieceBytes) {
       stop(wxString::Format(
-          wxGetTranslation(wxString::FromUTF8("%zu バイトを超える値があります。")),
+          tr("%zu バイトを超える値があります。"),
           limits.maxPieceBytes));
     }
   }
@@ -42,7 +42,7 @@ void XMLCALL elementStarts(void* data, const XML_Char*, const XML_Char**) {
   walk.checkPiece();
   if (++walk.depth > walk.limits.maxDepth) {
     walk.stop(wxString::Format(
-        wxGetTranslation(wxString::FromUTF8("要素の入れ子が %d 段を超えています。")),
+        tr("要素の入れ子が %d 段を超えています。"),
         walk.limits.maxDepth));
   }
 }
@@ -58,7 +58,7 @@ void XMLCALL text(void* data, const XML_Char*, int length) {
   walk.textRun += static_cast<std::size_t>(length);
   if (walk.textRun > walk.limits.maxPieceBytes) {
     walk.stop(wxString::Format(
-        wxGetTranslation(wxString::FromUTF8("%zu バイトを超える値があります。")),
+        tr("%zu バイトを超える値があります。"),
         walk.limits.maxPieceBytes));
   }
 }
@@ -73,10 +73,10 @@ void XMLCALL instruction(void* data, const XML_Char*, const XML_Char*) {
 
 wxString xmlShapeProblem(std::string_view bytes, const XmlShapeLimits& limits) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    return wxGetTranslation(wxString::FromUTF8("ファイルが大きすぎます。"));
+    return tr("ファイルが大きすぎます。");
   }
   const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-  if (!parser) return wxGetTranslation(wxString::FromUTF8("ファイルを読み込めません。"));
+  if (!parser) return tr("ファイルを読み込めません。");
   Walk walk;
   walk.parser = parser.get();
   walk.limits = limits;
@@ -90,7 +90,7 @@ wxString xmlShapeProblem(std::string_view bytes, const XmlShapeLimits& limits) {
       XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
   if (!walk.problem.empty()) return walk.problem;
   if (status != XML_STATUS_OK) {
-    return wxGetTranslation(wxString::FromUTF8("XML として読めません。")) + " (" +
+    return tr("XML として読めません。") + " (" +
            wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(parser.get()))) +
            wxString::Format(", %lu:%lu)", XML_GetCurrentLineNumber(parser.get()),
                             XML_GetCurrentColumnNumber(parser.get()));

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -311,7 +312,11 @@ TEST(ConfigStore, UnknownElementsWithinTheDepthLimitAreKept) {
   ConfigStore store;
   ASSERT_EQ(store.load().outcome, Outcome::loaded);
   ASSERT_TRUE(store.save(store.preferences(), store.session()));
-  EXPECT_NE(readFileBytes(wd.file(".config.xml")).find(nested), std::string::npos);
+  // The writer lays elements out on lines of their own.
+  std::string saved = readFileBytes(wd.file(".config.xml"));
+  saved.erase(std::remove_if(saved.begin(), saved.end(), [](char c) { return c == ' ' || c == '\n'; }),
+              saved.end());
+  EXPECT_NE(saved.find(nested), std::string::npos);
   ConfigStore again;
   EXPECT_EQ(again.load().outcome, Outcome::loaded);
 }
@@ -321,10 +326,11 @@ TEST(ConfigStore, UnknownElementsWithinTheDepthLimitAreKept) {
 TEST(ConfigStore, LongNamesAndTitlesAreStoredCut) {
   WorkingDirectory wd;
   Session s;
-  ThreadViewBoard board{"b", "http://example.net/b/", {}, 0};
-  board.threads = {{"b", "http://example.net/b/", "1700000000", wxString(1500000, 'T'), 0, 1}};
+  const BBS::BoardAddress address = *BBS::BoardAddress::fromUrl("http://example.net/b/");
+  ThreadViewBoard board{"b", address, {}, 0};
+  board.threads = {{"b", BBS::ThreadAddress(address, "1700000000"), wxString(1500000, 'T'), 0, 1}};
   s.threadViewBoards = {board};
-  s.boardTabs = {{wxString(200000, 'N'), "http://example.net/b/"}};
+  s.boardTabs = {{wxString(200000, 'N'), address}};
   ASSERT_TRUE(ConfigStore().save(Preferences(), s));
   EXPECT_LT(std::filesystem::file_size(wd.file(".config.xml")), 16u * 1024u);
   ConfigStore store;

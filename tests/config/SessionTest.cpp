@@ -56,7 +56,7 @@ TEST(Session, ScrollPositionsAndTimesAreNeverNegative) {
 TEST(Session, TimesEndWithinWhatMillisecondsCanCount) {
   Session s;
   s.threadViewBoards.resize(1);
-  s.threadViewBoards[0].threads = {ThreadTab{"b", "u", "1", "t", 0, INT64_MAX}};
+  s.threadViewBoards[0].threads = {ThreadTab{"b", BBS::ThreadAddress(), "t", 0, INT64_MAX}};
   const std::int64_t seconds = clamped(s).threadViewBoards[0].threads[0].lastViewed;
   EXPECT_LE(seconds, INT64_MAX / 1000);
   EXPECT_GE(seconds, 4102444800);  // 2100 stays as it is

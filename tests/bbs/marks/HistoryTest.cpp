@@ -141,7 +141,7 @@ TEST_F(HistoryTest, ControlCharactersInATitleCostNothing) {
   for (int run = 0; run < 2; ++run) {
     History history(path());
     ThreadMark odd = thread(run);
-    odd.title = wxString::FromUTF8("a\x01b\x1f") + wxUniChar(0xFFFF) + "c";
+    odd.title = wxString::FromUTF8("a\x01" "b\x1f") + wxUniChar(0xFFFF) + "c";
     odd.boardName = wxString("\x0b") + "name";
     history.add(odd);
     EXPECT_TRUE(history.takeProblems().empty());
