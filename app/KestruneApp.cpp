@@ -88,9 +88,13 @@ bool KestruneApp::OnInit() {
   // What a copy killed while it wrote a file left beside it; the log tree's
   // place is a setting, so it is known once the settings are read.
   BBS::ReplacementFile::removeLeftovers(Settings::configFileName);
-  loadSettings();
+  const wxString settingsNotice = loadSettings();
   BBS::LogFolder(Config::current()->system.logFolder).removeLeftoverParts();
   startUserInterface();
+  // Told over the main window once it shows, never as a lone box before it.
+  if (!settingsNotice.empty()) {
+    CallAfter([settingsNotice] { uiRequests().showMessage(settingsNotice, tr("えらー")); });
+  }
   return true;
 }
 
@@ -125,10 +129,9 @@ bool KestruneApp::claimWorkingFolder() {
   return false;
 }
 
-void KestruneApp::loadSettings() {
+wxString KestruneApp::loadSettings() {
   Config::SettingsInEffect& settings = Config::SettingsInEffect::program();
-  const wxString message = settings.message(settings.open());
-  if (!message.empty()) uiRequests().showMessage(message, wxString::FromUTF8("えらー"));
+  return settings.message(settings.open());
 }
 
 int KestruneApp::OnRun() {

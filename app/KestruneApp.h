@@ -32,9 +32,9 @@ class KestruneApp : public wxApp {
   bool claimWorkingFolder();
   // Loads the three icons from "./icons/"; false when write.ico is missing.
   bool loadIcons();
-  // Puts the settings store in effect, telling the reader once when it had
-  // to be set aside.
-  void loadSettings();
+  // Puts the settings store in effect; what the reader is to be told once
+  // about it (it had to be set aside), or empty.
+  wxString loadSettings();
   // Opens the first window; the GUI manager's main window takes this place.
   virtual void startUserInterface();
 

@@ -85,8 +85,10 @@ void Mgr2ch::keepProblems(const Problems& found) {
 
 void Mgr2ch::showDownloadError(const TCP_IP::ResponseInfo& response) {
   if (response.stopped) return;
-  uiRequests().showMessage(wxString::FromUTF8("通信えらー！再試行してくだはい。。。"),
-                           wxString::FromUTF8("えらー"));
+  const wxString certificate = TCP_IP::certificateRefusalNotice(response.certificateRefusal);
+  uiRequests().showMessage(
+      certificate.empty() ? wxString::FromUTF8("通信えらー！再試行してくだはい。。。") : certificate,
+      wxString::FromUTF8("えらー"));
 }
 
 void Mgr2ch::recordInIndex(const wxString& boardKey, const char* operation, int line,

@@ -257,6 +257,10 @@ struct LineRenderer {
   }
 
   void render(std::size_t number, std::wstring_view line, wxString& page) {
+    // A blank line keeps its number (those after it count it) but shows
+    // nothing: a file of line feeds alone would otherwise make a page many
+    // times larger than the memory a reader has.
+    if (line.empty()) return;
     fields.split(line);
     startMessage(number, page);
     if (!fields.hasFields()) {

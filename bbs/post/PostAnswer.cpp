@@ -14,6 +14,10 @@ namespace {
 constexpr auto none = std::wstring_view::npos;
 // More of a page's text than the reader needs to see why is left out.
 constexpr std::size_t maxTextLength = 2000;
+// A confirmation form holds a handful of hidden fields; a page with
+// thousands is sent back with the first of them only, so that matching them
+// against the first post's fields stays quick.
+constexpr std::size_t maxHiddenFields = 64;
 
 wchar_t lower(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -92,7 +96,7 @@ void readForm(std::wstring_view page, const std::wstring& lowered, PostAnswer& a
     if (!type) continue;
     const std::wstring kind = lowerCase(*type);
     const wxString text(value ? Coe::MessageMarkup::plainText(*value) : std::wstring());
-    if (kind == L"hidden" && name && !name->empty()) {
+    if (kind == L"hidden" && name && !name->empty() && answer.hiddenFields.size() < maxHiddenFields) {
       answer.hiddenFields.emplace_back(wxString(*name), text);
     } else if (kind == L"submit" && value) {
       answer.submitValue = text;

@@ -10,6 +10,9 @@ namespace {
 // What a post that was not written tells the reader; empty when it was.
 wxString failureOf(const TCP_IP::PostResult& result, const PostAnswer& answer) {
   if (result.stopped) return tr("書き込みを中止しました");
+  if (result.certificateRefusal != TCP_IP::CertificateRefusal::none) {
+    return TCP_IP::certificateRefusalNotice(result.certificateRefusal);
+  }
   if (result.status == 0) return tr("サーバーから応答がありませんでした");
   if (result.status != 200) {
     return wxString::Format(tr("サーバーがエラーを返しました (HTTP %d)"), result.status);

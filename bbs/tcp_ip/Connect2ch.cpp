@@ -290,7 +290,11 @@ ResponseInfo Connect2ch::fetch(const Download& what, const wxString& target) {
   failed.stopped = transferStopped();
   if (failed.stopped) return failed;
   // No response, 4xx and 5xx carry no validators worth recording.
-  if (!hasBody(response.status)) return ResponseInfo{{}, {}, response.status};
+  if (!hasBody(response.status)) {
+    ResponseInfo refused{{}, {}, response.status};
+    if (transfer) refused.certificateRefusal = transfer->certificateRefusal();
+    return refused;
+  }
   const ResponseInfo result{response.value("Last-Modified"), response.value("ETag"),
                             response.status};
   // Any other status leaves the stored file alone; its body is not read.
@@ -328,6 +332,7 @@ PostResult Connect2ch::postForm(const wxString& path, const std::string& body,
     answer.append(buffer.data(), count);
   }
   result.stopped = transferStopped();
+  result.certificateRefusal = transfer->certificateRefusal();
   if (status != 0 && transfer->outcome() == HttpTransfer::Outcome::complete) {
     result.status = status;
     result.body = std::move(answer);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "bbs/tcp_ip/CertificateRefusal.h"
+
 namespace BBS {
 namespace TCP_IP {
 
@@ -13,6 +15,8 @@ struct PostResult {
   int status = 0;
   std::string body;      // the answer's bytes as received; empty when status is 0
   bool stopped = false;  // the stop signal ended it
+  // Why the server's certificate was refused when that ended it.
+  CertificateRefusal certificateRefusal = CertificateRefusal::none;
 };
 
 }  // namespace TCP_IP

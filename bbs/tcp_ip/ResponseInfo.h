@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "bbs/address/BoardAddress.h"
+#include "bbs/tcp_ip/CertificateRefusal.h"
 
 namespace BBS {
 namespace TCP_IP {
@@ -21,6 +22,8 @@ struct ResponseInfo {
   // 301 or 308 to the same path on another server of the service, over
   // HTTPS); empty when the board answered where it was asked.
   BBS::BoardAddress movedTo{};
+  // Why the server's certificate was refused when that ended it.
+  CertificateRefusal certificateRefusal = CertificateRefusal::none;
 };
 
 }  // namespace TCP_IP

@@ -823,16 +823,19 @@ struct UntrustedCase {
   const char* name;
   SampleService::TlsIdentity SampleService::SampleCertificates::*identity;
   bool authorityTrusted;
+  const char* why;  // what the reader is told
 };
 
 TEST_F(Mgr2chTest, CertificatesThatCannotBeTrustedAreRefusedAndTheStoredThreadKept) {
   const UntrustedCase cases[] = {
-      {"for another host", &SampleService::SampleCertificates::otherHost, true},
-      {"expired", &SampleService::SampleCertificates::expired, true},
-      {"self-signed", &SampleService::SampleCertificates::selfSigned, true},
+      {"for another host", &SampleService::SampleCertificates::otherHost, true,
+       "別のホストの証明書です"},
+      {"expired", &SampleService::SampleCertificates::expired, true, "有効期限が切れています"},
+      {"self-signed", &SampleService::SampleCertificates::selfSigned, true,
+       "信頼できる認証局の署名がありません"},
       // The test authority is trusted only when a test says so.
       {"of an authority not trusted by default", &SampleService::SampleCertificates::loopback,
-       false},
+       false, "信頼できる認証局の署名がありません"},
   };
   const RequestInfo request = secure(threadRequest());
   const std::string dat = wxToStd(BBS::LogFolder().datPath(request.boardKey, request.threadKey));
@@ -848,7 +851,11 @@ TEST_F(Mgr2chTest, CertificatesThatCannotBeTrustedAreRefusedAndTheStoredThreadKe
     EXPECT_EQ(utf8(Mgr2ch(settings).getThread(request, false).first), "stored title") << c.name;
     EXPECT_EQ(readFileBytes(dat), "n<>m<>d<>stored body<>stored title\n") << c.name;
     ASSERT_EQ(ui.messages.size(), 1u) << c.name;
-    EXPECT_EQ(ui.messages[0].text, communicationError) << c.name;
+    // Told as a refused certificate, and why, not as a failed exchange.
+    EXPECT_EQ(ui.messages[0].text,
+              std::string("サーバーの証明書を受け入れられないため、接続しませんでした（") + c.why +
+                  "）。")
+        << c.name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,4 +41,14 @@ void fuzzWriteFile(const std::string& path, const uint8_t* data, size_t size) {
   if (file == nullptr) std::abort();
   if (size > 0) std::fwrite(data, 1, size, file);
   std::fclose(file);
+}
+
+void fuzzRemoveBrokenCopies(const std::string& path) {
+  const std::string prefix = path + ".broken";
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ignored)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+      std::filesystem::remove(entry.path(), ignored);
+    }
+  }
 }

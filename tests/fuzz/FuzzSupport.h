@@ -11,3 +11,6 @@
 void fuzzSetUp();
 // Writes data to path (relative to the working folder), replacing it.
 void fuzzWriteFile(const std::string& path, const uint8_t* data, size_t size);
+// Removes the copies of path that reading a broken file set aside, so that
+// each input starts from none.
+void fuzzRemoveBrokenCopies(const std::string& path);

@@ -85,8 +85,8 @@ TEST(Startup, EndsWithoutWindowWhenWriteIconIsMissing) {
 }
 
 // A settings store that cannot be read is set aside before the windows open
-// (in place of one set aside earlier), the reader is told once, and the
-// program writes a fresh store when it quits.
+// (the copy set aside earlier kept beside it), the reader is told once, over
+// the main window, and the program writes a fresh store when it quits.
 TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   TempDir dir;
   copyIcons(dir, {"renewal.ico", "tab.ico", "write.ico"});
@@ -96,7 +96,12 @@ TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   ChildProcess program(KESTRUNE_EXECUTABLE, {}, dir.path());
   const std::string box = waitForWindow(program, "えらー", 20s);
   ASSERT_FALSE(box.empty()) << "no message about the settings";
+  const auto shown = visibleWindows(program);
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const auto& window) { return window.second == mainTitle; }))
+      << "the notice came before the main window";
   EXPECT_EQ(readFileBytes(dir.file(".config.xml.broken")), broken);
+  EXPECT_EQ(readFileBytes(dir.file(".config.xml.broken.1")), "set aside by an earlier run");
   EXPECT_FALSE(fileExists(dir.file(".config.xml")));
   commandOutput("xdotool windowfocus --sync " + box + " key Return 2>/dev/null");
 
@@ -112,6 +117,7 @@ TEST(Startup, BrokenSettingsAreSetAsideToldOnceAndWrittenAtQuit) {
   const std::string written = readFileBytes(dir.file(".config.xml"));
   EXPECT_NE(written.find("<timeoutSeconds>30</timeoutSeconds>"), std::string::npos) << written;
   EXPECT_EQ(readFileBytes(dir.file(".config.xml.broken")), broken);
+  EXPECT_EQ(readFileBytes(dir.file(".config.xml.broken.1")), "set aside by an earlier run");
 }
 
 // The real program keeps its main window's place at quit and takes it back

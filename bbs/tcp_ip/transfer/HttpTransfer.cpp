@@ -1,6 +1,7 @@
 #include "bbs/tcp_ip/transfer/HttpTransfer.h"
 
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,30 @@ namespace TCP_IP {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The library checks the host name itself once the chain is verified, and
+// records a failed check as "unspecified"; no key is pinned, so that check
+// is the only one of its own.
+CertificateRefusal refusalOf(long verifyResult) {
+  switch (verifyResult) {
+    case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+      return CertificateRefusal::otherHost;
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+      return CertificateRefusal::expired;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_CERT_UNTRUSTED:
+      return CertificateRefusal::unknownAuthority;
+    default:
+      return CertificateRefusal::other;
+  }
+}
 
 // Each wait for the socket is cut into slices this long, so that a raised
 // stop signal ends the transfer within about this time.
@@ -81,6 +106,7 @@ struct HttpTransfer::Exchange {
   bool timedOut = false;
   bool finished = false;
   CURLcode result = CURLE_OK;
+  CertificateRefusal refusal = CertificateRefusal::none;
 
   Exchange(Request toSend, const TransferPolicy& policy,
            std::shared_ptr<const std::atomic<bool>> stopSignal)
@@ -298,6 +324,11 @@ void HttpTransfer::Exchange::step() {
     if (message->msg == CURLMSG_DONE) result = message->data.result;
   }
   if (result == CURLE_ABORTED_BY_CALLBACK && stopRaised()) stopped = true;
+  if (result == CURLE_PEER_FAILED_VERIFICATION) {
+    long verifyResult = X509_V_OK;
+    curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+    refusal = refusalOf(verifyResult);
+  }
   finish();
 }
 
@@ -339,6 +370,8 @@ std::size_t HttpTransfer::readBody(char* buffer, std::size_t size) {
   x.target = nullptr;
   return x.targetFilled;
 }
+
+CertificateRefusal HttpTransfer::certificateRefusal() const { return exchange->refusal; }
 
 HttpTransfer::Outcome HttpTransfer::outcome() const {
   const Exchange& x = *exchange;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/tcp_ip/CertificateRefusal.h"
 #include "bbs/tcp_ip/TransferPolicy.h"
 #include "bbs/tcp_ip/transfer/ResponseHead.h"
 
@@ -61,6 +62,9 @@ class HttpTransfer {
   // the transfer has ended, and outcome() tells whether the body is whole.
   std::size_t readBody(char* buffer, std::size_t size);
   Outcome outcome() const;
+  // Why the server's certificate was refused, once the transfer has ended
+  // for that; none otherwise.
+  CertificateRefusal certificateRefusal() const;
 
  private:
   struct Exchange;

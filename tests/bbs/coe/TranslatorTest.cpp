@@ -145,6 +145,17 @@ TEST(TranslatorPage, TitleBelongsToTheLastFileTranslated) {
   EXPECT_EQ(utf8(page), head + tail);
 }
 
+// The title goes on into tab labels, the history and the settings store,
+// which read it at every start: one as long as the file is cut where it is
+// read, to what the heading shows.
+TEST(TranslatorPage, TitleIsCutWhereItIsRead) {
+  const std::string longTitle(1500000, 'T');
+  const Translation result = translateBytes("n<>m<>d<>b<>" + longTitle + "\n");
+  const std::string cut(1024, 'T');
+  EXPECT_EQ(result.title, cut);
+  EXPECT_EQ(result.page, head + cut + headEnd + heading(cut) + message(1, "n", "m", "d", "b") + tail);
+}
+
 TEST(TranslatorPage, TitleIsTextAndNeverGluedToAMessage) {
   const Translation result =
       translateBytes("n<>m<>d<>b<>a <font size=7>big</font> & <b>x</b>\nn<>m<>d<>c<>\n");
@@ -169,14 +180,12 @@ TEST(TranslatorPage, NumbersCountEveryLine) {
       {"n<>m<>d<>b<>T\n", message(1, "n", "m", "d", "b"), 1},
       {"n<>m<>d<>b<>T", message(1, "n", "m", "d", "b"), 1},
       // A line that cannot be split keeps its number and shows its text; a
-      // blank line keeps its number.
+      // blank line keeps its number and shows nothing.
       {"n<>m<>d<>b<>T\nbroken <>line\n\nn<>m<>d<>c<>\n",
        message(1, "n", "m", "d", "b") + numbered(2) + "<br> broken  line<br><br>\n" +
-           numbered(3) + "<br><br>\n" + message(4, "n", "m", "d", "c"),
+           message(4, "n", "m", "d", "c"),
        4},
-      {"\n\nn<>m<>d<>c<>\n", numbered(1) + "<br><br>\n" + numbered(2) + "<br><br>\n" +
-                                   message(3, "n", "m", "d", "c"),
-       3},
+      {"\n\nn<>m<>d<>c<>\n", message(3, "n", "m", "d", "c"), 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dat);
