@@ -258,10 +258,18 @@ struct LineRenderer {
 
   void render(std::size_t number, std::wstring_view line, wxString& page) {
     // A blank line keeps its number (those after it count it) but shows
-    // nothing: a file of line feeds alone would otherwise make a page many
-    // times larger than the memory a reader has.
+    // nothing, and a line of empty fields shows its number alone: a file of
+    // nothing else would make a page many times larger than the memory a
+    // reader has.
     if (line.empty()) return;
     fields.split(line);
+    if (fields.hasFields() && fields.name().empty() && fields.mail().empty() &&
+        fields.date().empty() && fields.body().empty()) {
+      startMessage(number, page);
+      appendNumber(number, page);
+      page << L"<br><br>\n";
+      return;
+    }
     startMessage(number, page);
     if (!fields.hasFields()) {
       // A line that cannot be split keeps its number and shows its text.

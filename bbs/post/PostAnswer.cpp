@@ -14,6 +14,7 @@ namespace {
 constexpr auto none = std::wstring_view::npos;
 // More of a page's text than the reader needs to see why is left out.
 constexpr std::size_t maxTextLength = 2000;
+constexpr std::size_t maxBodyRead = 32 * maxTextLength;
 // A confirmation form holds a handful of hidden fields; a page with
 // thousands is sent back with the first of them only, so that matching them
 // against the first post's fields stays quick.
@@ -112,7 +113,9 @@ wxString shownText(std::wstring_view page, const std::wstring& lowered) {
     const std::size_t end = page.find(L'>', body);
     start = end == none ? page.size() : end + 1;
   }
-  const std::wstring_view body = page.substr(start);
+  // The text shown is short: the markup of its first part is all that is
+  // read, however long the page is.
+  const std::wstring_view body = page.substr(start, maxBodyRead);
   std::wstring text = Coe::MessageMarkup::plainText(body);
   std::wstring squeezed;
   bool blank = false;

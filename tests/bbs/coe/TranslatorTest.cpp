@@ -326,7 +326,8 @@ TEST(TranslatorRendering, Fields) {
       // a line of four fields has a body and no title.
       {"n<>m<>d<>b<>x<>t", message(1, "n", "m", "d", "b x")},
       {"n<>m<>d<>b", message(1, "n", "m", "d", "b")},
-      {"<><><><>", message(1, "", "", "", "")},
+      // Fields all empty show the number alone.
+      {"<><><><>", numbered(1) + "<br><br>\n"},
   });
 }
 
