@@ -1558,4 +1558,22 @@ TEST_F(Connect2chTodaysServiceTest, TheBoardListFollowsNoRedirect) {
   EXPECT_FALSE(fileExists(dir.file("BoardList.htm")));
 }
 
+// A post to a server whose certificate is refused is told as such, with
+// why, and not as a server that did not answer.
+TEST(Connect2chPost, ARefusedCertificateIsToldWithWhy) {
+  const TrustedTestAuthority trusted;
+  LoopbackHttpServer server(
+      [](const std::string&) { return httpReply("200 OK", "", "written"); },
+      testCertificates().expired);
+  ScopedEnvironmentVariable port{"KESTRUNE_HTTP_PORT", std::to_string(server.port())};
+  WorkingDirectory dir;
+  RequestInfo request{"127.0.0.1", "news", "1700000000"};
+  request.secure = true;
+  const PostResult result = Connect2ch(request, BBS::LogFolder(), trusted.trustedBy())
+                                .postForm("/test/bbs.cgi", "bbs=news", "https://127.0.0.1/");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.certificateRefusal, BBS::TCP_IP::CertificateRefusal::expired);
+  EXPECT_TRUE(server.requests().empty());
+}
+
 }  // namespace
