@@ -1,5 +1,6 @@
 #include "bbs/marks/MarksFile.h"
 
+#include <wx/filename.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -58,6 +59,9 @@ MarksFile::MarksFile(wxString path, wxString rootElementName)
       rootName(std::move(rootElementName)) {}
 
 void MarksFile::load(const std::function<void(const wxXmlNode&)>& take) {
+  // Anything but a file under the name (a folder) is none of ours: it stays,
+  // and saving over it fails and is told.
+  if (!wxFileName::FileExists(filePath)) return;
   wxXmlDocument document;
   const Config::LoadResult result = xml.load(document);
   if (result.outcome != Config::LoadResult::Outcome::loaded) {

@@ -56,7 +56,8 @@ class CapturedLog : public wxLog {
 enum class ReadResult { read, missing, failed, tooLarge };
 
 ReadResult readWholeFile(const wxString& path, std::size_t maxBytes, std::string& bytes) {
-  UniqueFd file(::open(path.fn_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking on a pipe planted under the name.
+  UniqueFd file(::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.valid()) return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
   struct stat info {};
   if (::fstat(file.get(), &info) == 0 &&
