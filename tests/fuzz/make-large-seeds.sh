@@ -4,11 +4,11 @@
 # hundreds of kilobytes, elements nested a hundred thousand deep, an answer
 # page of repeated openings, a reply link naming one message thousands of
 # times) into <folder>/<target>/. They are made here rather than committed.
-set -euo pipefail
+set -eu
 out=$1
 
-repeat() {  # text count
-  python3 -c 'import sys; sys.stdout.write(sys.argv[1] * int(sys.argv[2]))' "$1" "$2"
+repeat() {  # text (without a line feed) count
+  yes -- "$1" | head -n "$2" | tr -d '\n'
 }
 
 mkdir -p "$out/SettingsStoreFuzz" "$out/MarksFileFuzz" "$out/PostAnswerFuzz" "$out/LinkAddressFuzz"
