@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string board = "bbs=news&key=1700000000&";
   for (const std::string& form : sent) {
     if (form.rfind(board, 0) != 0) std::abort();
-    if (form.find("&bbs=") != std::string::npos || form.find("&key=") != std::string::npos) {
+    // Named once, at the start.
+    const std::size_t rest = board.size() - 1;
+    if (form.find("&bbs=", rest) != std::string::npos ||
+        form.find("&key=", rest) != std::string::npos) {
       std::abort();
     }
   }
