@@ -32,8 +32,11 @@ echo "Depends: $depends"
 libraries=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 [ -n "$libraries" ] || fail "the installed program links no shared library"
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
+# The library of the program's own architecture: another architecture's copy
+# (such as the 32-bit C library) may be installed under the same name.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)
 for library in $libraries; do
-  owner=$(dpkg -S "*/$library" | grep -v '^diversion' | sed -n '1s/:.*//p')
+  owner=$(dpkg -S "*/$multiarch/$library" | grep -v '^diversion' | sed -n '1s/:.*//p')
   grep -qxF -- "$owner" <<<"$depends_names" ||
     fail "$library comes from package '$owner', which Depends does not name"
 done
