@@ -23,6 +23,7 @@
 #include "gui/main_window/trees/ksBoardTrees.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/manager/ksWindowOwner.h"
+#include "gui/shared/EnclosingWindow.h"
 #include "gui/shared/ProgramIcon.h"
 #include "gui/shared/WindowPlaceKeeper.h"
 
@@ -82,15 +83,6 @@ wxTreeCtrl* addTree(wxWindow* page, long id, const char* name, const wxSize& siz
                     long extraStyle = 0) {
   return fill(page, new wxTreeCtrl(page, id, wxPoint(margin, margin), size,
                                    wxTR_DEFAULT_STYLE | extraStyle, wxDefaultValidator, name));
-}
-
-// Whether window is, or lies inside, a window of type T.
-template <typename T>
-T* enclosing(wxWindow* window) {
-  for (; window != nullptr && !window->IsTopLevel(); window = window->GetParent()) {
-    if (auto* found = dynamic_cast<T*>(window)) return found;
-  }
-  return nullptr;
 }
 
 }  // namespace

@@ -14,19 +14,11 @@
 #include "gui/main_window/thread_list/ksThreadRowMenu.h"
 #include "gui/manager/ksGuiMgr.h"
 #include "gui/manager/ksJobSettings.h"
+#include "gui/shared/EnclosingWindow.h"
 
 namespace {
 
 const long ID_PANEL9 = wxNewId();
-
-// Whether window is, or lies inside, a window of type T.
-template <typename T>
-T* enclosing(wxWindow* window) {
-  for (; window != nullptr && !window->IsTopLevel(); window = window->GetParent()) {
-    if (auto* found = dynamic_cast<T*>(window)) return found;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
